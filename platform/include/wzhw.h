@@ -1,0 +1,50 @@
+// The maker's hardware constants: PCI vendor, device IDs per chip family and
+// PCI function numbers. One list shared by the library, the stand-ins and the
+// test hosts, so a fixture adapter is recognised exactly as the library sees it.
+#pragma once
+
+#include <cstdint>
+
+namespace wzhw {
+
+constexpr uint16_t kVendorId = 0x1D5A;
+constexpr uint16_t kOtherVendorId = 0x10EC;  // a plain NIC of another maker
+
+// R4V family: four device IDs.
+constexpr uint16_t kR4VIds[4] = {0x8020, 0x8021, 0x8022, 0x8028};
+// Corla family: one consecutive run of four.
+constexpr uint16_t kCorlaIds[4] = {0x8030, 0x8031, 0x8032, 0x8033};
+// Brisa family: four device IDs.
+constexpr uint16_t kBrisaIds[4] = {0x8040, 0x8042, 0x8044, 0x8046};
+// Dravent family: the adapter's own ID and, next to it, its converged
+// (FCoE) function's ID.
+constexpr uint16_t kDraventAdapterId = 0x0710;
+constexpr uint16_t kDraventConvergedId = 0x0711;
+
+// PCI function kinds as the NIC library reports them (wz_get_functn_id).
+constexpr uint32_t kFunctionNic = 0;
+constexpr uint32_t kFunctionFcoe = 1;
+constexpr uint32_t kFunctionIscsi = 2;
+
+constexpr bool contains(const uint16_t (&set)[4], uint16_t id) {
+  for (uint16_t v : set)
+    if (v == id) return true;
+  return false;
+}
+constexpr bool isR4V(uint16_t id) { return contains(kR4VIds, id); }
+constexpr bool isCorla(uint16_t id) { return contains(kCorlaIds, id); }
+constexpr bool isBrisa(uint16_t id) { return contains(kBrisaIds, id); }
+constexpr bool isDravent(uint16_t id) { return id == kDraventAdapterId || id == kDraventConvergedId; }
+
+// The option-ROM update's chip table: 16 chip models, each with a fixed index.
+struct ChipRow {
+  uint16_t deviceId;
+  uint8_t index;
+};
+constexpr ChipRow kChipTable[16] = {
+    {0x0700, 0},  {0x0701, 1},  {0x0702, 2},  {0x0703, 3},  {0x0704, 4},  {0x0705, 5},
+    {0x0706, 6},  {0x0707, 7},  {0x0708, 8},  {0x0709, 9},  {0x070A, 10}, {0x070B, 11},
+    {0x070C, 12}, {0x070D, 13}, {kDraventAdapterId, 14}, {kDraventConvergedId, 15},
+};
+
+}  // namespace wzhw
