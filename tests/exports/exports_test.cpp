@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-extern "C" int netmivo_header_c11_compiled(void);
-
 namespace {
 
 std::vector<std::string> defExports() {
@@ -90,7 +88,5 @@ TEST(ExportSurface, EveryExportIsDeclaredInThePublicHeader) {
     EXPECT_TRUE(std::regex_search(header, std::regex("\\b" + name + "\\s*\\(")))
         << name << " has no declaration in the public header";
 }
-
-TEST(ExportSurface, HeaderCompilesAsC11) { EXPECT_EQ(netmivo_header_c11_compiled(), 4); }
 
 }  // namespace

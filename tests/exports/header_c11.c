@@ -1,5 +1,3 @@
 /* The public header compiles as plain C11 (this file is built with
- * -std=c11 -pedantic-errors) and its layout checks hold there too. */
+ * -std=c11 -pedantic-errors), so its layout checks hold for C callers too. */
 #include "netMIVOAPI.h"
-
-int netmivo_header_c11_compiled(void) { return (int)sizeof(CNA_STATUS); }
