@@ -60,6 +60,16 @@ typedef uint8_t CNA_BOOL;
 
 /* ---- handles, access mutex ---------------------------------------------- */
 /* @section handles */
+/* Releases every adapter, port and port-test handle of the process. */
+CNA_API CNA_STATUS cnaDeleteCacheHandles(void);
+
+/* The cross-process access mutex: a named kernel mutex that any account may
+ * open. Lock answers 0 when it was taken within timeoutMs (0xFFFFFFFF: no
+ * limit), else 21. */
+CNA_API void* cnaCreateNetMIVOAccessMutex(const char* key, uint32_t keyLength);
+CNA_API CNA_STATUS cnaDestroyNetMIVOAccessMutex(void* mutexHandle);
+CNA_API CNA_STATUS cnaLockNetMIVOAccessMutex(void* mutexHandle, uint32_t timeoutMs);
+CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 /* @end handles */
 
 /* ---- utilities ----------------------------------------------------------- */
