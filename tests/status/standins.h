@@ -1,0 +1,9 @@
+// TEST-ONLY controls of the stand-ins in standins.cpp.
+#pragma once
+
+#include <cstdint>
+
+namespace standin {
+void failProcessLockTakes(bool fail);
+void setOsVersion(uint32_t major, uint32_t minor, uint8_t productType);
+}  // namespace standin
