@@ -178,6 +178,29 @@ CNA_STATIC_ASSERT(offsetof(GUID, Data4) == 8, "GUID.Data4");
 
 /* ---- library life cycle, feature words, version, memory ---------------- */
 /* @section lifecycle */
+/* Starts the host's use of the library; always 0. */
+CNA_API CNA_STATUS cnaLoadLibrary(void);
+/* Ends the host's use of the library; always 0. */
+CNA_API CNA_STATUS cnaFreeLibrary(void);
+/* "02.00.25"; 2 with a cut text when size is not larger than its length. */
+CNA_API CNA_STATUS cnaGetVersion(char* buffer, size_t size);
+/* The API feature word (default 2). */
+CNA_API CNA_STATUS cnaGetAPIFeatures(uint32_t* features);
+CNA_API CNA_STATUS cnaSetAPIFeatures(uint32_t features);
+/* The NIC library's own feature word, passed through. */
+CNA_API CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features);
+CNA_API CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features);
+/* Releases memory the library allocated for the caller; 1 for NULL. */
+CNA_API CNA_STATUS cnaFreeMem(void* p);
+/* Bit 0x1: leave the Corla family out of the cache. */
+#define CNA_API_FEATURE_BM1_SUPPRESS_CORLA 0x1u
+
+/* NPAR management functions: up to 256 names of 64 bytes each. */
+typedef struct {
+  char name[64];
+} cnaNparMgmtFuncEntry;
+CNA_STATIC_ASSERT(sizeof(cnaNparMgmtFuncEntry) == 64, "cnaNparMgmtFuncEntry is 64 bytes");
+CNA_API CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* port, uint32_t* count);
 /* @end lifecycle */
 
 /* ---- event log ---------------------------------------------------------- */

@@ -5,6 +5,10 @@
 
 #include "wznpar.h"
 
-using cnaNparMgmtFuncEntry = wzNparMgmtFuncName;
+#include "netMIVOAPI.h"
+
+static_assert(sizeof(cnaNparMgmtFuncEntry) == sizeof(wzNparMgmtFuncName));
+
+uint32_t cnaMapNparStatus(uint32_t wzStatus);
 
 extern "C" uint32_t cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* port, uint32_t* count);

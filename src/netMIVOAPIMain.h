@@ -21,7 +21,6 @@ struct cnaAPIFeatures_t {
 };
 extern cnaAPIFeatures_t cnaAPIFeatures;
 
-constexpr uint32_t CNA_API_FEATURE_BM1_SUPPRESS_CORLA = 0x1;
 constexpr uint32_t CNA_API_FEATURE_BM1_USE_WZMIVO = 0x2;
 constexpr uint32_t CNA_API_FEATURE_BM1_DRIVER_PLACEHOLDERS = 0x4;
 constexpr uint32_t CNA_API_FEATURE_BM1_SKIP_NIC_DRIVERS = 0x8;
