@@ -49,10 +49,12 @@ void copyBounded(char* dst, size_t size, const std::string& src) {
   dst[n] = '\0';
 }
 
-// Cuts an executable's path to its folder: walking back from the end, a '\'
-// becomes the end of the text, a ':' stays and ends the walk, everything else
-// is cleared. The first character is never examined.
-void cutToDirectory(char* path) {
+}  // namespace
+
+// Walking back from the end, a '\' becomes the end of the text, a ':' stays
+// and ends the walk, everything else is cleared. The first character is never
+// examined.
+void cutModuleDirectory(char* path) {
   size_t len = std::strlen(path);
   for (size_t i = len; i-- > 1;) {
     if (path[i] == '\\') {
@@ -63,8 +65,6 @@ void cutToDirectory(char* path) {
     path[i] = '\0';
   }
 }
-
-}  // namespace
 
 namespace cnaMain {
 
@@ -142,7 +142,7 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   std::string module = plat::moduleFileName();
   copyBounded(gModuleDirectory, sizeof gModuleDirectory, module);
   LOG_TRACE("GetModuleFileName() Returned: %s", module.c_str());
-  cutToDirectory(gModuleDirectory);
+  cutModuleDirectory(gModuleDirectory);
 
   if (cna_wzvt_library_init() == WZVT_STATUS_SUCCESS) {
     if (cna_wzvt_is_teaming_installed() != WZVT_STATUS_NOT_INSTALLED) gTeamingLibraryAvailable = 1;

@@ -30,6 +30,9 @@ constexpr uint32_t CNA_API_FEATURE_BM1_TEAMING_WIN2012 = 0x40;
 
 uint32_t initAPIFeaturesDefault();
 
+// Cuts the host executable's path to its folder (C:\\Tools\\host.exe -> C:\\Tools).
+void cutModuleDirectory(char* path);
+
 // The frame's allocation functions (trace-level messages); the utility unit
 // has the warning-level copies that the flash code uses.
 namespace cnaMain {
