@@ -135,3 +135,11 @@ TEST(MacText, RoundTripAndRejects) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(StateTest, FixtureHostRunsAtTimeScaleZero) {
+  EXPECT_EQ(sim::readValue<double>([](const sim::Node& r) { return r.getD("timeScale", -1); }), 0.0);
+  auto fresh = sim::SimHost::create("/unused");
+  EXPECT_EQ(fresh.root().getD("timeScale", -1), 1.0);
+}
+}  // namespace
