@@ -1,10 +1,8 @@
 // Status texts and the text conversions of the value types that cross the
 // interface. None of these needs the library to be loaded, logs or allocates.
-#define CNA_LOG_UNIT "cnaConversions"
 #include "cnaConversions.h"
 
 #include "cnaCommon.h"
-#include "cnaLog.h"
 
 #include <array>
 #include <cctype>

@@ -71,6 +71,8 @@ void logAt(int32_t level, const char* path, uint32_t line, const char* format, v
   cnaWriteEventLogLine(text);
 }
 
+std::FILE* openForAppend(const char* name) { return std::fopen(name, "a"); }
+
 // Local time of the seconds part, as the host's runtime gives it.
 bool localTime(std::time_t seconds, std::tm* out) {
 #if defined(_WIN32)
@@ -120,7 +122,7 @@ void cnaWriteEventLogLine(const char* line) {
     std::fprintf(stderr, "%s\n", line);
     return;
   }
-  std::FILE* file = std::fopen(name.c_str(), "a");
+  std::FILE* file = openForAppend(name.c_str());
   if (file == nullptr) return;
   std::fprintf(file, "%s\n", line);
   std::fclose(file);
@@ -180,7 +182,7 @@ CNA_EXPORT CNA_STATUS cnaSetEventLogFile(const char* name) {
     return CNA_STATUS_SUCCESS;
   }
   if (std::strlen(name) >= kFileNameSize) return CNA_STATUS_BUFFER_TOO_SMALL;
-  std::FILE* file = std::fopen(name, "a");
+  std::FILE* file = openForAppend(name);
   if (file == nullptr) return CNA_STATUS_FILE_ACCESS;
   // The line may sit in the stream's buffer until the close, so a failing
   // close is a failed write too.

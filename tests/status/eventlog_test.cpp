@@ -1,10 +1,10 @@
 // The event log: line format, level filter, file handling and its exports.
 #include "cnaEventLog.h"
+#include "cnaLockRef.h"
 #define CNA_LOG_UNIT "eventlog_test"
 #include "cnaLog.h"
 #include "cnaUtil.h"
 #include "netMIVOAPI.h"
-#include "standins.h"
 
 #include <gtest/gtest.h>
 
@@ -45,10 +45,7 @@ class EventLog : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir_ = pattern;
   }
-  void TearDown() override {
-    standin::failProcessLockTakes(false);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { fs::remove_all(dir_); }
 
   // Names a fresh log file and lowers the filter; the file's first line is
   // the one that names it, which is dropped here.
@@ -291,13 +288,16 @@ TEST_F(EventLog, ArgumentChecks) {
 
 TEST_F(EventLog, ExportsAnswer21WhenTheProcessLockFails) {
   fs::path path = dir_ / "locked.log";
-  standin::failProcessLockTakes(true);
+  // A lock that cannot be taken: the take of a missing lock fails.
+  wzLock* saved = gProcessLock;
+  gProcessLock = nullptr;
   char buffer[8];
   uint32_t filter = 0;
   EXPECT_EQ(cnaSetEventLogFile(path.c_str()), 21u);
   EXPECT_EQ(cnaGetEventLogFileName(buffer, sizeof buffer), 21u);
   EXPECT_EQ(cnaSetEventLogFilter(0), 21u);
   EXPECT_EQ(cnaGetEventLogFilter(&filter), 21u);
+  gProcessLock = saved;
   EXPECT_FALSE(fs::exists(path));
 }
 

@@ -13,14 +13,13 @@ struct wzLock {
 
 namespace {
 wzLock gLock;
-bool gFailTakes = false;
 plat::OsVersion gVersion{6, 1, 7601, 3};
 }  // namespace
 
 wzLock* gProcessLock = &gLock;
 
 int wzCloseLock(wzLock* lock) {
-  if (lock == nullptr || gFailTakes) return 0;
+  if (lock == nullptr) return 0;
   lock->mutex.lock();
   return 1;
 }
@@ -35,6 +34,5 @@ OsVersion osVersion() { return gVersion; }
 }  // namespace plat
 
 namespace standin {
-void failProcessLockTakes(bool fail) { gFailTakes = fail; }
 void setOsVersion(uint32_t major, uint32_t minor, uint8_t productType) { gVersion = {major, minor, 0, productType}; }
 }  // namespace standin

@@ -4,6 +4,5 @@
 #include <cstdint>
 
 namespace standin {
-void failProcessLockTakes(bool fail);
 void setOsVersion(uint32_t major, uint32_t minor, uint8_t productType);
 }  // namespace standin

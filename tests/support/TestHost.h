@@ -10,6 +10,10 @@
 #include <string>
 
 class TestHost : public ::testing::Test {
+ public:
+  // Path of a helper program built next to the tests.
+  static std::string buildBin(const std::string& name);
+
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -21,8 +25,6 @@ class TestHost : public ::testing::Test {
   void reinstall(sim::SimHost& host);
 
   const std::string& hostDir() const { return dir_; }
-  // Path of a helper program built next to the tests.
-  static std::string buildBin(const std::string& name);
 
  private:
   std::string dir_;

@@ -234,10 +234,12 @@ std::string toNativePath(const std::string& windowsPath) {
   if (w.size() >= 2 && std::isalpha(static_cast<unsigned char>(w[0])) && w[1] == ':') {
     std::string rest = w.substr(2);
     if (w[0] == 'z' || w[0] == 'Z') {
-      std::string native = "/" + rest;
+      std::string native = rest;
       for (char& ch : native)
         if (ch == '\\') ch = '/';
-      return fs::path(native).lexically_normal().string();
+      native.erase(0, native.find_first_not_of('/') == std::string::npos ? native.size()
+                                                                          : native.find_first_not_of('/'));
+      return fs::path("/" + native).lexically_normal().string();
     }
     return joinNoCase(driveFolder(w[0]), rest).lexically_normal().string();
   }
