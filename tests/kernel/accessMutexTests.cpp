@@ -1,13 +1,13 @@
 // The cross-process access mutex: a second process is the helper executable.
 #include "helperProcess.h"
-#include "logCapture.h"
 #include "netMIVOAPI.h"
-#include "wzLock.h"
+#include "processLockFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 using kerneltest::HelperProcess;
 using kerneltest::logContains;
@@ -22,9 +22,7 @@ void* createAccessMutex(const std::string& name) {
   return cnaCreateNetMIVOAccessMutex(name.c_str(), static_cast<uint32_t>(name.size()));
 }
 
-struct AccessMutexTest : ::testing::Test {
-  void SetUp() override { kerneltest::startLogCapture(); }
-};
+using AccessMutexTest = kerneltest::ProcessLockTest;
 
 }  // namespace
 

@@ -12,11 +12,12 @@ namespace kerneltest {
 class ProcessLockTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    startLogCapture();
     if (!gProcessLock) {
       ASSERT_EQ(wzCreateLock(&gProcessLock, 0), 1);
       ownLock_ = true;
     }
+    // The event log's settings are guarded by the process lock.
+    startLogCapture();
   }
   void TearDown() override {
     if (ownLock_) {
