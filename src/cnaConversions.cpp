@@ -308,11 +308,7 @@ CNA_EXPORT const char* cnaIPAddrToStr(const cnaIPAddr* address) {
 
 char* cnaMACAddrToPropertyStr(MACADDR mac, char* buffer, size_t size) {
   static char own[16];
-  char* out = buffer;
-  if (buffer == nullptr || size < 13) {
-    out = own;
-    size = sizeof own;
-  }
+  char* out = buffer != nullptr && size >= 13 ? buffer : own;
   std::string text = hexPairs(mac.addr, 6, false, 0);
   std::memcpy(out, text.c_str(), text.size() + 1);
   return out;

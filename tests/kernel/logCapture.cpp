@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -59,6 +60,7 @@ void startLogCapture() {
     int fd = mkstemp(path);
     if (fd >= 0) close(fd);
     gFile = path;
+    std::atexit([] { unlink(gFile.c_str()); });
     cnaSetEventLogFile(gFile.c_str());
     cnaSetEventLogFilter(0);
   }
