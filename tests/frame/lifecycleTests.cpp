@@ -3,6 +3,7 @@
 // and memory exports.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include <thread>
 
 #include "TestHost.h"
+#include "cnaConversions.h"
 #include "cnaTeams.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"

@@ -175,7 +175,8 @@ TEST_F(ParserLog, ScopeIdIsRefusedAndLoggedLiterally) {
   std::ifstream in(logPath_);
   std::stringstream all;
   all << in.rdbuf();
-  std::regex line(R"(^\d\d:\d\d:\d\d\.\d{3}:ipv6addr\(\d{4,}\):Unexpected char % \(0x25\) as part of IPv6 address string\n$)");
+  // The file starts with the line that names it; the parser's line follows.
+  std::regex line(R"(^netMIVOAPI log file set to [^\n]*\n\d\d:\d\d:\d\d\.\d{3}:ipv6addr\(\d{4,}\):Unexpected char % \(0x25\) as part of IPv6 address string\n$)");
   EXPECT_TRUE(std::regex_match(all.str(), line)) << all.str();
 }
 

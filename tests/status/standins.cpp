@@ -1,38 +1,18 @@
-// TEST-ONLY stand-ins of the process lock and of the host's version, which the
-// kernel services and the simulated host provide. Remove once they are in.
+// Sets the simulated host's Windows version for the host-version tests.
 #include "standins.h"
 
-#include "cnaLockRef.h"
-#include "plat/host.h"
+#include "sim/SimHost.h"
 
-#include <mutex>
-
-struct wzLock {
-  std::recursive_mutex mutex;
-};
-
-namespace {
-wzLock gLock;
-plat::OsVersion gVersion{6, 1, 7601, 3};
-}  // namespace
-
-wzLock* gProcessLock = &gLock;
-
-int wzCloseLock(wzLock* lock) {
-  if (lock == nullptr) return 0;
-  lock->mutex.lock();
-  return 1;
-}
-
-int wzOpenLock(wzLock* lock) {
-  if (lock != nullptr) lock->mutex.unlock();
-  return 1;
-}
-
-namespace plat {
-OsVersion osVersion() { return gVersion; }
-}  // namespace plat
+#include <cstdlib>
+#include <string>
 
 namespace standin {
-void setOsVersion(uint32_t major, uint32_t minor, uint8_t productType) { gVersion = {major, minor, 0, productType}; }
+void setOsVersion(uint32_t major, uint32_t minor, uint8_t productType) {
+  static const std::string folder = [] {
+    char dir[] = "/tmp/cna-util-host-XXXXXX";
+    return std::string(mkdtemp(dir) ? dir : "/tmp/cna-util-host");
+  }();
+  auto host = sim::SimHost::create(folder);
+  host.setOsVersion(major, minor, 0, productType).setTimeScale(0).install();
+}
 }  // namespace standin

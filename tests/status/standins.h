@@ -1,4 +1,4 @@
-// TEST-ONLY controls of the stand-ins in standins.cpp.
+// The host-version tests change the simulated host's Windows version.
 #pragma once
 
 #include <cstdint>
