@@ -9,6 +9,7 @@
 #include "plat/host.h"
 #include "sim/model.h"
 #include "sim/state.h"
+#include "sim/wmi.h"
 
 #include <functional>
 #include <string>
@@ -37,6 +38,15 @@ class SimHost {
   // Makes one entry point of a stand-in answer status (for every device, or
   // for the device of that name only).
   SimHost& fail(const std::string& entry, uint32_t status, const std::string& device = {});
+
+  // WMI namespaces, classes and instances (SimWmi.cpp; the state is described
+  // in sim/wmi.h). Faults of WMI calls go through fail("wmi.<call>", hresult, target).
+  SimHost& addWmiNamespace(const std::string& ns);
+  SimHost& addWmiClass(const WmiClassDecl& decl);
+  SimHost& addWmiInstance(const std::string& ns, const std::string& cls, const WmiProps& props);
+  SimHost& setWmiMethodResult(const std::string& ns, const std::string& cls, const std::string& keyProp,
+                              const std::string& keyValue, const std::string& method, const WmiProps& outParams);
+  SimHost& addNdisAdapter(const NdisAdapterSpec& spec);
 
   // Free-form changes for state that has no builder call yet.
   SimHost& edit(const std::function<void(Node& root)>& fn);

@@ -10,6 +10,7 @@
 //             parity, paritySecond, pxe, wol, beacon, dumpMask]
 //         param [name, value, active]
 //     wztools [features]
+//     wmi ...  (namespaces, classes, instances, method calls: see sim/wmi.h)
 //     faults / fault [entry, device, status]
 #pragma once
 
