@@ -254,6 +254,27 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
+/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
+ * 2 half or 3 full, flow control enabled, error counters. */
+typedef struct cnaLinkProperties {
+  uint64_t linkSpeed;
+  uint32_t linkStatus;
+  uint32_t duplex;
+  uint8_t flowControlEnabled;
+  uint8_t reserved1[7];
+  uint64_t receiveErrors;
+  uint64_t transmitErrors;
+  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint8_t reserved2[135];
+} cnaLinkProperties;
+CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */

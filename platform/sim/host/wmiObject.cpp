@@ -141,7 +141,7 @@ HResult WmiObject::put(std::u16string_view name, const Variant& value) {
 
 HResult WmiObject::getMethod(std::u16string_view name, std::unique_ptr<WmiObject>* in,
                              std::unique_ptr<WmiObject>* out) const {
-  if (!isClass_) return kWBEM_E_ILLEGAL_OPERATION;
+  if (!isClass_) return kWBEM_E_INVALID_OPERATION;
   for (const Method& m : methods_) {
     if (!iequals16(m.name, name)) continue;
     if (in) *in = m.in ? m.in->clone() : nullptr;
