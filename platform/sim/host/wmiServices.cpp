@@ -58,7 +58,10 @@ std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Node& 
   auto o = std::make_unique<WmiObject>(toU16(decl.name), false);
   for (const auto& d : decl.properties) {
     const Node* p = inst.find("prop", "name", d.name, true);
-    o->addProperty(toU16(d.name), d.type, p ? readVariant(*p) : Variant::null());
+    Variant v = p ? readVariant(*p) : Variant::null();
+    // CIM classes name themselves in CreationClassName.
+    if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
+    o->addProperty(toU16(d.name), d.type, v);
   }
   std::u16string rel = relPathOf(decl, *o);
   o->setPaths(rel, u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + rel);
