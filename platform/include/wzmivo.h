@@ -123,6 +123,9 @@ constexpr uint32_t kVarSubsysId = 128;
 }  // namespace wzmivo
 
 // ---- entry points -------------------------------------------------------------------
+// The u16 selector of the option-ROM calls is 1 for the flash of a
+// Dravent-family chip and 0 for the option ROM of older chips; the other
+// calls take 0 (or the port number where they name a port).
 extern "C" {
 uint32_t MVGetVersion(char* text, uint32_t size);
 const char* MVGetErrorString(uint32_t status);

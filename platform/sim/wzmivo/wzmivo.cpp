@@ -109,9 +109,18 @@ std::vector<std::pair<uint32_t, uint32_t>> layoutOf(const Node& adapter) {
   return out;
 }
 
-uint32_t updateRegion(const char* entry, uint32_t handle, const void* image, uint32_t length, uint32_t region) {
+// The option-ROM calls name the flash of a Dravent-family chip with
+// selector 1 and the option ROM of the older chips with selector 0.
+bool selectorFits(const Node& adapter, uint16_t selector) {
+  bool dravent = wzhw::isDravent(static_cast<uint16_t>(adapter.getU("deviceId", wzhw::kDraventConvergedId)));
+  return selector == (dravent ? 1 : 0);
+}
+
+uint32_t updateRegion(const char* entry, uint32_t handle, uint16_t selector, const void* image, uint32_t length,
+                      uint32_t region) {
   if (!image || length == 0) return kInvalidParameter;
   return updateDevice(entry, handle, [&](Device d) -> uint32_t {
+    if (!selectorFits(*d.adapter, selector)) return kInvalidParameter;
     uint64_t resetting = d.adapter->getU("resetting");
     if (resetting > 0) {
       d.adapter->setU("resetting", resetting - 1);
@@ -301,18 +310,19 @@ MV_ENTRY uint32_t MVGetBeaconControl(uint32_t deviceHandle, uint32_t* state) {
 
 MV_ENTRY uint32_t MVUpdateOptionRomEx(uint32_t deviceHandle, uint16_t selector, const void* image,
                                       uint32_t length, uint32_t region) {
-  return updateRegion("MVUpdateOptionRomEx", deviceHandle, image, length, region);
+  return updateRegion("MVUpdateOptionRomEx", deviceHandle, selector, image, length, region);
 }
 
 MV_ENTRY uint32_t MVUpdateOptionRomEx2(uint32_t deviceHandle, uint16_t selector, const void* image,
                                        uint32_t length, uint32_t region) {
-  return updateRegion("MVUpdateOptionRomEx2", deviceHandle, image, length, region);
+  return updateRegion("MVUpdateOptionRomEx2", deviceHandle, selector, image, length, region);
 }
 
 MV_ENTRY uint32_t MVGetOptionRomEx(uint32_t deviceHandle, uint16_t selector, void* buffer, uint32_t length,
                                    uint32_t region) {
   if (!buffer || length == 0) return kInvalidParameter;
   return readDevice("MVGetOptionRomEx", deviceHandle, [&](ConstDevice d) -> uint32_t {
+    if (!selectorFits(*d.adapter, selector)) return kInvalidParameter;
     auto bytes = sim::draventRegion(*d.adapter, region);
     if (!bytes) return kNotFound;
     std::memset(buffer, 0, length);
