@@ -1,6 +1,7 @@
 // The library's wrappers of the teaming client library.
 #pragma once
 
+#include "netMIVOAPI.h"
 #include "wzvtapi.h"
 
 WZVT_STATUS cna_wzvt_library_init();
@@ -14,7 +15,6 @@ uint32_t TeamingSuppportOnWindows2012OrLater();
 
 // Team interface properties (the exports of the interface-property family
 // pass through them). Texts live in the teaming unit.
-#include "netMIVOAPI.h"
 
 CNA_STATUS cnaTeamGetDefaultIfPropertyList(CNA_IF_PROPERTY_LIST* list);
 CNA_STATUS cnaTeamGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
