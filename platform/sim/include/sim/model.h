@@ -54,7 +54,7 @@ struct AdapterSpec {
 };
 
 // An adapter with portCount NIC ports named "{GUID}" texts made from the
-// serial, port numbers 0.., PCI functions 0.., MAC addresses 00:0e:1e:xx:yy:zz
+// serial, port numbers 0.., PCI functions 0.., MAC addresses 02:5a:1d:xx:yy:zz
 // made from the device ID and serial, and the usual driver parameters.
 AdapterSpec makeAdapter(uint16_t deviceId, const std::string& serial, uint32_t portCount);
 // The driver parameters every made port starts with.
