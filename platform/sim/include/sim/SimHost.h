@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plat/host.h"
+#include "sim/interfaces.h"
 #include "sim/model.h"
 #include "sim/state.h"
 
@@ -30,6 +31,10 @@ class SimHost {
   SimHost& addR4VAdapter(const AdapterSpec& spec);
   SimHost& addCorlaAdapter(const AdapterSpec& spec);
   SimHost& addBrisaAdapter(const AdapterSpec& spec);
+
+  // Host interfaces and network-class devices (sim/interfaces.h).
+  SimHost& addInterface(const InterfaceSpec& spec);
+  SimHost& addNetDevice(const NetDeviceSpec& spec);
 
   SimHost& setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value);
   SimHost& createRegKey(const std::string& key);
