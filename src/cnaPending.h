@@ -1,0 +1,50 @@
+// Functions of other units that the host-interface code calls. Until a unit
+// is built, src/cnaPending.cpp gives a weak stand-in of each of its functions
+// here (a unit's own definition replaces it at link time); an entry goes once
+// its unit has its own header.
+#pragma once
+
+#include "netMIVOAPI.h"
+#include "wztools.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// WMI access layer.
+uint32_t getNDisInstanceNameFromDeviceGUID(const char* guid, char* name, uint32_t size);
+uint32_t wmiGetCurrentAddressByGUID(const char* guid, uint8_t* mac);
+uint32_t wmiGetPermanentAddressByGUID(const char* guid, uint8_t* mac);
+uint32_t wmiGetVlanIdByGUID(const char* guid, uint16_t* vlanId);
+
+// Cache of CNA ports.
+struct CacheCNAPort;
+CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t* mac);
+uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
+extern "C" CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
+
+// Port front end.
+extern "C" {
+CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
+CNA_STATUS cnaGetPortNo(CNA_HANDLE port, uint32_t* portNumber);
+CNA_STATUS cnaClosePort(CNA_HANDLE port);
+CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
+CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE port, MACADDR* mac, uint8_t live);
+}
+
+// NIC-driver back-end.
+struct cnaJumboFramesConfig {
+  uint32_t rxMaxFrameSize;
+  uint32_t txMaxFrameSize;
+  uint8_t rxEnabled;
+  uint8_t txEnabled;
+  uint8_t valid;
+  uint8_t reserved[29];
+};
+static_assert(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
+CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);
+
+// Wrappers of the NIC management library.
+WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle);
+WZ_STATUS cna_close_handle(WZ_HANDLE handle);
+WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
+WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
