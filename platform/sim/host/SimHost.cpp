@@ -13,6 +13,9 @@ SimHost::SimHost(std::string folder) : folder_(std::move(folder)), root_("host")
   root_.setD("timeScale", 1.0);
   root_.ensure("os").setU("major", 6).setU("minor", 1).setU("build", 7601).setU("productType", 3);
   root_.ensure("registry");
+  // Every Windows host has the network class and its connections.
+  reg::createKey(root_, kNetClassKey);
+  reg::createKey(root_, kNetworkKey);
   root_.ensure("adapters");
   root_.ensure("wztools").setU("features", 0);
 }
