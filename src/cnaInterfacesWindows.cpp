@@ -221,10 +221,11 @@ cnaInterface recordOfEntry(const plat::AdapterAddresses& e) {
   r.operStatus = static_cast<uint16_t>(e.operStatus);
   r.osFlags = e.flags;
   copyField(r.name, e.adapterName);
-  if (e.physicalAddress.size() <= 6)
-    std::memcpy(r.currentMAC.addr, e.physicalAddress.data(), e.physicalAddress.size());
-  else
+  if (e.physicalAddress.size() <= 6) {
+    if (!e.physicalAddress.empty()) std::memcpy(r.currentMAC.addr, e.physicalAddress.data(), e.physicalAddress.size());
+  } else {
     wmiGetCurrentAddressByGUID(r.name, r.currentMAC.addr);
+  }
   wmiGetPermanentAddressByGUID(r.name, r.permanentMAC.addr);
   copyField(r.alias, ansi(e.friendlyName.c_str()));
   r.MTU = frameSizeOfMtu(e.mtu);
