@@ -254,6 +254,10 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
+/* The full path of one of the maker's utilities ("wznic.exe", "wzvt.exe"):
+ * the host executable's folder first, then the system directory. 0; 2 when
+ * it does not fit size; 5 when it is in neither. Needs no loaded library. */
+CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */

@@ -1,6 +1,7 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
 
+#include "sim/install.h"
 #include "sim/registry.h"
 #include "wzhw.h"
 
@@ -121,6 +122,7 @@ SimHost& SimHost::install() {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(folder_) / "c" / "Windows" / "system32");
   store::save(folder_, root_);
+  placeSystemFiles(folder_, root_);
   useHost(folder_);
   return *this;
 }

@@ -38,6 +38,11 @@ class SimHost {
   // for the device of that name only).
   SimHost& fail(const std::string& entry, uint32_t status, const std::string& device = {});
 
+  // Leaves one of the stand-ins (a library such as "wer.dll" or a tool such as
+  // "wznic.exe") out of the system directory at install, as if the host did
+  // not have it.
+  SimHost& omitSystemFile(const std::string& fileName);
+
   // Free-form changes for state that has no builder call yet.
   SimHost& edit(const std::function<void(Node& root)>& fn);
   Node& root() { return root_; }
@@ -45,7 +50,8 @@ class SimHost {
 
   // Persists the host and makes it the current host of this process
   // (NETMIVO_SIM_HOST is set so child processes use it too). Also creates the
-  // native folders of C:\Windows\system32.
+  // native folders of C:\Windows\system32 and places the built stand-ins of
+  // the system's libraries and the maker's tools there.
   SimHost& install();
 
  private:
