@@ -124,6 +124,9 @@ SimHost& SimHost::install() {
   store::save(folder_, root_);
   placeSystemFiles(folder_, root_);
   useHost(folder_);
+  // Entering the host applies its time scale now, not at the first access,
+  // so that a sleep before it is already scaled.
+  read([](const Node&) {});
   return *this;
 }
 

@@ -23,7 +23,7 @@ std::string standinFolder() {
   if (dladdr(reinterpret_cast<void*>(&placeSystemFiles), &info) == 0 || !info.dli_fname) return {};
   std::error_code ec;
   fs::path lib = fs::canonical(info.dli_fname, ec);
-  return ec ? std::string() : lib.parent_path().string();
+  return ec ? std::string() : (lib.parent_path() / "system32").string();
 }
 
 void placeSystemFiles(const std::string& folder, const Node& root) {

@@ -1,6 +1,6 @@
 // The files a simulated host's system directory holds: the built stand-ins of
 // the system's libraries and of the maker's tools, taken from the build folder
-// (the folder of the platform library).
+// (the folder "system32" beside the platform library).
 #pragma once
 
 #include "sim/state.h"
