@@ -9,7 +9,7 @@
 #include "cnaWZNic.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
-#include "sim/install.h"
+#include "sim/libraries.h"
 #include "sim/wznic.h"
 
 #include <unistd.h>
@@ -90,7 +90,7 @@ class WznicTest : public TestHost {
   fs::path work_;
 };
 
-std::string builtTool() { return sim::standinFolder() + "/wznic.exe"; }
+std::string builtTool() { return sim::systemLibrariesSource() + "/wznic.exe"; }
 
 bool sameMac(const MACADDR& m, const sim::Mac& s) {
   return std::memcmp(m.addr, s.data(), 6) == 0 && m.reserved[0] == 0 && m.reserved[1] == 0;

@@ -1,6 +1,7 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
 
+#include "sim/libraries.h"
 #include "sim/install.h"
 #include "sim/registry.h"
 #include "wzhw.h"
@@ -38,6 +39,7 @@ SimHost SimHost::defaultHost(std::string folder) {
   brisa.flashFw = "5.1.9";
   brisa.driverVersion = "5.3.1.4";
   h.addR4VAdapter(r4v).addCorlaAdapter(corla).addBrisaAdapter(brisa);
+  h.addDraventAdapter(makeDraventAdapter("DRV1402E0311", 2));
   return h;
 }
 
@@ -121,8 +123,9 @@ SimHost& SimHost::edit(const std::function<void(Node& root)>& fn) {
 SimHost& SimHost::install() {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(folder_) / "c" / "Windows" / "system32");
+  installSystemLibraries(folder_);
   store::save(folder_, root_);
-  placeSystemFiles(folder_, root_);
+  removeOmittedSystemFiles(folder_, root_);
   useHost(folder_);
   // Entering the host applies its time scale now, not at the first access,
   // so that a sleep before it is already scaled.

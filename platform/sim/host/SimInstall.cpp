@@ -1,10 +1,8 @@
-// Placement of the built stand-ins into the simulated system directory. The
-// omitted names are kept in the state ("install / omit [name]"), so a
-// reinstall of the same host places the same files.
+// Stand-ins left out of a host's system directory. The omitted names are kept
+// in the state, so a reinstall of the same host leaves out the same files.
 #include "sim/SimHost.h"
 #include "sim/install.h"
-
-#include <dlfcn.h>
+#include "sim/libraries.h"
 
 #include <filesystem>
 #include <system_error>
@@ -13,35 +11,11 @@ namespace fs = std::filesystem;
 
 namespace sim {
 
-const std::vector<std::string>& systemFileNames() {
-  static const std::vector<std::string> names{"wer.dll", "wznic.exe"};
-  return names;
-}
-
-std::string standinFolder() {
-  Dl_info info{};
-  if (dladdr(reinterpret_cast<void*>(&placeSystemFiles), &info) == 0 || !info.dli_fname) return {};
-  std::error_code ec;
-  fs::path lib = fs::canonical(info.dli_fname, ec);
-  return ec ? std::string() : (lib.parent_path() / "system32").string();
-}
-
-void placeSystemFiles(const std::string& folder, const Node& root) {
-  fs::path system32 = fs::path(folder) / "c" / "Windows" / "system32";
-  fs::path source = standinFolder();
-  std::error_code ec;
-  fs::create_directories(system32, ec);
+void removeOmittedSystemFiles(const std::string& folder, const Node& root) {
   const Node* install = root.child("install");
-  for (const std::string& name : systemFileNames()) {
-    fs::path target = system32 / name;
-    fs::remove(target, ec);
-    if (install && install->find("omit", "name", name, true)) continue;
-    fs::path built = source / name;
-    if (source.empty() || !fs::exists(built, ec)) continue;
-    // A link is enough: a test that removes the file removes only the link.
-    fs::create_symlink(built, target, ec);
-    if (ec) fs::copy_file(built, target, fs::copy_options::overwrite_existing, ec);
-  }
+  if (!install) return;
+  std::error_code ec;
+  for (const Node* omit : install->all("omit")) fs::remove(systemDirectoryFile(folder, omit->get("name")), ec);
 }
 
 SimHost& SimHost::omitSystemFile(const std::string& fileName) {
