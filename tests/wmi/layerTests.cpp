@@ -106,7 +106,7 @@ TEST_F(WmiLayer, PortScanFindsAndStoresTheInstance) {
   EXPECT_STREQ(name, kNameA);
   EXPECT_STREQ(guid, kGuidA);
   EXPECT_STREQ(record(h)->WmiNdisInstanceName, kNameA);
-  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"00:0e:1e:10:ab:01\" Found, "
+  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"02:5a:1d:10:ab:01\" Found, "
                      "InstanceName/Desc=Tarvex 10G \\ Adapter 'A' #2"));
   // A small buffer takes what fits.
   char small[8];
@@ -149,7 +149,7 @@ TEST_F(WmiLayer, UnknownPortMacAndHandle) {
   uint32_t h = openPort(mac(0x77), "Tarvex 10G #99");
   char name[256];
   EXPECT_EQ(getPortWmiNdisInstanceName(h, name, sizeof name), 5u);
-  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"00:0e:1e:10:ab:77\" not found."));
+  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"02:5a:1d:10:ab:77\" not found."));
   EXPECT_STREQ(record(h)->WmiNdisInstanceName, "Tarvex 10G #99");  // left as it was
   EXPECT_EQ(getPortWmiNdisInstanceName(h + 100, name, sizeof name), 10u);
 }
@@ -212,7 +212,7 @@ TEST_F(WmiLayer, LinkAndHardwareStatus) {
 }
 
 TEST_F(WmiLayer, NpivInstanceByWwn) {
-  const std::array<uint8_t, 8> wwn{0x20, 0, 0, 0x0e, 0x1e, 1, 2, 3};
+  const std::array<uint8_t, 8> wwn{0x20, 0, 0x02, 0x5a, 0x1d, 1, 2, 3};
   std::array<uint8_t, 8> other = wwn;
   other[7] = 4;
   sim::update([&](sim::Node& r) {

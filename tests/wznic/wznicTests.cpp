@@ -25,9 +25,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const sim::Mac kMac0{0x00, 0x0e, 0x1e, 0x11, 0x22, 0x30};
-const sim::Mac kMac1{0x00, 0x0e, 0x1e, 0x11, 0x22, 0x31};
-const sim::Mac kMac2{0x00, 0x0e, 0x1e, 0x11, 0x22, 0xaa};
+const sim::Mac kMac0{0x02, 0x5a, 0x1d, 0x11, 0x22, 0x30};
+const sim::Mac kMac1{0x02, 0x5a, 0x1d, 0x11, 0x22, 0x31};
+const sim::Mac kMac2{0x02, 0x5a, 0x1d, 0x11, 0x22, 0xaa};
 
 class WznicTest : public TestHost {
  protected:
@@ -431,6 +431,40 @@ TEST_F(WznicConcurrencyTest, RunsFromTwoThreadsDoNotMix) {
   EXPECT_EQ(good0, 8);
   EXPECT_EQ(good2, 8);
   EXPECT_FALSE(outputLeft());
+}
+
+}  // namespace
+
+namespace {
+
+// The NIC functions of a Dravent adapter are the utility's instances.
+class WznicDraventTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = sim::SimHost::create(folder);
+    spec = sim::makeDraventAdapter("DRV-WZNIC-01", 2);
+    h.addDraventAdapter(spec);
+    return h;
+  }
+  sim::DraventAdapterSpec spec;
+};
+
+TEST_F(WznicDraventTest, AdapterPortsAreListedInOrderWithTheirMacs) {
+  std::string cwd = fs::current_path();
+  fs::current_path(hostDir());
+  std::strcpy(gModuleDirectory, "C:\\NoTools");
+  std::strcpy(gSystemDirectory, "C:\\Windows\\system32");
+  wznicNicEntry* first = nullptr;
+  uint32_t count = 0;
+  ASSERT_EQ(wznicLoadList(&first, &count), 0u);
+  ASSERT_EQ(count, 2u);
+  EXPECT_STREQ(first->instanceName, "eth0");
+  EXPECT_EQ(0, std::memcmp(first->mac.addr, spec.ports[0].mac.data(), 6));
+  ASSERT_NE(first->next, nullptr);
+  EXPECT_STREQ(first->next->instanceName, "eth1");
+  EXPECT_EQ(0, std::memcmp(first->next->mac.addr, spec.ports[1].mac.data(), 6));
+  wznicFreeList(first);
+  fs::current_path(cwd);
 }
 
 }  // namespace
