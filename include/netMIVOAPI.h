@@ -254,6 +254,79 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
+/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
+ * 2 half or 3 full, flow control enabled, error counters. */
+typedef struct cnaLinkProperties {
+  uint64_t linkSpeed;
+  uint32_t linkStatus;
+  uint32_t duplex;
+  uint8_t flowControlEnabled;
+  uint8_t reserved1[7];
+  uint64_t receiveErrors;
+  uint64_t transmitErrors;
+  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint8_t reserved2[135];
+} cnaLinkProperties;
+CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
+
+/* Interface properties of team and VLAN interfaces. Interface types 2 and 3
+ * carry the team interface properties; type 1 (the interface of a NIC-driver
+ * port) carries none. */
+#define CNA_IF_TYPE_PORT 1u
+#define CNA_IF_TYPE_TEAM 2u
+#define CNA_IF_TYPE_VLAN 3u
+
+#define CNA_IF_PROP_VALUE_NUMERIC 2u
+#define CNA_IF_PROP_VALUE_OPTION  3u
+
+#define CNA_IF_PROPERTY_MAX 32
+#define CNA_IF_PROPERTY_OPTIONS_MAX 16
+
+typedef struct CNA_IF_PROPERTY {
+  uint32_t PropId;
+  uint32_t Reserved;
+  uint32_t PropValueType; /* CNA_IF_PROP_VALUE_NUMERIC or CNA_IF_PROP_VALUE_OPTION */
+  uint32_t PropValue;
+  char PropValueStr[32];
+  uint8_t PropOptionValues[CNA_IF_PROPERTY_OPTIONS_MAX];
+  uint8_t PropOptionCount;
+  uint8_t Reserved2[3];
+  uint32_t PropMinValue;
+  uint32_t PropMaxValue;
+  uint8_t Reserved3[4];
+} CNA_IF_PROPERTY;
+CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY) == 80, "CNA_IF_PROPERTY is 80 bytes");
+
+typedef struct CNA_IF_PROPERTY_LIST {
+  CNA_IF_PROPERTY Properties[CNA_IF_PROPERTY_MAX];
+  uint32_t Count;
+  uint32_t IfType; /* CNA_IF_TYPE_* */
+} CNA_IF_PROPERTY_LIST;
+CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY_LIST) == 2568, "CNA_IF_PROPERTY_LIST is 2568 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, Count) == 2560, "CNA_IF_PROPERTY_LIST.Count");
+CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, IfType) == 2564, "CNA_IF_PROPERTY_LIST.IfType");
+
+/* The default team interface properties: 29 for type 1, 9 for a type other
+ * than 1 to 3; for types 2 and 3 the list's type is set even on failure. */
+CNA_API CNA_STATUS cnaGetDefaultIfPropertyList(uint32_t ifType, CNA_IF_PROPERTY_LIST* list);
+/* Fixed texts; "Unrecognized Interface Type" for types other than 2 and 3. */
+CNA_API const char* cnaGetIfPropertyDescription(uint32_t ifType, uint32_t propId);
+CNA_API const char* cnaGetIfPropertyOptionDescription(uint32_t ifType, uint32_t propId, uint8_t option);
+/* The interface properties of a team or VLAN interface, by its GUID name;
+ * 29 (and type 1) for the interface of a NIC-driver port. */
+CNA_API CNA_STATUS cnaGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
+CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list);
+/* The full path of one of the maker's utilities ("wznic.exe", "wzvt.exe"):
+ * the host executable's folder first, then the system directory. 0; 2 when
+ * it does not fit size; 5 when it is in neither. Needs no loaded library. */
+CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */

@@ -9,6 +9,7 @@
 #include "cnaProperties.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
+#include "cnaWMI.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
 #include "wzhw.h"

@@ -5,16 +5,9 @@
 #pragma once
 
 #include "netMIVOAPI.h"
-#include "wztools.h"
 
 #include <cstddef>
 #include <cstdint>
-
-// WMI access layer.
-uint32_t getNDisInstanceNameFromDeviceGUID(const char* guid, char* name, uint32_t size);
-uint32_t wmiGetCurrentAddressByGUID(const char* guid, uint8_t* mac);
-uint32_t wmiGetPermanentAddressByGUID(const char* guid, uint8_t* mac);
-uint32_t wmiGetVlanIdByGUID(const char* guid, uint16_t* vlanId);
 
 // Cache of CNA ports.
 struct CacheCNAPort;
@@ -42,9 +35,3 @@ struct cnaJumboFramesConfig {
 };
 static_assert(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
 CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);
-
-// Wrappers of the NIC management library.
-WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle);
-WZ_STATUS cna_close_handle(WZ_HANDLE handle);
-WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
-WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);

@@ -1,6 +1,8 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
 
+#include "sim/libraries.h"
+#include "sim/install.h"
 #include "sim/registry.h"
 #include "wzhw.h"
 
@@ -64,6 +66,7 @@ SimHost SimHost::defaultHost(std::string folder) {
   lo.mtu = 0xFFFFFFFF;
   lo.addresses = {{"127.0.0.1", 8, 2}, {"::1", 128, 2}};
   h.addInterface(nic).addNetDevice(nicDev).addInterface(lo);
+  h.addDraventAdapter(makeDraventAdapter("DRV1402E0311", 2));
   return h;
 }
 
@@ -161,8 +164,13 @@ SimHost& SimHost::edit(const std::function<void(Node& root)>& fn) {
 SimHost& SimHost::install() {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(folder_) / "c" / "Windows" / "system32");
+  installSystemLibraries(folder_);
   store::save(folder_, root_);
+  removeOmittedSystemFiles(folder_, root_);
   useHost(folder_);
+  // Entering the host applies its time scale now, not at the first access,
+  // so that a sleep before it is already scaled.
+  read([](const Node&) {});
   return *this;
 }
 
