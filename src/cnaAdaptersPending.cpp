@@ -14,29 +14,30 @@
 #include <cstring>
 #include <vector>
 
+#define PENDING __attribute__((weak))
+
 // ---- cache: empty until the cache lands ---------------------------------------
 
-extern "C" CNA_BOOL cnaIsCacheDataMode(void) { return 0; }
-uint32_t getNumCNAAdapters() { return 0; }
-CacheCNAPort* FindCacheCNAPortByAdapterAndPortIndex(uint32_t, uint32_t) { return nullptr; }
-CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t*) { return nullptr; }
-CacheCNAPort* FindCacheCNAPortByWWN(const uint8_t*) { return nullptr; }
-CacheCNAPort* FindCacheCNAAdapterBySN(const char*) { return nullptr; }
-CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorId, uint16_t* deviceId,
+PENDING uint32_t getNumCNAAdapters() { return 0; }
+PENDING CacheCNAPort* FindCacheCNAPortByAdapterAndPortIndex(uint32_t, uint32_t) { return nullptr; }
+PENDING CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t*) { return nullptr; }
+PENDING CacheCNAPort* FindCacheCNAPortByWWN(const uint8_t*) { return nullptr; }
+PENDING CacheCNAPort* FindCacheCNAAdapterBySN(const char*) { return nullptr; }
+PENDING CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorId, uint16_t* deviceId,
                                    uint16_t* subsysVendorId, uint16_t* subsysId) {
   if (!serial || !vendorId || !deviceId || !subsysVendorId || !subsysId) return CNA_STATUS_INVALID_PARAMETER;
   return CNA_STATUS_NOT_FOUND;
 }
-uint8_t cachePortHasDevice(const CacheCNAPort*) { return 0; }
-uint32_t cachePortDeviceInstance(const CacheCNAPort*) { return 0; }
-uint16_t cachePortDeviceID(const CacheCNAPort*) { return 0; }
-uint32_t cachePortIndex(const CacheCNAPort*) { return 0; }
-const char* cachePortSerial(const CacheCNAPort*) { return ""; }
-const char* cachePortIfGUIDName(const CacheCNAPort*) { return ""; }
+PENDING uint8_t cachePortHasDevice(const CacheCNAPort*) { return 0; }
+PENDING uint32_t cachePortDeviceInstance(const CacheCNAPort*) { return 0; }
+PENDING uint16_t cachePortDeviceID(const CacheCNAPort*) { return 0; }
+PENDING uint32_t cachePortIndex(const CacheCNAPort*) { return 0; }
+PENDING const char* cachePortSerial(const CacheCNAPort*) { return ""; }
+PENDING const char* cachePortIfGUIDName(const CacheCNAPort*) { return ""; }
 
 // ---- device identity ----------------------------------------------------------
 
-bool mvIsEthernetAdapter(uint32_t deviceHandle) {
+PENDING bool mvIsEthernetAdapter(uint32_t deviceHandle) {
   wzmivo::ChipProperty chip{};
   uint32_t st = mvMVGetHbaDeviceChipProperty(deviceHandle, &chip);
   if (st != MV_STATUS_SUCCESS) {
@@ -48,7 +49,7 @@ bool mvIsEthernetAdapter(uint32_t deviceHandle) {
 }
 
 // The library's serial text, checked; the VPD read comes with the back-end.
-char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
+PENDING char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
   char* sn = node->serialNumber;
   for (size_t i = 0; i < 31 && sn[i] != '\0'; ++i) {
     if (!std::isprint(static_cast<unsigned char>(sn[i]))) {
@@ -60,7 +61,7 @@ char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
   return sn;
 }
 
-CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* mac) {
+PENDING CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* mac) {
   if (port > 1) return CNA_STATUS_OUT_OF_RANGE;
   const uint32_t code = port == 0 ? 0x46 : 0x47;
   // The region's size from the layout, then the region itself.
@@ -89,7 +90,7 @@ CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR*
 
 // ---- NIC-driver adapters ------------------------------------------------------
 
-CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHandle) {
+PENDING CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHandle) {
   adapterData* rec = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &rec) != 0) return CNA_STATUS_INVALID_HANDLE;
   WZ_HANDLE h = nullptr;
@@ -107,4 +108,4 @@ CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHan
 
 // ---- flash-update library -------------------------------------------------------
 
-int wzfuPreserveKTPDefaults(const uint8_t*, uint8_t*, uint32_t) { return -1; }
+PENDING int wzfuPreserveKTPDefaults(const uint8_t*, uint8_t*, uint32_t) { return -1; }

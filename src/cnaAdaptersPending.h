@@ -2,10 +2,12 @@
 // behaviour that lets them run, until their owners' code is in: the cache
 // lookups (cnaMVCache), the device identity of the device-management
 // back-end (cnaMVPorts), the NIC-driver adapter open and the flash-update
-// library's boot-code carry-over. Each entry goes as soon as its owner lands.
+// library's boot-code carry-over. Each entry goes as soon as its owner lands;
+// all are weak, so an owner's definition replaces them at link time.
 #pragma once
 
 #include "cnaCommon.h"
+#include "cnaMVCacheFlags.h"
 #include "wzmivo.h"
 #include "wztools.h"
 
@@ -14,7 +16,6 @@
 struct CacheCNAPort;
 
 // ---- cache of CNA ports (no record until the cache lands) -----------------
-extern "C" CNA_BOOL cnaIsCacheDataMode(void);
 uint32_t getNumCNAAdapters();
 CacheCNAPort* FindCacheCNAPortByAdapterAndPortIndex(uint32_t adapterIndex, uint32_t portIndex);
 CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t mac[6]);

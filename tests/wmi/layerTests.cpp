@@ -3,6 +3,7 @@
 
 #include "cnaWMI.h"
 #include "sim/wmi.h"
+#include "wzhw.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,11 @@ class WmiLayer : public wmitest::WmiHost {
     down.connected = false;
     down.active = false;
     h.addNdisAdapter(down);
+    // Each is a PCI function of the maker's adapters.
+    uint32_t fn = 0;
+    for (const char* guid : {kGuidA, kGuidPrefix, kGuidEscaped, kGuidDown})
+      h.addNetDevice(sim::pciNetDevice(wzhw::kVendorId, wzhw::kR4VIds[0], wzhw::kVendorId, 0x8120, 0x54, 3, 0, fn++,
+                                       guid, "Tarvex 10G"));
   }
   static std::array<uint8_t, 6> bytes(const sim::Mac& m) { return m; }
 };
@@ -106,7 +112,7 @@ TEST_F(WmiLayer, PortScanFindsAndStoresTheInstance) {
   EXPECT_STREQ(name, kNameA);
   EXPECT_STREQ(guid, kGuidA);
   EXPECT_STREQ(record(h)->WmiNdisInstanceName, kNameA);
-  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"00:0e:1e:10:ab:01\" Found, "
+  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"02:5a:1d:10:ab:01\" Found, "
                      "InstanceName/Desc=Tarvex 10G \\ Adapter 'A' #2"));
   // A small buffer takes what fits.
   char small[8];
@@ -149,7 +155,7 @@ TEST_F(WmiLayer, UnknownPortMacAndHandle) {
   uint32_t h = openPort(mac(0x77), "Tarvex 10G #99");
   char name[256];
   EXPECT_EQ(getPortWmiNdisInstanceName(h, name, sizeof name), 5u);
-  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"00:0e:1e:10:ab:77\" not found."));
+  EXPECT_TRUE(logged("getPortWmiNdisInstanceName() portData->portPhysAddr=\"02:5a:1d:10:ab:77\" not found."));
   EXPECT_STREQ(record(h)->WmiNdisInstanceName, "Tarvex 10G #99");  // left as it was
   EXPECT_EQ(getPortWmiNdisInstanceName(h + 100, name, sizeof name), 10u);
 }
@@ -212,7 +218,7 @@ TEST_F(WmiLayer, LinkAndHardwareStatus) {
 }
 
 TEST_F(WmiLayer, NpivInstanceByWwn) {
-  const std::array<uint8_t, 8> wwn{0x20, 0, 0, 0x0e, 0x1e, 1, 2, 3};
+  const std::array<uint8_t, 8> wwn{0x20, 0, 0x02, 0x5a, 0x1d, 1, 2, 3};
   std::array<uint8_t, 8> other = wwn;
   other[7] = 4;
   sim::update([&](sim::Node& r) {

@@ -110,7 +110,7 @@ class SimServices : public wmitest::WmiHost {
     h.addNdisAdapter({"Tarvex 10G", "{11111111-0000-0000-0000-000000000002}", wmitest::mac(2), wmitest::mac(2)});
     h.addWmiInstance(sim::kNsCimv2, "Win32_NetworkAdapter",
                      {{"DeviceID", Variant::ofStr(u"7")},
-                      {"MACAddress", Variant::ofStr(u"00:0E:1E:10:AB:01")},
+                      {"MACAddress", Variant::ofStr(u"02:5A:1D:10:AB:01")},
                       {"NetEnabled", Variant::ofBool(true)}});
   }
   void SetUp() override {

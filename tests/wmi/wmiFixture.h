@@ -15,7 +15,7 @@
 
 namespace wmitest {
 
-inline sim::Mac mac(uint8_t last, uint8_t fifth = 0xAB) { return sim::Mac{0x00, 0x0e, 0x1e, 0x10, fifth, last}; }
+inline sim::Mac mac(uint8_t last, uint8_t fifth = 0xAB) { return sim::Mac{0x02, 0x5a, 0x1d, 0x10, fifth, last}; }
 
 class WmiHost : public TestHost {
  protected:

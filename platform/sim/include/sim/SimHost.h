@@ -7,6 +7,7 @@
 #pragma once
 
 #include "plat/host.h"
+#include "sim/interfaces.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
@@ -36,6 +37,10 @@ class SimHost {
   // library stand-in (sim/dravent.h).
   SimHost& addDraventAdapter(const DraventAdapterSpec& spec);
 
+  // Host interfaces and network-class devices (sim/interfaces.h).
+  SimHost& addInterface(const InterfaceSpec& spec);
+  SimHost& addNetDevice(const NetDeviceSpec& spec);
+
   SimHost& setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value);
   SimHost& createRegKey(const std::string& key);
 
@@ -54,6 +59,11 @@ class SimHost {
   SimHost& setWmiMethodResult(const std::string& ns, const std::string& cls, const std::string& keyProp,
                               const std::string& keyValue, const std::string& method, const WmiProps& outParams);
   SimHost& addNdisAdapter(const NdisAdapterSpec& spec);
+
+  // Leaves one of the stand-ins (a library such as "wer.dll" or a tool such as
+  // "wznic.exe") out of the system directory at install, as if the host did
+  // not have it.
+  SimHost& omitSystemFile(const std::string& fileName);
 
   // Free-form changes for state that has no builder call yet.
   SimHost& edit(const std::function<void(Node& root)>& fn);
