@@ -229,7 +229,7 @@ CNA_STATUS initAdapterIdentifiers() {
       std::string macs[2], wwns[2];
       for (uint32_t p = 0; p < 2; ++p) {
         MACADDR mac{};
-        mvGetDevicePhysMacAddr(d.handle, p, &mac);
+        mvGetDevicePhysMacAddr(d.handle, p, reinterpret_cast<uint8_t*>(&mac));
         macs[p] = macText(mac);
         wzmivo::PortProperty port{};
         wwns[p] = mvMVGetHbaDevicePortProperty(d.handle, uint16_t(p), &port) == MV_STATUS_SUCCESS
@@ -613,7 +613,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHa
       if (kind == DistinctAdapters::New) counter = 0;
       if (kind == DistinctAdapters::Duplicate) counter = 1;
       MACADDR flash{};
-      if (mvGetDevicePhysMacAddr(d.handle, counter, &flash) == CNA_STATUS_SUCCESS &&
+      if (mvGetDevicePhysMacAddr(d.handle, counter, reinterpret_cast<uint8_t*>(&flash)) == CNA_STATUS_SUCCESS &&
           std::memcmp(flash.addr, mac.addr, 6) == 0) {
         fillFromDevice(rec, d);
         foundPort = counter;

@@ -49,7 +49,7 @@ PENDING bool mvIsEthernetAdapter(uint32_t deviceHandle) {
 }
 
 // The library's serial text, checked; the VPD read comes with the back-end.
-PENDING char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
+PENDING const char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
   char* sn = node->serialNumber;
   for (size_t i = 0; i < 31 && sn[i] != '\0'; ++i) {
     if (!std::isprint(static_cast<unsigned char>(sn[i]))) {
@@ -61,7 +61,7 @@ PENDING char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) {
   return sn;
 }
 
-PENDING CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* mac) {
+PENDING CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]) {
   if (port > 1) return CNA_STATUS_OUT_OF_RANGE;
   const uint32_t code = port == 0 ? 0x46 : 0x47;
   // The region's size from the layout, then the region itself.
@@ -83,8 +83,8 @@ PENDING CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, 
   if (size < 40) return CNA_STATUS_NOT_FOUND;
   const uint8_t* block = region.data() + 16;
   if (block[0] != 1 && block[8] == 0) return CNA_STATUS_NOT_FOUND;
-  std::memset(mac, 0, sizeof *mac);
-  std::memcpy(mac->addr, block + 2, 6);
+  std::memset(mac, 0, 8);
+  std::memcpy(mac, block + 2, 6);
   return CNA_STATUS_SUCCESS;
 }
 

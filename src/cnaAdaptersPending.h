@@ -33,8 +33,9 @@ const char* cachePortIfGUIDName(const CacheCNAPort* port);
 
 // ---- device identity of the device-management back-end -------------------
 bool mvIsEthernetAdapter(uint32_t deviceHandle);
-char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
-CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* mac);
+const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
+// The port's permanent MAC from the flash MAC block (8-byte slot, 2 bytes clear).
+CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]);
 
 // ---- NIC-driver adapters ----------------------------------------------------
 // Opens the NIC library device of a kind-3 adapter whose serial still matches.
