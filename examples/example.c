@@ -4,8 +4,24 @@
  * simulated host's embedded default machine.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "netMIVOAPI.h"
+
+/* The library tells where its data comes from only in its event log, so the
+ * example keeps one and prints the lines that matter. */
+static const char kLogFile[] = "netmivo-example.log";
+
+static void printLogLines(const char* label, const char* marker) {
+  char line[1100];
+  FILE* log = fopen(kLogFile, "r");
+  if (log == NULL) return;
+  while (fgets(line, sizeof line, log) != NULL) {
+    const char* at = strstr(line, marker);
+    if (at != NULL) printf("%-16s: %s", label, at);
+  }
+  fclose(log);
+}
 
 /* The chip family of an open adapter, or the status text of the first test
  * that fails. */
@@ -52,6 +68,10 @@ int main(void) {
   uint32_t features = 0;
   CNA_STATUS status;
 
+  remove(kLogFile);
+  cnaSetEventLogFile(kLogFile);
+  cnaSetEventLogFilter(0);
+
   status = cnaLoadLibrary();
   if (status != 0) {
     fprintf(stderr, "cnaLoadLibrary failed: %s\n", cnaGetStatusDescription(status));
@@ -66,8 +86,23 @@ int main(void) {
   else
     printf("API features    : %s\n", cnaGetStatusDescription(status));
 
+  printLogLines("demo mode", "DemoMode is ");
+
   listAdapters();
 
+  {
+    /* An alias read opens the shared property file. */
+    char alias[64];
+    CNA_HANDLE adapter = 0;
+    if (cnaOpenAdapter(0, &adapter) == 0) {
+      cnaGetAdapterAlias(adapter, alias, sizeof alias);
+      cnaCloseAdapter(adapter);
+    }
+    printLogLines("property file", "Opening shared properties file ");
+  }
+
   cnaFreeLibrary();
+  cnaSetEventLogFilter(5);
+  remove(kLogFile);
   return 0;
 }
