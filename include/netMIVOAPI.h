@@ -305,6 +305,21 @@ CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERT
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */
 /* @section adapters */
+/* cache of CNA ports */
+/* Cache-data mode: opens and getters answer from the cache that
+ * cnaRefreshCacheData builds. The switch needs no loaded library. */
+CNA_API CNA_STATUS cnaSetCacheDataMode(uint8_t on);
+CNA_API uint8_t cnaIsCacheDataMode(void);
+/* 0 outside cache-data mode (nothing touched), else the OR of the build
+ * steps' statuses. */
+CNA_API CNA_STATUS cnaRefreshCacheData(void);
+CNA_API CNA_STATUS cnaRefreshCacheIfIpInfo(void);
+/* 20 outside cache-data mode (only the cached interface list is released). */
+CNA_API CNA_STATUS cnaDeleteCacheData(void);
+/* A copy of the cached host-interface list (release with cnaFreeMem);
+ * refresh 1, or no cache-data mode, takes the list again. */
+struct cnaInterface;
+CNA_API CNA_STATUS cnaGetInterfacesV2(struct cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 /* @end adapters */
 
 /* ---- ports and per-port settings ----------------------------------------- */

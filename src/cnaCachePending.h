@@ -4,6 +4,10 @@
 #pragma once
 
 #include "netMIVOAPI.h"
+#include "wzmivo.h"
+#include "wztools.h"
+
+#define NETMIVO_CACHE_PENDING 1
 
 #include <cstddef>
 #include <cstdint>
@@ -130,3 +134,56 @@ static_assert(offsetof(cnaPortProperties, reconstructedPort) == 489);
 static_assert(offsetof(cnaPortProperties, wolConfig) == 520);
 static_assert(offsetof(cnaPortProperties, maxJumboBuffers) == 796);
 static_assert(offsetof(cnaPortProperties, DefaultPhysicalAddr) == 816);
+
+// ---- functions of other units that the cache build calls ----------------------
+// SetupAPI record of one host interface.
+struct nicInfo {
+  uint8_t devInfoData[32];
+  char* description;
+  char* friendlyName;
+  char* driverKey;
+  char* interfaceGUID;
+  char* location;
+  char* deviceInstanceID;
+  int32_t configFlags;
+  char busNo[8];
+  char deviceNo[8];
+  char functionNo[8];
+  char vendorID[5];
+  char deviceID[5];
+  char subsysID[5];
+  char subsysVendorID[5];
+};
+
+// VPD keyword list of the VPD readers: a count and up to 30 keyword records.
+struct vpdKeyword {
+  char keyword[4];
+  char value[128];
+  char description[81];
+};
+static_assert(sizeof(vpdKeyword) == 213);
+struct vpdKeywordList {
+  uint32_t count;
+  vpdKeyword keywords[30];
+};
+static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 + 2);
+
+struct cnaVTDriverInfo;
+
+extern "C" CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count);
+extern "C" CNA_STATUS cnaCloseAdapter(uint32_t adapterHandle);
+extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle);
+CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t force);
+CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
+CNA_STATUS addAdditionalData();
+CNA_STATUS addWzNICWParamData();
+uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out);
+void freeNicInfo(nicInfo* info);
+CNA_STATUS cnaNparGetBoardInfo(const char* guid, uint32_t size, void* block);
+CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
+CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
+CNA_STATUS cnaGetFlashRegion(uint32_t deviceHandle, uint8_t region, uint8_t** buffer, uint32_t* size);
+CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t flashMAC[8], uint8_t clpMAC[8]);
+const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
+CNA_STATUS mvGetVPDInfo2(uint32_t deviceHandle, vpdKeywordList* list);
+CNA_STATUS cnaGetPortNicBootVersions(uint32_t portHandle, char* pxe, char* fcode, char* efi, uint32_t size);

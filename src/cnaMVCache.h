@@ -6,6 +6,7 @@
 #include "cnaCommon.h"
 #include "cnaRecords.h"
 #include "wzmivo.h"
+#include "wztools.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -148,3 +149,13 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* port);
 // While set, the utility runner skips its pause after each run.
 uint8_t isFirstCacheRefreshPending();
 void setFirstCacheRefreshPending(uint8_t value);
+
+// One-entry caches of the NIC-driver build (cleared by each build).
+CNA_STATUS cna_get_cached_fw_flash_version(const char* serial, WZ_HANDLE handle, char* out, uint32_t size);
+CNA_STATUS cna_aux_get_fw_flash_version(WZ_HANDLE handle, char* out, uint32_t size);
+CNA_STATUS cnaGetCachedNicBootVersions(const char* serial, uint32_t portHandle, char* pxe, char* fcode, char* efi,
+                                       uint32_t size);
+// FCoE values of one port from the device's flash.
+CNA_STATUS getDeviceFCoEPhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t out[6]);
+CNA_STATUS getDeviceFCoEFlashWWN(uint32_t deviceHandle, uint32_t port, uint8_t out[8]);
+CNA_STATUS getDeviceFCoELinkInfo(uint32_t deviceHandle, uint32_t port, uint8_t* linkage);
