@@ -137,6 +137,9 @@ CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorID, uint1
                                    uint16_t* subsysVendorID, uint16_t* subsysID);
 
 // ---- refresh steps --------------------------------------------------------------
+// Numbers adapters and ports in list order and gives each record its
+// temporary port and adapter handles.
+void numberCacheCNAPorts();
 CNA_STATUS refreshCacheCNAPortIpInfo(CacheCNAPort* port);
 CNA_STATUS buildCacheNicCNAPortList();
 // Refills the cached host-interface array from the interface list.

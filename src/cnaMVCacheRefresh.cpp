@@ -63,6 +63,8 @@ void createTemporaryHandles(CacheCNAPort* p) {
   if (cnaCreateAdapterHandle(&p->adapterHandle, &adapter) != CNA_STATUS_SUCCESS) p->adapterHandle = kCacheNoHandle;
 }
 
+}  // namespace
+
 void numberCacheCNAPorts() {
   uint32_t adapterCounter = 0, portCounter = 0, n = 0;
   const CacheCNAPort* prev = nullptr;
@@ -85,6 +87,8 @@ void numberCacheCNAPorts() {
               p->deviceInstance);
   }
 }
+
+namespace {
 
 void traceInterface(const char* what, const cnaInterface& i) {
   char cur[32], perm[32];
