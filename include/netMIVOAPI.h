@@ -254,6 +254,28 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
+/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
+ * 2 half or 3 full, flow control enabled, error counters. */
+typedef struct cnaLinkProperties {
+  uint64_t linkSpeed;
+  uint32_t linkStatus;
+  uint32_t duplex;
+  uint8_t flowControlEnabled;
+  uint8_t reserved1[7];
+  uint64_t receiveErrors;
+  uint64_t transmitErrors;
+  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint8_t reserved2[135];
+} cnaLinkProperties;
+CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
+
 /* Interface properties of team and VLAN interfaces. Interface types 2 and 3
  * carry the team interface properties; type 1 (the interface of a NIC-driver
  * port) carries none. */
@@ -301,10 +323,64 @@ CNA_API const char* cnaGetIfPropertyOptionDescription(uint32_t ifType, uint32_t 
  * 29 (and type 1) for the interface of a NIC-driver port. */
 CNA_API CNA_STATUS cnaGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
 CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list);
+/* The full path of one of the maker's utilities ("wznic.exe", "wzvt.exe"):
+ * the host executable's folder first, then the system directory. 0; 2 when
+ * it does not fit size; 5 when it is in neither. Needs no loaded library. */
+CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */
 /* @section adapters */
+/* One host network interface. Fields a road does not fill are zero. */
+typedef struct cnaInterface {
+  MACADDR currentMAC;        /* the interface's current address */
+  MACADDR permanentMAC;      /* the burnt-in address */
+  char name[128];            /* the interface GUID text, "{...}" */
+  char description[256];     /* the adapter description; the sort key */
+  char alias[32];            /* the connection's friendly name */
+  uint32_t ifIndex;          /* IP Helper interface index; 0 when not listed */
+  uint32_t status;           /* 1 up, 2 down, 3 testing */
+  uint32_t ifType;           /* IANA interface type */
+  uint32_t portNumber;       /* physical port of the maker's adapter */
+  uint8_t isTarvex;          /* one of the maker's devices or teaming components */
+  uint8_t isTeam;
+  uint8_t isVLAN;
+  uint8_t isSlave;           /* a team member, or not an interface of its own */
+  uint32_t MTU;              /* largest frame, Ethernet header included */
+  uint16_t vlanId;
+  uint16_t operStatus;       /* IP Helper's operational status, low 16 bits */
+  uint32_t osFlags;          /* IP Helper's adapter flags */
+  uint8_t cnaEnabled;        /* the teaming software reports CNA enabled */
+  uint8_t reserved[27];
+} cnaInterface;
+CNA_STATIC_ASSERT(sizeof(cnaInterface) == 492, "cnaInterface is 492 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, currentMAC) == 0, "cnaInterface.currentMAC");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, permanentMAC) == 8, "cnaInterface.permanentMAC");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, name) == 16, "cnaInterface.name");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, description) == 144, "cnaInterface.description");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, alias) == 400, "cnaInterface.alias");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, ifIndex) == 432, "cnaInterface.ifIndex");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, status) == 436, "cnaInterface.status");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, ifType) == 440, "cnaInterface.ifType");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, portNumber) == 444, "cnaInterface.portNumber");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isTarvex) == 448, "cnaInterface.isTarvex");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isTeam) == 449, "cnaInterface.isTeam");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isVLAN) == 450, "cnaInterface.isVLAN");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isSlave) == 451, "cnaInterface.isSlave");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, MTU) == 452, "cnaInterface.MTU");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, vlanId) == 456, "cnaInterface.vlanId");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, operStatus) == 458, "cnaInterface.operStatus");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, osFlags) == 460, "cnaInterface.osFlags");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, cnaEnabled) == 464, "cnaInterface.cnaEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, reserved) == 465, "cnaInterface.reserved");
+
+/* The host's interfaces in a new array; release it with cnaFreeMem. */
+CNA_API CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count);
+/* The interface whose name equals name exactly; 5 when there is none. */
+CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
+CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
+/* The interface of the maker's physical port behind a port handle. */
+CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
 /* cache of CNA ports */
 /* Cache-data mode: opens and getters answer from the cache that
  * cnaRefreshCacheData builds. The switch needs no loaded library. */
@@ -318,8 +394,7 @@ CNA_API CNA_STATUS cnaRefreshCacheIfIpInfo(void);
 CNA_API CNA_STATUS cnaDeleteCacheData(void);
 /* A copy of the cached host-interface list (release with cnaFreeMem);
  * refresh 1, or no cache-data mode, takes the list again. */
-struct cnaInterface;
-CNA_API CNA_STATUS cnaGetInterfacesV2(struct cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
+CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 /* @end adapters */
 
 /* ---- ports and per-port settings ----------------------------------------- */

@@ -9,13 +9,6 @@
 
 #include <cstdlib>
 
-extern "C" CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count) {
-  if (!interfaces || !count) return CNA_STATUS_INVALID_PARAMETER;
-  *interfaces = nullptr;
-  *count = 0;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
 // Closing must not leak: a device-management handle of the record is closed.
 extern "C" CNA_STATUS cnaCloseAdapter(uint32_t adapterHandle) {
   adapterData* adapter = nullptr;
@@ -56,13 +49,6 @@ CNA_STATUS addWzNICWParamData() {
   if (!cacheDataMode) return CNA_STATUS_CONFIG_CONFLICT;
   return CNA_STATUS_NOT_SUPPORTED;
 }
-
-uint32_t cnaGetSetupAPIInfo(const char*, nicInfo** out) {
-  (void)out;
-  return CNA_STATUS_SYSTEM_CALL_FAILED;
-}
-
-void freeNicInfo(nicInfo* info) { std::free(info); }
 
 CNA_STATUS cnaNparGetBoardInfo(const char*, uint32_t, void*) { return CNA_STATUS_NOT_SUPPORTED; }
 

@@ -1,4 +1,4 @@
-// Records of the host-interface, adapter-properties and port-properties units
+// Records of the adapter-properties and port-properties units
 // that the cache embeds. Placeholder until those units' own definitions land
 // in netMIVOAPI.h: delete this file (and cnaCachePending.cpp) then.
 #pragma once
@@ -11,37 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-// One host network interface, as the interface list returns it.
-struct cnaInterface {
-  MACADDR currentMAC;
-  MACADDR permanentMAC;
-  char name[128];         // interface GUID text
-  char description[256];
-  char alias[32];
-  uint32_t ifIndex;
-  uint32_t status;
-  uint32_t ifType;
-  uint32_t portNumber;
-  uint8_t isTarvex;
-  uint8_t isTeam;
-  uint8_t isVLAN;
-  uint8_t isSlave;
-  uint32_t MTU;
-  uint16_t vlanID;
-  uint16_t operStatus;
-  uint32_t osFlags;
-  uint8_t cnaEnabled;
-  uint8_t reserved[27];
-};
-static_assert(sizeof(cnaInterface) == 492);
-static_assert(offsetof(cnaInterface, name) == 16);
-static_assert(offsetof(cnaInterface, description) == 144);
-static_assert(offsetof(cnaInterface, ifIndex) == 432);
-static_assert(offsetof(cnaInterface, isTarvex) == 448);
-static_assert(offsetof(cnaInterface, isVLAN) == 450);
-static_assert(offsetof(cnaInterface, MTU) == 452);
-static_assert(offsetof(cnaInterface, osFlags) == 460);
 
 // The properties of one adapter.
 struct adapterProperties {
@@ -136,25 +105,6 @@ static_assert(offsetof(cnaPortProperties, maxJumboBuffers) == 796);
 static_assert(offsetof(cnaPortProperties, DefaultPhysicalAddr) == 816);
 
 // ---- functions of other units that the cache build calls ----------------------
-// SetupAPI record of one host interface.
-struct nicInfo {
-  uint8_t devInfoData[32];
-  char* description;
-  char* friendlyName;
-  char* driverKey;
-  char* interfaceGUID;
-  char* location;
-  char* deviceInstanceID;
-  int32_t configFlags;
-  char busNo[8];
-  char deviceNo[8];
-  char functionNo[8];
-  char vendorID[5];
-  char deviceID[5];
-  char subsysID[5];
-  char subsysVendorID[5];
-};
-
 // VPD keyword list of the VPD readers: a count and up to 30 keyword records.
 struct vpdKeyword {
   char keyword[4];
@@ -170,15 +120,12 @@ static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 +
 
 struct cnaVTDriverInfo;
 
-extern "C" CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count);
 extern "C" CNA_STATUS cnaCloseAdapter(uint32_t adapterHandle);
 extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle);
 CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t force);
 CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
 CNA_STATUS addAdditionalData();
 CNA_STATUS addWzNICWParamData();
-uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out);
-void freeNicInfo(nicInfo* info);
 CNA_STATUS cnaNparGetBoardInfo(const char* guid, uint32_t size, void* block);
 CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
 CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);

@@ -418,3 +418,5 @@ CNA_EXPORT CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* co
   *count = gInterfaceCount;
   return CNA_STATUS_SUCCESS;
 }
+
+uint32_t cacheCNAPortNumber(const CacheCNAPort* port) { return port ? port->portNumber : 0; }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "cnaCommon.h"
+#include "cnaMVCacheFlags.h"
 #include "cnaRecords.h"
 #include "wzmivo.h"
 #include "wztools.h"
@@ -91,12 +92,7 @@ struct CacheCNAPortList {
   CacheCNAPort* tail;
 };
 
-// The cache-data-mode switch; only cnaSetCacheDataMode changes it.
-extern uint32_t cacheDataMode;
-
 extern "C" {
-CNA_STATUS cnaSetCacheDataMode(uint8_t on);
-uint8_t cnaIsCacheDataMode(void);
 CNA_STATUS cnaDeleteCacheData(void);
 CNA_STATUS cnaRefreshCacheData(void);
 CNA_STATUS cnaRefreshCacheIfIpInfo(void);
@@ -128,6 +124,8 @@ CacheCNAPort* FindCacheCNAPortByIfGUIDName(const char* name);
 CacheCNAPort* FindCacheCNAPortByCNAPortHandle(uint32_t portHandle);
 // The back-end kind of a record (CNA_BACKEND_*), 0 for NULL.
 uint8_t cacheCNAPortBackEnd(const CacheCNAPort* port);
+// The physical port number of a record, 0 for NULL.
+uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
 
 // ---- counters and derived values ----------------------------------------------
 uint32_t countCacheCNAPortsBySN(const char* serial);
@@ -148,10 +146,6 @@ void refreshCachedInterfaces();
 CNA_STATUS buildCacheVkCNAPortList();
 CNA_STATUS buildCacheFcoeCNAPortList();
 CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* port);
-
-// While set, the utility runner skips its pause after each run.
-uint8_t isFirstCacheRefreshPending();
-void setFirstCacheRefreshPending(uint8_t value);
 
 // One-entry caches of the NIC-driver build (cleared by each build).
 CNA_STATUS cna_get_cached_fw_flash_version(const char* serial, WZ_HANDLE handle, char* out, uint32_t size);

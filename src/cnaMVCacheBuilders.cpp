@@ -2,6 +2,7 @@
 // back-end) and the FCoE ports of the device-management library's instances.
 #define CNA_LOG_UNIT "cnaMVCache"
 #include "cnaConversions.h"
+#include "cnaInterfaces.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"
 #include "cnaUtil.h"
@@ -93,12 +94,12 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
     LOG_ERROR("cnaGetSetupAPIInfo( %s ) failed", guid);
     return false;
   }
-  p->chipProperty.vendorId = static_cast<uint16_t>(std::strtoul(info->vendorID, nullptr, 16));
-  p->chipProperty.deviceId = static_cast<uint16_t>(std::strtoul(info->deviceID, nullptr, 16));
-  p->chipProperty.subsysVendorId = static_cast<uint16_t>(std::strtoul(info->subsysVendorID, nullptr, 16));
-  p->chipProperty.subsysId = static_cast<uint16_t>(std::strtoul(info->subsysID, nullptr, 16));
+  p->chipProperty.vendorId = static_cast<uint16_t>(std::strtoul(info->vendorId, nullptr, 16));
+  p->chipProperty.deviceId = static_cast<uint16_t>(std::strtoul(info->deviceId, nullptr, 16));
+  p->chipProperty.subsysVendorId = static_cast<uint16_t>(std::strtoul(info->subsysVendorId, nullptr, 16));
+  p->chipProperty.subsysId = static_cast<uint16_t>(std::strtoul(info->subsysId, nullptr, 16));
   p->chipProperty.pciBus = static_cast<uint16_t>(parseNumber(info->busNo));
-  if (info->driverKey) copyText(p->driverKeyPath, info->driverKey, 126);
+  if (info->driverKey) copyText(p->driverKeyPath, info->driverKey->c_str(), 126);
   uint32_t function = static_cast<uint32_t>(std::strtoul(info->functionNo, nullptr, 10));
   p->PortProperties.pciFunction = function;
   uint16_t deviceId = p->chipProperty.deviceId;

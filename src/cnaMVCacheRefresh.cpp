@@ -97,7 +97,7 @@ void traceInterface(const char* what, const cnaInterface& i) {
   LOG_TRACE("%s: **IF=%s;Ifidx=%d;Stat=%x;FStat=%x;OSFlg=%x;Port=%x;iQ=%d;iT=%d;iV=%d;iS=%d;Vid=%d;IfType=%d;MTU=%d;"
             "CurMac=%s;PhMac=%s;Alias=%s;Desc=%s",
             what, i.name, i.ifIndex, i.status, i.operStatus, i.osFlags, i.portNumber, i.isTarvex, i.isTeam, i.isVLAN,
-            i.isSlave, i.vlanID, i.ifType, i.MTU, cur, perm, i.alias, i.description);
+            i.isSlave, i.vlanId, i.ifType, i.MTU, cur, perm, i.alias, i.description);
 }
 
 CNA_STATUS buildCNAPortCache() {

@@ -212,7 +212,7 @@ TEST_F(WrappersTest, ResettingAdapterAnswersBusyUntilTheResetEnds) {
   std::vector<uint8_t> image(64, 0);
   image[16] = 1;
   image[17] = 6;
-  const uint8_t mac[6] = {0x00, 0x0e, 0x1e, 0x12, 0x34, 0x56};
+  const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0x12, 0x34, 0x56};
   std::memcpy(image.data() + 18, mac, 6);
   for (uint32_t i = 0; i < kResetting; ++i)
     EXPECT_EQ(mvMVUpdateOptionRomEx2(h, 0, image.data(), 64, 0x46), MV_ADAPTER_RESETTING) << i;

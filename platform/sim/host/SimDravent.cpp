@@ -1,6 +1,7 @@
 // Dravent adapters in the host state: the builder and the typed accessors the
 // device-management library stand-in answers from.
 #include "sim/dravent.h"
+#include "sim/wznic.h"
 
 #include "sim/SimHost.h"
 #include "wzhw.h"
@@ -85,16 +86,16 @@ DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCo
   a.model = model;
   a.pciBus = static_cast<uint16_t>(0x40 + (h % 0x40));
   a.pciSlot = 0;
-  a.nodeWwn = {0x20, 0x00, 0x00, 0x0e, 0x1e, static_cast<uint8_t>(h >> 16), static_cast<uint8_t>(h >> 8),
+  a.nodeWwn = {0x20, 0x00, 0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 16), static_cast<uint8_t>(h >> 8),
                static_cast<uint8_t>(h)};
   for (uint32_t p = 0; p < portCount; ++p) {
     DraventPortSpec port;
     port.portNumber = p;
-    port.mac = {0x00, 0x0e, 0x1e, static_cast<uint8_t>(0x80 | ((h >> 16) & 0x7F)), static_cast<uint8_t>(h >> 8),
+    port.mac = {0x02, 0x5a, 0x1d, static_cast<uint8_t>(0x80 | ((h >> 16) & 0x7F)), static_cast<uint8_t>(h >> 8),
                 static_cast<uint8_t>((h & 0xF0) | (p * 2))};
     port.fcoeMac = port.mac;
     port.fcoeMac[5] = static_cast<uint8_t>(port.fcoeMac[5] + 1);
-    port.wwn = {0x21, static_cast<uint8_t>(p), 0x00, 0x0e, 0x1e, static_cast<uint8_t>(h >> 16),
+    port.wwn = {0x21, static_cast<uint8_t>(p), 0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 16),
                 static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h)};
     port.address = {0x01, static_cast<uint8_t>(h), static_cast<uint8_t>(p + 1)};
     a.ports.push_back(port);
@@ -273,6 +274,16 @@ std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32
 
 SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& spec) {
   sim::addDraventAdapter(root_, spec);
+  // Each NIC function of the adapter is one instance of the maker's NIC
+  // utility, named in the order the utility finds them.
+  size_t next = 0;
+  if (const Node* wz = root_.child("wznic")) next = wz->all("nic").size();
+  for (const auto& port : spec.ports) {
+    WznicNicSpec nic;
+    nic.name = "eth" + std::to_string(next++);
+    nic.mac = port.mac;
+    addWznicNic(*this, nic);
+  }
   return *this;
 }
 

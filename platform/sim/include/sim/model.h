@@ -10,7 +10,11 @@
 //             parity, paritySecond, pxe, wol, beacon, dumpMask]
 //         param [name, value, active]
 //     wztools [features]
+//     wmi ...  (namespaces, classes, instances, method calls: see sim/wmi.h)
 //     faults / fault [entry, device, status]
+//     wznic ...                  NIC instances of wznic.exe (sim/wznic.h)
+//     wer / excluded [name, allUsers]   the error-reporting exclusion list
+//     install / omit [name]      stand-ins left out of the system directory
 #pragma once
 
 #include "sim/state.h"
