@@ -39,3 +39,28 @@ void BM_RefreshCacheData(benchmark::State& state) {
 BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// Count, open and close the first adapter from the cache of the default host.
+void BM_CachedAdapterRound(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "bench_cache_round").string();
+  std::filesystem::create_directories(dir);
+  sim::SimHost::defaultHost(dir).setTimeScale(0).install();
+  cnaLoadLibrary();
+  cnaSetCacheDataMode(1);
+  cnaRefreshCacheData();
+  for (auto _ : state) {
+    uint32_t count = 0, handle = 0;
+    cnaGetNumberOfAdapters(&count);
+    if (cnaOpenAdapter(0, &handle) == 0) cnaCloseAdapter(handle);
+    benchmark::DoNotOptimize(count);
+  }
+  cnaDeleteCacheData();
+  cnaSetCacheDataMode(0);
+  cnaFreeLibrary();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CachedAdapterRound);
+
+}  // namespace

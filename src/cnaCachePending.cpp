@@ -10,14 +10,6 @@
 #include <cstdlib>
 
 // Closing must not leak: a device-management handle of the record is closed.
-extern "C" CNA_STATUS cnaCloseAdapter(uint32_t adapterHandle) {
-  adapterData* adapter = nullptr;
-  if (cnaParseAdapterHandle(adapterHandle, &adapter) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
-  if (adapter->backEnd == CNA_BACKEND_MVLIB && adapter->deviceHandle != 0 && adapter->deviceHandle != kCacheNoHandle)
-    mvMVCloseDevice(adapter->deviceHandle);
-  return cnaDeleteHandle(adapterHandle);
-}
-
 extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle) {
   portData* port = nullptr;
   if (cnaParsePortHandle(portHandle, &port) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
@@ -73,8 +65,6 @@ CNA_STATUS cnaGetFlashRegion(uint32_t, uint8_t, uint8_t** buffer, uint32_t* size
 CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t, uint32_t port, uint8_t*, uint8_t*) {
   return port > 1 ? CNA_STATUS_OUT_OF_RANGE : CNA_STATUS_FLASH_READ;
 }
-
-const char* mvGetSerialNumber(uint32_t, wzmivo::NodeProperty* node) { return node ? node->serialNumber : nullptr; }
 
 CNA_STATUS mvGetVPDInfo2(uint32_t, vpdKeywordList* list) {
   if (!list) return CNA_STATUS_INVALID_PARAMETER;

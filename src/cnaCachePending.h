@@ -120,7 +120,6 @@ static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 +
 
 struct cnaVTDriverInfo;
 
-extern "C" CNA_STATUS cnaCloseAdapter(uint32_t adapterHandle);
 extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle);
 CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t force);
 CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
@@ -131,6 +130,5 @@ CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
 CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
 CNA_STATUS cnaGetFlashRegion(uint32_t deviceHandle, uint8_t region, uint8_t** buffer, uint32_t* size);
 CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t flashMAC[8], uint8_t clpMAC[8]);
-const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
 CNA_STATUS mvGetVPDInfo2(uint32_t deviceHandle, vpdKeywordList* list);
 CNA_STATUS cnaGetPortNicBootVersions(uint32_t portHandle, char* pxe, char* fcode, char* efi, uint32_t size);

@@ -124,6 +124,14 @@ CacheCNAPort* FindCacheCNAPortByIfGUIDName(const char* name);
 CacheCNAPort* FindCacheCNAPortByCNAPortHandle(uint32_t portHandle);
 // The back-end kind of a record (CNA_BACKEND_*), 0 for NULL.
 uint8_t cacheCNAPortBackEnd(const CacheCNAPort* port);
+// Fields of a record for units that do not read the record itself; 0 or
+// nullptr for NULL.
+uint8_t cachePortHasDevice(const CacheCNAPort* port);
+uint32_t cachePortDeviceInstance(const CacheCNAPort* port);
+uint16_t cachePortDeviceID(const CacheCNAPort* port);
+uint32_t cachePortIndex(const CacheCNAPort* port);
+const char* cachePortSerial(const CacheCNAPort* port);
+const char* cachePortIfGUIDName(const CacheCNAPort* port);
 // The physical port number of a record, 0 for NULL.
 uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
 

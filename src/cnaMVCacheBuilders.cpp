@@ -2,6 +2,7 @@
 // back-end) and the FCoE ports of the device-management library's instances.
 #define CNA_LOG_UNIT "cnaMVCache"
 #include "cnaConversions.h"
+#include "cnaAdaptersPending.h"
 #include "cnaInterfaces.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"
