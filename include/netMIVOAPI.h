@@ -415,6 +415,20 @@ CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
 CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
 /* The interface of the maker's physical port behind a port handle. */
 CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
+/* cache of CNA ports */
+/* Cache-data mode: opens and getters answer from the cache that
+ * cnaRefreshCacheData builds. The switch needs no loaded library. */
+CNA_API CNA_STATUS cnaSetCacheDataMode(uint8_t on);
+CNA_API uint8_t cnaIsCacheDataMode(void);
+/* 0 outside cache-data mode (nothing touched), else the OR of the build
+ * steps' statuses. */
+CNA_API CNA_STATUS cnaRefreshCacheData(void);
+CNA_API CNA_STATUS cnaRefreshCacheIfIpInfo(void);
+/* 20 outside cache-data mode (only the cached interface list is released). */
+CNA_API CNA_STATUS cnaDeleteCacheData(void);
+/* A copy of the cached host-interface list (release with cnaFreeMem);
+ * refresh 1, or no cache-data mode, takes the list again. */
+CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 /* @end adapters */
 
 /* ---- ports and per-port settings ----------------------------------------- */
