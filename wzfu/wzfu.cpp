@@ -91,38 +91,38 @@ void wzfuLog(uint32_t level, const char* format, ...) {
 
 WZFU_STATUS wzfuMakeFlashRegionBuffer(void* device, uint32_t deviceID, uint32_t region, uint32_t* size,
                                       uint8_t** buffer) {
-  if (size == nullptr || buffer == nullptr) return WZFU_STATUS_NULL_OUT_POINTER;
+  if (size == nullptr || buffer == nullptr) return WZFU_STATUS_NULL_POINTER;
   *size = 0;
   *buffer = nullptr;
   const int32_t index = wzfuFindDevice(deviceID);
-  if (index < 0) return WZFU_STATUS_UNKNOWN_DEVICE;
+  if (index < 0) return WZFU_STATUS_UNSUPPORTED_DEVICE;
   const wzfuDeviceEntry& entry = wzfuDeviceTable.entries[index];
-  if (entry.wzfuGetFlashLayoutTable == nullptr) return WZFU_STATUS_INVALID_PARAMETER;
+  if (entry.wzfuGetFlashLayoutTable == nullptr) return WZFU_STATUS_FAILURE;
 
   LayoutListOwner owner;
   uint32_t listBytes = 0;
   const uint32_t rc = entry.wzfuGetFlashLayoutTable(device, &owner.list, &listBytes);
   if (rc != 0) return rc;
-  if (owner.list == nullptr) return WZFU_STATUS_INVALID_PARAMETER;
+  if (owner.list == nullptr) return WZFU_STATUS_FAILURE;
   // A count that overruns the list's own allocation is a broken layout, not
   // an empty one.
   if (listBytes < sizeof(wzfuFlashLayoutList) ||
       owner.list->count > (listBytes - sizeof(wzfuFlashLayoutList)) / sizeof(wzfuFlashLayoutRegion)) {
     wzfuLog(WZFU_LOG_ERROR, "wzfuMakeFlashRegionBuffer: flash layout list of %u bytes cannot hold %u regions",
             listBytes, listBytes >= sizeof(wzfuFlashLayoutList) ? owner.list->count : 0u);
-    return WZFU_STATUS_INVALID_PARAMETER;
+    return WZFU_STATUS_FAILURE;
   }
   for (const wzfuFlashLayoutRegion& r : wzfuFlashLayoutRegions(owner.list, listBytes)) {
     wzfuLog(WZFU_LOG_TRACE, "wzfuMakeFlashRegionBuffer (pFLT->Region[x].Region=%x region=%x", r.Region, region);
     if (r.Region != region) continue;
     // calloc(0) may answer null; one byte keeps an empty region distinct from no memory.
     auto* data = static_cast<uint8_t*>(std::calloc(r.Size != 0 ? r.Size : 1, 1));
-    if (data == nullptr) return WZFU_STATUS_NO_MEMORY;
+    if (data == nullptr) return WZFU_STATUS_MEMORY_ALLOC_FAILURE;
     *size = r.Size;
     *buffer = data;
     return WZFU_STATUS_SUCCESS;
   }
-  return WZFU_STATUS_REGION_NOT_IN_FLT;
+  return WZFU_STATUS_REGION_NOT_FOUND;
 }
 
 WZFU_STATUS wzfuValidateChipRevision(uint32_t deviceID, uint16_t chipRevision) {
@@ -131,13 +131,13 @@ WZFU_STATUS wzfuValidateChipRevision(uint32_t deviceID, uint16_t chipRevision) {
     status = WZFU_STATUS_SUCCESS;
   } else if (wzfuIsR4VDevice(deviceID)) {
     const bool ok = chipRevision == 0x50 || chipRevision == 0x54 || chipRevision == 0x58 || chipRevision >= 0x5C;
-    status = ok ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REV;
+    status = ok ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REVISION;
   } else if (wzfuIsCorlaDevice(deviceID)) {
-    status = (chipRevision == 1 || chipRevision == 2) ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REV;
+    status = (chipRevision == 1 || chipRevision == 2) ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REVISION;
   } else if (wzfuIsBrisaDevice(deviceID)) {
-    status = chipRevision != 0 ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REV;
+    status = chipRevision != 0 ? WZFU_STATUS_SUCCESS : WZFU_STATUS_UNSUPPORTED_CHIP_REVISION;
   } else {
-    status = WZFU_STATUS_UNKNOWN_DEVICE;
+    status = WZFU_STATUS_UNSUPPORTED_DEVICE;
   }
   if (status != WZFU_STATUS_SUCCESS)
     wzfuLog(WZFU_LOG_ERROR, "wzfuValidateChipRevision( %4.4x, %u ) fails with error %u", deviceID, chipRevision,
