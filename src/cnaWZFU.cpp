@@ -1,7 +1,13 @@
 // Glue of the flash-update library: its device table's callbacks over the NIC
 // library and the event log, and its status mapping.
+#define CNA_LOG_UNIT "cnaWZFU"
 #include "cnaWZFU.h"
 
+#include "cnaLog.h"
+#include "wzhw.h"
+#include "wztools.h"
+
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -52,6 +58,97 @@ uint32_t cnaWZFUParseFlashLayout(std::span<const uint8_t> table, wzfuFlashLayout
   }
   *list = out;
   *byteSize = bytes;
+  return 0;
+}
+
+namespace {
+
+// One device ID of each R4V-generation family; the library looks entries up
+// by the adapter's exact ID.
+constexpr uint32_t kRegisteredIds[] = {wzhw::kR4VIds[0], wzhw::kCorlaIds[0], wzhw::kBrisaIds[0]};
+
+// The library hands back the caller's pointer to its open device handle.
+WZ_HANDLE deviceOf(void* device) { return *static_cast<WZ_HANDLE*>(device); }
+
+}  // namespace
+
+void cnaWZFURegisterDevices() {
+  for (uint32_t id : kRegisteredIds) {
+    const wzfuDeviceEntry entry{id, cnaWZFUReadFlashRegion, cnaWZFUWriteFlashRegion, cnaWZFUGetFlashLayoutTable,
+                                cnaWZFULog, cnaWZFUGetActiveFWVersion};
+    wzfuAddDevice(entry);
+  }
+}
+
+uint32_t cnaWZFUReadFlashRegion(void* device, uint32_t region, uint32_t size, uint8_t* buffer) {
+  LOG_WARNING("cnaWZFUReadFlashRegion: (  region=%d, bufsize=%d .. )", int(region), int(size));
+  if (device == nullptr) return 1;
+  const WZ_STATUS rc = wz_r4v_read_flash_region(deviceOf(device), region, size, buffer);
+  if (rc != WZ_STATUS_SUCCESS) {
+    LOG_WARNING("cnaWZFUReadFlashRegion: wz_r4v_read_flash_region( 0x%X, %u ) failed with error %u", region, size,
+                rc);
+    return 1;
+  }
+  return 0;
+}
+
+uint32_t cnaWZFUWriteFlashRegion(void* device, uint32_t region, uint32_t size, const uint8_t* buffer) {
+  LOG_TRACE("cnaWZFUWriteFlashRegion: Write Flash Region call wz_r4v_write_flash_region( 0x%2.2x, %u, ..)", region,
+            size);
+  if (device == nullptr) return 1;
+  const WZ_STATUS rc = wz_r4v_write_flash_region(deviceOf(device), region, size, buffer);
+  if (rc != WZ_STATUS_SUCCESS) {
+    LOG_WARNING("cnaWZFUWriteFlashRegion: wz_r4v_write_flash_region( x%X, %u ) failed with error %u", region, size,
+                rc);
+    return 1;
+  }
+  LOG_TRACE("cnaWZFUWriteFlashRegion: Write Flash Region 0x%2.2x Success", region);
+  return 0;
+}
+
+uint32_t cnaWZFUGetFlashLayoutTable(void* device, wzfuFlashLayoutList** list, uint32_t* byteSize) {
+  if (list == nullptr || byteSize == nullptr) return 1;
+  *list = nullptr;
+  *byteSize = 0;
+  if (device == nullptr) return 1;
+  void* table = nullptr;
+  uint32_t length = 0;
+  const WZ_STATUS rc = wz_r4v_get_flt(deviceOf(device), &table, &length);
+  if (rc != WZ_STATUS_SUCCESS) {
+    if (table != nullptr) wz_r4v_freemem(table);
+    return 1;
+  }
+  const std::span<const uint8_t> bytes =
+      table != nullptr ? std::span<const uint8_t>(static_cast<const uint8_t*>(table), length)
+                       : std::span<const uint8_t>();
+  const uint32_t status = cnaWZFUParseFlashLayout(bytes, list, byteSize);
+  if (table != nullptr) wz_r4v_freemem(table);
+  return status;
+}
+
+void cnaWZFULog(uint32_t level, const char* text) {
+  if (text == nullptr) return;
+  // The line is finished text: never a format.
+  switch (level) {
+    case WZFU_LOG_TRACE: LOG_TRACE("%s", text); break;
+    case WZFU_LOG_INFO: LOG_INFO("%s", text); break;
+    case WZFU_LOG_WARNING: LOG_WARNING("%s", text); break;
+    case WZFU_LOG_ERROR: LOG_ERROR("%s", text); break;
+    default: break;
+  }
+}
+
+uint32_t cnaWZFUGetActiveFWVersion(void* device, uint32_t* major, uint32_t* minor, uint32_t* sub) {
+  if (major == nullptr || minor == nullptr || sub == nullptr) return 1;
+  *major = *minor = *sub = 0;
+  if (device == nullptr) return 1;
+  char text[WZ_TEXT_LEN + 1] = {};  // one more byte: the library may fill all 64
+  if (wz_get_active_fw_version(deviceOf(device), text) != WZ_STATUS_SUCCESS) return 1;
+  unsigned a = 0, b = 0, c = 0;
+  if (std::sscanf(text, "%u.%u.%u", &a, &b, &c) != 3) return 1;
+  *major = a;
+  *minor = b;
+  *sub = c;
   return 0;
 }
 
