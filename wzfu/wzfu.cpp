@@ -2,6 +2,7 @@
 // helpers every engine shares.
 #include "wzfu.h"
 
+#include "plat/clock.h"
 #include "wzhw.h"
 
 #include <algorithm>
@@ -87,6 +88,17 @@ void wzfuLog(uint32_t level, const char* format, ...) {
   va_end(args);
   if (n < 0) return;
   log(level, line);
+}
+
+WZFU_STATUS wzfuSleepSeconds(uint32_t seconds) {
+  // In slices, so that no product of seconds overflows the clock's milliseconds.
+  constexpr uint32_t kSliceSeconds = 1000;
+  while (seconds > 0) {
+    const uint32_t now = std::min(seconds, kSliceSeconds);
+    plat::sleepMs(now * 1000u);
+    seconds -= now;
+  }
+  return WZFU_STATUS_SUCCESS;
 }
 
 WZFU_STATUS wzfuMakeFlashRegionBuffer(void* device, uint32_t deviceID, uint32_t region, uint32_t* size,

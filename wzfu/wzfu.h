@@ -102,6 +102,9 @@ wzfuHbaInfo wzfuMakeHbaInfo(uint32_t subsystemVendorID, uint32_t subsystemDevice
 // to the current log callback; dropped while none is set or for level 5.
 void wzfuLog(uint32_t level, const char* format, ...) WZFU_PRINTF(2, 3);
 
+// Sleeps that many seconds of host time; always 0.
+WZFU_STATUS wzfuSleepSeconds(uint32_t seconds);
+
 // Finds the region in the device's flash layout and allocates a zero-filled
 // buffer of its size (calloc; the caller frees it with free()).
 WZFU_STATUS wzfuMakeFlashRegionBuffer(void* device, uint32_t deviceID, uint32_t region, uint32_t* size,

@@ -1,4 +1,5 @@
 #include "wzfu.h"
+#include "plat/clock.h"
 #include "wzhw.h"
 
 #include <gtest/gtest.h>
@@ -237,6 +238,19 @@ TEST_F(WzfuRegionBuffer, ListClaimingMoreRegionsThanItHoldsIsRefused) {
   EXPECT_EQ(buffer, nullptr);
   ASSERT_EQ(gFake.lines.size(), 1u);
   EXPECT_EQ(gFake.lines[0].first, WZFU_LOG_ERROR);
+}
+
+// ---- sleep --------------------------------------------------------------------
+
+TEST(WzfuSleep, AdvancesTheHostClockByTheWholeRequest) {
+  plat::setTimeScale(0);
+  const uint32_t before = plat::tickCount();
+  EXPECT_EQ(wzfuSleepSeconds(2), 0u);
+  const uint32_t afterTwo = plat::tickCount();
+  EXPECT_GE(afterTwo - before, 2000u);
+  EXPECT_EQ(wzfuSleepSeconds(0), 0u);
+  EXPECT_EQ(wzfuSleepSeconds(5000), 0u);  // more seconds than one slice
+  EXPECT_GE(plat::tickCount() - afterTwo, 5000u * 1000u);
 }
 
 // ---- adapter record -------------------------------------------------------------
