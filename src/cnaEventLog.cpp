@@ -3,7 +3,7 @@
 #include "cnaEventLog.h"
 
 #include "cnaCommon.h"
-#include "cnaLockRef.h"
+#include "wzLock.h"
 
 #define CNA_LOG_UNIT "netMIVOAPIMain"
 #include "cnaLog.h"
@@ -42,21 +42,6 @@ void storeFileName(const char* name) {
   std::strncpy(gEventLogFile, name, kFileNameSize - 1);
   gEventLogFile[kFileNameSize - 1] = '\0';
 }
-
-// Takes the process lock for the life of the object.
-class ProcessLockGuard {
- public:
-  ProcessLockGuard() : taken_(wzCloseLock(gProcessLock) != 0) {}
-  ~ProcessLockGuard() {
-    if (taken_) wzOpenLock(gProcessLock);
-  }
-  ProcessLockGuard(const ProcessLockGuard&) = delete;
-  ProcessLockGuard& operator=(const ProcessLockGuard&) = delete;
-  bool taken() const { return taken_; }
-
- private:
-  bool taken_;
-};
 
 void logAt(int32_t level, const char* path, uint32_t line, const char* format, va_list args) {
   if (gEventLogFilter.load(std::memory_order_relaxed) > level) return;
@@ -172,7 +157,7 @@ char* cnaReFormat(const char* path, uint32_t line, const char* format) {
 
 CNA_EXPORT CNA_STATUS cnaSetEventLogFile(const char* name) {
   if (name == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  ProcessLockGuard lock;
+  wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
     return CNA_STATUS_MUTEX_ERROR;
@@ -195,7 +180,7 @@ CNA_EXPORT CNA_STATUS cnaSetEventLogFile(const char* name) {
 
 CNA_EXPORT CNA_STATUS cnaGetEventLogFileName(char* buffer, size_t size) {
   if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
-  ProcessLockGuard lock;
+  wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
     return CNA_STATUS_MUTEX_ERROR;
@@ -207,7 +192,7 @@ CNA_EXPORT CNA_STATUS cnaGetEventLogFileName(char* buffer, size_t size) {
 }
 
 CNA_EXPORT CNA_STATUS cnaSetEventLogFilter(uint32_t filter) {
-  ProcessLockGuard lock;
+  wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
     return CNA_STATUS_MUTEX_ERROR;
@@ -218,7 +203,7 @@ CNA_EXPORT CNA_STATUS cnaSetEventLogFilter(uint32_t filter) {
 
 CNA_EXPORT CNA_STATUS cnaGetEventLogFilter(uint32_t* filter) {
   if (filter == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  ProcessLockGuard lock;
+  wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
     return CNA_STATUS_MUTEX_ERROR;

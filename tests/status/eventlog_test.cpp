@@ -1,6 +1,6 @@
 // The event log: line format, level filter, file handling and its exports.
 #include "cnaEventLog.h"
-#include "cnaLockRef.h"
+#include "wzLock.h"
 #define CNA_LOG_UNIT "eventlog_test"
 #include "cnaLog.h"
 #include "cnaUtil.h"
