@@ -4,6 +4,9 @@
 
 #include "cnaCommon.h"
 
+#define CNA_LOG_UNIT "cnaConversions"
+#include "cnaLog.h"
+
 #include <array>
 #include <cctype>
 #include <cstdio>
@@ -391,4 +394,50 @@ CNA_STATUS cnaMapWZToolsStatus(uint32_t wzStatus) {
   if ((wzStatus >= 40 && wzStatus <= 45) || (wzStatus >= 47 && wzStatus <= 50)) return CNA_STATUS_WZTOOLS_ERROR;
   if (wzStatus == 60) return 70;
   return CNA_STATUS_SYSTEM_CALL_FAILED;
+}
+
+// ---- wrappers of the NIC management library ------------------------------
+
+WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle) {
+  return wz_open_handle(deviceName, handle, 0, 0, 0);
+}
+
+WZ_STATUS cna_close_handle(WZ_HANDLE handle) { return wz_close_handle(handle); }
+
+WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) {
+  if (size < 6) return 2;
+  std::memset(buffer, 0, size);
+  uint8_t area[WZ_CURRENT_MAC_AREA] = {};
+  WZ_STATUS status = wz_get_current_mac(handle, area, sizeof area);
+  if (status == 0) std::memcpy(buffer, area, size < sizeof area ? size : sizeof area);
+  return status;
+}
+
+WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) {
+  if (size < 6) return 2;
+  std::memset(buffer, 0, size);
+  uint8_t area[WZ_PERMANENT_MAC_AREA] = {};
+  if (wz_get_permanent_mac(handle, area, sizeof area) == 0) std::memcpy(buffer, area, 6);
+
+  uint32_t function = 0;
+  WZ_STATUS status = wz_get_functn_id(handle, &function);
+  if (status != 0) {
+    LOG_ERROR("wz_get_functn_id(), failed with error %u", status);
+    return status;
+  }
+  if (function >= 8) return status;
+
+  uint8_t list[WZ_CAMRAM_ENTRIES][6] = {};
+  status = wz_get_camram_macaddr(handle, list);
+  if (status != 0) {
+    LOG_TRACE("wz_get_camram_macaddr() failed with error %u", status);
+    return status;
+  }
+  static constexpr uint8_t kZero[6] = {};
+  if (std::memcmp(list[function], kZero, 6) == 0) return 0;
+  std::memcpy(buffer, list[function], 6);
+  MACADDR mac{};
+  std::memcpy(mac.addr, list[function], 6);
+  LOG_TRACE("mac_list[%d]=%s overides perm_macaddr", static_cast<int>(function), cnaMACAddrToStr(mac));
+  return 0;
 }

@@ -2,6 +2,8 @@
 // exported ones declared in netMIVOAPI.h.
 #pragma once
 
+#include "wztools.h"
+
 #include "netMIVOAPI.h"
 
 #include <cstddef>
@@ -26,3 +28,13 @@ const char* cnaWStrToStr(const char16_t* text);
 CNA_STATUS cnaMapWZToolsStatus(uint32_t wzStatus);
 
 }  // extern "C"
+
+// Thin wrappers of the NIC management library; they answer its WZ_STATUS,
+// which the callers log and map.
+WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle);
+WZ_STATUS cna_close_handle(WZ_HANDLE handle);
+// 2 when size is below 6; the first size bytes (at most 30) of the current MAC.
+WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
+// The permanent MAC, overridden by the function's CAM-RAM address when that
+// is set; the status of the last library call made.
+WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);

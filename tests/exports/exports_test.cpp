@@ -75,7 +75,9 @@ TEST(ExportSurface, DefListIsSortedUniqueAndPartOfTheInterface) {
   ASSERT_EQ(all.size(), 327u);
   for (size_t i = 0; i < def.size(); ++i) {
     EXPECT_TRUE(all.count(def[i])) << def[i] << " is not a name of the interface";
-    if (i > 0) EXPECT_LT(def[i - 1], def[i]) << "not sorted or doubled at " << def[i];
+    if (i > 0) {
+      EXPECT_LT(def[i - 1], def[i]) << "not sorted or doubled at " << def[i];
+    }
   }
 }
 
