@@ -1,0 +1,43 @@
+// Status codes of the flash-update library. 0 is success; cnaMapWZFUStatus
+// turns every code into an interface status at the library's boundary.
+#pragma once
+
+#include <cstdint>
+
+typedef uint32_t WZFU_STATUS;
+
+enum : WZFU_STATUS {
+  WZFU_STATUS_SUCCESS = 0,
+  WZFU_STATUS_INVALID_PARAMETER = 1,   // null argument or a callback failed
+  WZFU_STATUS_UNKNOWN_DEVICE = 2,      // device ID not in the table, family not handled
+  WZFU_STATUS_UNSUPPORTED_CHIP_REV = 3,
+  WZFU_STATUS_NO_MEMORY = 4,
+  WZFU_STATUS_IMAGE_MISMATCH = 5,      // image does not fit the adapter (or is too short)
+  WZFU_STATUS_ILT_SIGNATURE = 6,
+  WZFU_STATUS_BIOS_SIGNATURE = 7,
+  WZFU_STATUS_GENERIC_FAILURE = 8,
+  WZFU_STATUS_CARD_TYPE_LIST = 9,      // card-type list missing, bad board-config item
+  WZFU_STATUS_BOOT_CODE_WRITE = 10,
+  WZFU_STATUS_LUMTUNE_WRITE = 11,
+  WZFU_STATUS_NOT_ACTIVATED = 12,
+  WZFU_STATUS_VPD_PARSE = 13,
+  WZFU_STATUS_BLANK_VPD = 14,
+  WZFU_STATUS_VPD_PARSE_2 = 15,
+  WZFU_STATUS_VPD_CODE_NOT_FOUND = 16,
+  WZFU_STATUS_VPD_CHECKSUM = 17,
+  WZFU_STATUS_FLT_READ = 18,
+  WZFU_STATUS_BOOT_CODE_WRITE_2 = 19,
+  WZFU_STATUS_CRBINIT_WRITE = 20,
+  WZFU_STATUS_NIC_BOOT_WRITE = 21,
+  WZFU_STATUS_ISCSI_BOOT_WRITE = 22,
+  WZFU_STATUS_FCOE_BOOT_WRITE = 23,
+  WZFU_STATUS_FIRMWARE_WRITE = 24,
+  WZFU_STATUS_ILT_CORRUPT = 25,        // table header not recognised
+  WZFU_STATUS_CHIP_VERSION_MISMATCH = 26,
+  WZFU_STATUS_NULL_OUT_POINTER = 27,
+  WZFU_STATUS_REGION_NOT_IN_FLT = 28,
+  WZFU_STATUS_MINIDUMP_WRITE = 34,
+  WZFU_STATUS_RESET_SEQ_WRITE = 35,
+  WZFU_STATUS_POST_VALIDATION = 36,
+  WZFU_STATUS_FLASH_READ = 37,
+};
