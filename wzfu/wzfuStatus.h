@@ -1,43 +1,44 @@
-// Status codes of the flash-update library. 0 is success; cnaMapWZFUStatus
-// turns every code into an interface status at the library's boundary.
+// Status codes of the flash-update library. 0 is success; the interface glue
+// turns every other code into an interface status (cnaMapWZFUStatus).
 #pragma once
 
 #include <cstdint>
 
 typedef uint32_t WZFU_STATUS;
 
-enum : WZFU_STATUS {
+enum WZFU_STATUS_CODE : WZFU_STATUS {
   WZFU_STATUS_SUCCESS = 0,
-  WZFU_STATUS_INVALID_PARAMETER = 1,   // null argument or a callback failed
-  WZFU_STATUS_UNKNOWN_DEVICE = 2,      // device ID not in the table, family not handled
-  WZFU_STATUS_UNSUPPORTED_CHIP_REV = 3,
-  WZFU_STATUS_NO_MEMORY = 4,
-  WZFU_STATUS_IMAGE_MISMATCH = 5,      // image does not fit the adapter (or is too short)
-  WZFU_STATUS_ILT_SIGNATURE = 6,
-  WZFU_STATUS_BIOS_SIGNATURE = 7,
-  WZFU_STATUS_GENERIC_FAILURE = 8,
-  WZFU_STATUS_CARD_TYPE_LIST = 9,      // card-type list missing, bad board-config item
-  WZFU_STATUS_BOOT_CODE_WRITE = 10,
-  WZFU_STATUS_LUMTUNE_WRITE = 11,
+  WZFU_STATUS_FAILURE = 1,                     // null argument or callback failure
+  WZFU_STATUS_UNSUPPORTED_DEVICE = 2,          // device ID not in the table or family not handled
+  WZFU_STATUS_UNSUPPORTED_CHIP_REVISION = 3,
+  WZFU_STATUS_MEMORY_ALLOC_FAILURE = 4,
+  WZFU_STATUS_IMAGE_MISMATCH = 5,              // image does not match the adapter
+  WZFU_STATUS_ILT_SIGNATURE_MISMATCH = 6,
+  WZFU_STATUS_BIOS_SIGNATURE_CORRUPT = 7,
+  WZFU_STATUS_IMAGE_COMBINE_FAILURE = 8,       // not every component could be merged
+  WZFU_STATUS_CARD_TYPE_LIST_MISSING = 9,      // also a fault in a board-configuration text
+  WZFU_STATUS_BOOT_CODE_WRITE_FAILURE = 10,
+  WZFU_STATUS_LUMTUNE_WRITE_FAILURE = 11,
   WZFU_STATUS_NOT_ACTIVATED = 12,
-  WZFU_STATUS_VPD_PARSE = 13,
+  WZFU_STATUS_VPD_PARSE_ERROR = 13,
   WZFU_STATUS_BLANK_VPD = 14,
-  WZFU_STATUS_VPD_PARSE_2 = 15,
+  WZFU_STATUS_VPD_FORMAT_ERROR = 15,
   WZFU_STATUS_VPD_CODE_NOT_FOUND = 16,
-  WZFU_STATUS_VPD_CHECKSUM = 17,
-  WZFU_STATUS_FLT_READ = 18,
-  WZFU_STATUS_BOOT_CODE_WRITE_2 = 19,
-  WZFU_STATUS_CRBINIT_WRITE = 20,
-  WZFU_STATUS_NIC_BOOT_WRITE = 21,
-  WZFU_STATUS_ISCSI_BOOT_WRITE = 22,
-  WZFU_STATUS_FCOE_BOOT_WRITE = 23,
-  WZFU_STATUS_FIRMWARE_WRITE = 24,
-  WZFU_STATUS_ILT_CORRUPT = 25,        // table header not recognised
-  WZFU_STATUS_CHIP_VERSION_MISMATCH = 26,
-  WZFU_STATUS_NULL_OUT_POINTER = 27,
-  WZFU_STATUS_REGION_NOT_IN_FLT = 28,
-  WZFU_STATUS_MINIDUMP_WRITE = 34,
-  WZFU_STATUS_RESET_SEQ_WRITE = 35,
-  WZFU_STATUS_POST_VALIDATION = 36,
-  WZFU_STATUS_FLASH_READ = 37,
+  WZFU_STATUS_VPD_CHECKSUM_ERROR = 17,
+  WZFU_STATUS_FLT_READ_FAILURE = 18,           // flash layout table or VPD region missing
+  WZFU_STATUS_BOOT_LOADER_WRITE_FAILURE = 19,
+  WZFU_STATUS_CRBINIT_WRITE_FAILURE = 20,
+  WZFU_STATUS_NIC_BOOT_CODE_WRITE_FAILURE = 21,
+  WZFU_STATUS_ISCSI_BOOT_CODE_WRITE_FAILURE = 22,
+  WZFU_STATUS_FCOE_BOOT_CODE_WRITE_FAILURE = 23,
+  WZFU_STATUS_FIRMWARE_WRITE_FAILURE = 24,
+  WZFU_STATUS_ILT_CORRUPT = 25,                // unrecognised ILT header
+  WZFU_STATUS_CHIP_VERSION_MISMATCH = 26,      // no firmware for the chip revision
+  WZFU_STATUS_NULL_POINTER = 27,               // null out pointer
+  WZFU_STATUS_REGION_NOT_FOUND = 28,           // region not in the flash layout
+  WZFU_STATUS_MINIDUMP_TEMPLATE_WRITE_FAILURE = 34,
+  WZFU_STATUS_RESET_SEQUENCE_WRITE_FAILURE = 35,
+  WZFU_STATUS_POST_VALIDATION_FAILURE = 36,    // adapter ROM differs from the image
+  WZFU_STATUS_FLASH_READ_FAILURE = 37,         // also: no valid region in the layout
+  WZFU_STATUS_VPD_UPDATE_FAILURE = 39,
 };
