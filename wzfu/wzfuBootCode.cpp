@@ -2,12 +2,21 @@
 #include "wzfuBootCode.h"
 
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
 using namespace wzfuimg;
 
-void trace(WzfuCopy copy, const char* format, auto... args) { wzfuImageLog(copy, kTrace, format, args...); }
+__attribute__((format(printf, 2, 3))) void trace(WzfuCopy copy, const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  wzfuImageLog(copy, kTrace, "%s", line);
+}
 
 // Offsets in the PCI data structure.
 constexpr size_t kPcirLength = 0x10, kPcirRevMinor = 0x12, kPcirRevMajor = 0x13, kPcirCodeType = 0x14,

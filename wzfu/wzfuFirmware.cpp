@@ -2,6 +2,8 @@
 #include "wzfuFirmware.h"
 
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 
 namespace {
 
@@ -16,8 +18,13 @@ std::optional<T> headerOf(ImageSpan component) {
   return header;
 }
 
-void trace(WzfuCopy copy, const char* format, auto... args) {
-  wzfuImageLog(copy, wzfuimg::kTrace, format, args...);
+__attribute__((format(printf, 2, 3))) void trace(WzfuCopy copy, const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  wzfuImageLog(copy, kTrace, "%s", line);
 }
 
 }  // namespace
