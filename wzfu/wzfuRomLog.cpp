@@ -1,0 +1,25 @@
+// The one place where the option-ROM and VPD code reaches the two log paths.
+#include <cstdarg>
+#include <cstdio>
+
+#include "wzfuRomCommon.h"
+
+// The flash-update library's logger and the host logging shims.
+void wzfuLog(uint32_t level, const char* format, ...);
+extern "C" uint32_t VOLILogMessage(uint32_t level, const char* format, ...);
+extern "C" uint32_t CoreLogMessage(uint32_t level, const char* format, ...);
+
+void romLog(RomCopy copy, RomLevel level, const char* format, ...) {
+  char line[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(line, sizeof line, format, args);
+  va_end(args);
+  if (copy == RomCopy::Library) {
+    wzfuLog(level == RomLevel::Error ? 3u : 0u, "%s", line);
+  } else if (level == RomLevel::CoreTrace) {
+    CoreLogMessage(100, "%s", line);
+  } else {
+    VOLILogMessage(level == RomLevel::Error ? 3u : 100u, "%s", line);
+  }
+}
