@@ -1,0 +1,38 @@
+// Kernel objects behind plat::Handle values, and the table that maps handle
+// values to them. Internal to the POSIX implementation.
+#pragma once
+
+#include "plat/clock.h"
+#include "plat/kernel.h"
+
+#include <memory>
+#include <optional>
+#include <time.h>
+
+namespace plat::detail {
+
+class Object {
+ public:
+  virtual ~Object() = default;
+  // Waits up to realMs of real time (kInfinite: no limit).
+  virtual WaitResult wait(uint32_t realMs) { return WaitResult::Failed; }
+};
+
+// A handle value names one slot and the generation of that slot; closing a
+// handle bumps the generation, so a stale value never finds a later object.
+Handle insert(std::shared_ptr<Object> object);
+std::shared_ptr<Object> lookup(Handle h);
+bool remove(Handle h);
+
+template <class T>
+std::shared_ptr<T> lookupAs(Handle h) {
+  return std::dynamic_pointer_cast<T>(lookup(h));
+}
+
+// For exitCode(): nullopt when h is no thread handle.
+std::optional<bool> threadExitCode(Handle h, uint32_t* code);
+
+// Absolute CLOCK_MONOTONIC time realMs from now.
+timespec monotonicDeadline(uint32_t realMs);
+
+}  // namespace plat::detail

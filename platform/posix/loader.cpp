@@ -1,0 +1,116 @@
+// Dynamic loading of shared libraries by Windows-style name.
+#include "kobject.h"
+#include "plat/host.h"
+
+#include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+#include <unistd.h>
+
+// The simulated host answers these; until it is linked in, bare names are
+// looked for in the folder of the running executable only.
+namespace plat {
+std::string systemDirectory() __attribute__((weak));
+std::string moduleFileName() __attribute__((weak));
+std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+thread_local std::string tLoadError;
+
+class ModuleObject : public detail::Object {
+ public:
+  explicit ModuleObject(void* dl) : dl_(dl) {}
+  ~ModuleObject() override { dlclose(dl_); }
+  void* symbol(const char* name) const { return dlsym(dl_, name); }
+
+ private:
+  void* dl_;
+};
+
+bool isFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+std::string nativeExecutableFolder() {
+  if (&moduleFileName && &toNativePath) return folderOf(toNativePath(moduleFileName()));
+  std::vector<char> buf(4096);
+  ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
+  if (n <= 0) return ".";
+  return folderOf(std::string(buf.data(), static_cast<size_t>(n)));
+}
+
+// A library "x.dll" is built here as "x.dll", "x.so" or "libx.so".
+std::vector<std::string> fileNamesFor(const std::string& name) {
+  std::vector<std::string> names{name};
+  if (name.size() > 4) {
+    std::string ext = name.substr(name.size() - 4);
+    for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == ".dll") {
+      std::string stem = name.substr(0, name.size() - 4);
+      names.push_back(stem + ".so");
+      names.push_back("lib" + stem + ".so");
+    }
+  }
+  return names;
+}
+
+std::string resolve(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
+    return &toNativePath ? toNativePath(name) : name;
+  std::vector<std::string> folders;
+  if (&systemDirectory && &toNativePath) folders.push_back(toNativePath(systemDirectory()));
+  folders.push_back(nativeExecutableFolder());
+  for (const auto& folder : folders) {
+    for (const auto& file : fileNamesFor(name)) {
+      std::string path = folder + "/" + file;
+      if (isFile(path)) return path;
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+Handle loadLibrary(const std::string& name) {
+  tLoadError.clear();
+  std::string path = resolve(name);
+  if (path.empty()) {
+    tLoadError = "not found: " + name;
+    return nullptr;
+  }
+  void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!dl) {
+    const char* why = dlerror();
+    tLoadError = why ? why : "cannot load " + path;
+    return nullptr;
+  }
+  return detail::insert(std::make_shared<ModuleObject>(dl));
+}
+
+void* getProcAddress(Handle module, const char* symbol) {
+  if (!symbol) return nullptr;
+  auto object = detail::lookupAs<ModuleObject>(module);
+  return object ? object->symbol(symbol) : nullptr;
+}
+
+bool freeLibrary(Handle module) {
+  if (!detail::lookupAs<ModuleObject>(module)) return false;
+  return closeHandle(module);
+}
+
+std::string lastLoadError() { return tLoadError; }
+
+}  // namespace plat

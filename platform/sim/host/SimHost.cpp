@@ -1,0 +1,128 @@
+// The builder of simulated hosts and the embedded default host.
+#include "sim/SimHost.h"
+
+#include "sim/registry.h"
+#include "wzhw.h"
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace sim {
+
+SimHost::SimHost(std::string folder) : folder_(std::move(folder)), root_("host") {
+  root_.setD("timeScale", 1.0);
+  root_.ensure("os").setU("major", 6).setU("minor", 1).setU("build", 7601).setU("productType", 3);
+  root_.ensure("registry");
+  root_.ensure("adapters");
+  root_.ensure("wztools").setU("features", 0);
+}
+
+SimHost SimHost::create(std::string folder) { return SimHost(std::move(folder)); }
+
+SimHost SimHost::defaultHost(std::string folder) {
+  SimHost h(std::move(folder));
+  AdapterSpec r4v = makeAdapter(wzhw::kR4VIds[0], "RFE1118A0041", 2);
+  r4v.chipRevision = 84;
+  r4v.activeFw = "4.8.12";
+  r4v.flashFw = "4.8.12";
+  r4v.driverVersion = "5.0.13.0";
+  AdapterSpec corla = makeAdapter(wzhw::kCorlaIds[1], "RFE1220B0107", 2);
+  corla.chipRevision = 88;
+  corla.activeFw = "4.12.3";
+  corla.flashFw = "4.12.3";
+  corla.driverVersion = "5.2.6.1";
+  AdapterSpec brisa = makeAdapter(wzhw::kBrisaIds[0], "RFE1331C0233", 4);
+  brisa.chipRevision = 92;
+  brisa.activeFw = "5.1.7";
+  brisa.flashFw = "5.1.9";
+  brisa.driverVersion = "5.3.1.4";
+  h.addR4VAdapter(r4v).addCorlaAdapter(corla).addBrisaAdapter(brisa);
+  return h;
+}
+
+SimHost& SimHost::setOsVersion(uint32_t major, uint32_t minor, uint32_t build, uint8_t productType) {
+  root_.ensure("os").setU("major", major).setU("minor", minor).setU("build", build).setU("productType", productType);
+  return *this;
+}
+
+SimHost& SimHost::setTimeScale(double scale) {
+  root_.setD("timeScale", scale);
+  return *this;
+}
+
+SimHost& SimHost::addAdapter(const AdapterSpec& spec, const char* family) {
+  Node& a = root_.ensure("adapters").add("adapter");
+  a.set("family", family)
+      .setU("deviceId", spec.deviceId)
+      .setU("subsysVendorId", spec.subsysVendorId)
+      .setU("subsysDeviceId", spec.subsysDeviceId)
+      .set("serial", spec.serial)
+      .set("model", spec.model)
+      .setU("chipRevision", spec.chipRevision)
+      .set("driverVersion", spec.driverVersion)
+      .set("activeFw", spec.activeFw)
+      .set("flashFw", spec.flashFw)
+      .setU("windows5xDriver", spec.windows5xDriver ? 1 : 0)
+      .setU("temperature", spec.temperature);
+  for (const PortSpec& p : spec.ports) {
+    Node& n = a.add("port");
+    n.set("name", p.name)
+        .setU("portNumber", p.portNumber)
+        .setU("pciFunction", p.pciFunction)
+        .setU("functionKind", p.functionKind)
+        .set("permanentMac", macToText(p.permanentMac.data()))
+        .set("currentMac", macToText(p.currentMac.data()))
+        .set("camramMac", macToText(p.camramMac.data()))
+        .setU("linkUp", p.linkUp ? 1 : 0)
+        .setU("linkSpeedMbps", p.linkSpeedMbps)
+        .setU("fullDuplex", p.fullDuplex ? 1 : 0);
+    for (const auto& [k, v] : p.params) n.add("param").set("name", k).set("value", v).set("active", v);
+  }
+  return *this;
+}
+
+SimHost& SimHost::addR4VAdapter(const AdapterSpec& spec) {
+  if (wzhw::isCorla(spec.deviceId)) return addAdapter(spec, "Corla");
+  if (wzhw::isBrisa(spec.deviceId)) return addAdapter(spec, "Brisa");
+  return addAdapter(spec, "R4V");
+}
+
+SimHost& SimHost::addCorlaAdapter(const AdapterSpec& spec) {
+  if (!wzhw::isCorla(spec.deviceId)) throw std::invalid_argument("not a Corla device ID");
+  return addAdapter(spec, "Corla");
+}
+
+SimHost& SimHost::addBrisaAdapter(const AdapterSpec& spec) {
+  if (!wzhw::isBrisa(spec.deviceId)) throw std::invalid_argument("not a Brisa device ID");
+  return addAdapter(spec, "Brisa");
+}
+
+SimHost& SimHost::setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value) {
+  reg::setValue(root_, key, name, value);
+  return *this;
+}
+
+SimHost& SimHost::createRegKey(const std::string& key) {
+  reg::createKey(root_, key);
+  return *this;
+}
+
+SimHost& SimHost::fail(const std::string& entry, uint32_t status, const std::string& device) {
+  setFault(root_, entry, status, device);
+  return *this;
+}
+
+SimHost& SimHost::edit(const std::function<void(Node& root)>& fn) {
+  fn(root_);
+  return *this;
+}
+
+SimHost& SimHost::install() {
+  namespace fs = std::filesystem;
+  fs::create_directories(fs::path(folder_) / "c" / "Windows" / "system32");
+  store::save(folder_, root_);
+  useHost(folder_);
+  return *this;
+}
+
+}  // namespace sim

@@ -1,0 +1,333 @@
+// The Windows host services of the simulated host: directories, version,
+// Windows path texts and the registry, all answered from the host state.
+#include "plat/host.h"
+
+#include "sim/registry.h"
+#include "sim/state.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace sim::reg {
+
+namespace {
+
+std::vector<std::string> splitKey(const std::string& key) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char ch : key) {
+    if (ch == '\\') {
+      if (!cur.empty()) parts.push_back(std::move(cur));
+      cur.clear();
+    } else {
+      cur += ch;
+    }
+  }
+  if (!cur.empty()) parts.push_back(std::move(cur));
+  return parts;
+}
+
+std::string toHex(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  for (uint8_t b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+std::vector<uint8_t> fromHex(const std::string& s) {
+  auto nib = [](char ch) -> int {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    int hi = nib(s[i]), lo = nib(s[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  return out;
+}
+
+}  // namespace
+
+Node* findKey(Node& root, const std::string& key) {
+  std::vector<std::string> parts = splitKey(key);
+  if (parts.empty()) return nullptr;
+  Node* n = root.child("registry");
+  for (const std::string& p : parts) {
+    if (!n) return nullptr;
+    n = n->find("key", "name", p, true);
+  }
+  return n;
+}
+
+const Node* findKey(const Node& root, const std::string& key) { return findKey(const_cast<Node&>(root), key); }
+
+Node& createKey(Node& root, const std::string& key) {
+  Node* n = &root.ensure("registry");
+  for (const std::string& p : splitKey(key)) {
+    Node* next = n->find("key", "name", p, true);
+    n = next ? next : &n->add("key").set("name", p);
+  }
+  return *n;
+}
+
+bool deleteKey(Node& root, const std::string& key) {
+  std::vector<std::string> parts = splitKey(key);
+  if (parts.size() < 2) return false;  // hives stay
+  std::string last = parts.back();
+  parts.pop_back();
+  std::string parentPath;
+  for (const std::string& p : parts) parentPath += p + "\\";
+  Node* parent = findKey(root, parentPath);
+  if (!parent) return false;
+  return parent->removeIf([&](const Node& n) { return n.name == "key" && iequals(n.get("name"), last); }) > 0;
+}
+
+std::optional<plat::RegValue> getValue(const Node& root, const std::string& key, const std::string& name) {
+  const Node* k = findKey(root, key);
+  if (!k) return std::nullopt;
+  const Node* v = k->find("value", "name", name, true);
+  if (!v) return std::nullopt;
+  plat::RegValue out;
+  out.type = static_cast<plat::RegType>(v->getU("type", 1));
+  switch (out.type) {
+    case plat::RegType::String:
+    case plat::RegType::ExpandString:
+      out.str = v->get("data");
+      break;
+    case plat::RegType::Dword:
+      out.dword = static_cast<uint32_t>(v->getU("data"));
+      break;
+    case plat::RegType::MultiString:
+      for (const Node* s : v->all("s")) out.multi.push_back(s->get("v"));
+      break;
+    case plat::RegType::Binary:
+      out.bin = fromHex(v->get("data"));
+      break;
+  }
+  return out;
+}
+
+void setValue(Node& root, const std::string& key, const std::string& name, const plat::RegValue& value) {
+  Node& k = createKey(root, key);
+  k.removeIf([&](const Node& n) { return n.name == "value" && iequals(n.get("name"), name); });
+  Node& v = k.add("value").set("name", name).setU("type", static_cast<uint32_t>(value.type));
+  switch (value.type) {
+    case plat::RegType::String:
+    case plat::RegType::ExpandString:
+      v.set("data", value.str);
+      break;
+    case plat::RegType::Dword:
+      v.setU("data", value.dword);
+      break;
+    case plat::RegType::MultiString:
+      for (const std::string& s : value.multi) v.add("s").set("v", s);
+      break;
+    case plat::RegType::Binary:
+      v.set("data", toHex(value.bin));
+      break;
+  }
+}
+
+bool deleteValue(Node& root, const std::string& key, const std::string& name) {
+  Node* k = findKey(root, key);
+  if (!k) return false;
+  return k->removeIf([&](const Node& n) { return n.name == "value" && iequals(n.get("name"), name); }) > 0;
+}
+
+}  // namespace sim::reg
+
+namespace plat {
+
+namespace {
+
+std::string backslashed(std::string s) {
+  for (char& ch : s)
+    if (ch == '/') ch = '\\';
+  return s;
+}
+
+// Joins the components of rest (separated by '\\' or '/') below base, taking
+// an existing entry whose name differs only in case, as Windows would.
+fs::path joinNoCase(fs::path base, const std::string& rest) {
+  std::string part;
+  auto step = [&](const std::string& p) {
+    if (p.empty() || p == ".") return;
+    if (p == "..") {
+      base = base.parent_path();
+      return;
+    }
+    fs::path exact = base / p;
+    std::error_code ec;
+    if (!fs::exists(exact, ec) && fs::is_directory(base, ec)) {
+      for (const auto& e : fs::directory_iterator(base, ec))
+        if (sim::iequals(e.path().filename().string(), p)) {
+          base = e.path();
+          return;
+        }
+    }
+    base = exact;
+  };
+  for (char ch : rest) {
+    if (ch == '\\' || ch == '/') {
+      step(part);
+      part.clear();
+    } else {
+      part += ch;
+    }
+  }
+  step(part);
+  return base;
+}
+
+fs::path driveFolder(char drive) {
+  return fs::path(sim::hostFolder()) / std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive))));
+}
+
+}  // namespace
+
+std::string systemDirectory() {
+  std::error_code ec;
+  fs::create_directories(driveFolder('c') / "Windows" / "system32", ec);
+  return "C:\\Windows\\system32";
+}
+
+std::string windowsDirectory() {
+  std::error_code ec;
+  fs::create_directories(driveFolder('c') / "Windows", ec);
+  return "C:\\Windows";
+}
+
+std::string moduleFileName() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return {};
+  return "Z:" + backslashed(exe.string());
+}
+
+OsVersion osVersion() {
+  OsVersion v;
+  sim::read([&](const sim::Node& root) {
+    if (const sim::Node* os = root.child("os")) {
+      v.major = static_cast<uint32_t>(os->getU("major"));
+      v.minor = static_cast<uint32_t>(os->getU("minor"));
+      v.build = static_cast<uint32_t>(os->getU("build"));
+      v.productType = static_cast<uint8_t>(os->getU("productType", 1));
+    }
+  });
+  return v;
+}
+
+std::string toNativePath(const std::string& windowsPath) {
+  const std::string& w = windowsPath;
+  if (w.size() >= 2 && std::isalpha(static_cast<unsigned char>(w[0])) && w[1] == ':') {
+    std::string rest = w.substr(2);
+    if (w[0] == 'z' || w[0] == 'Z') {
+      std::string native = rest;
+      for (char& ch : native)
+        if (ch == '\\') ch = '/';
+      native.erase(0, native.find_first_not_of('/') == std::string::npos ? native.size()
+                                                                          : native.find_first_not_of('/'));
+      return fs::path("/" + native).lexically_normal().string();
+    }
+    return joinNoCase(driveFolder(w[0]), rest).lexically_normal().string();
+  }
+  if (!w.empty() && (w[0] == '\\' || w[0] == '/')) return joinNoCase(driveFolder('c'), w).lexically_normal().string();
+  std::string native = w;
+  for (char& ch : native)
+    if (ch == '\\') ch = '/';
+  return native;
+}
+
+std::string toWindowsPath(const std::string& nativePath) {
+  if (nativePath.empty() || nativePath[0] != '/') return backslashed(nativePath);
+  fs::path p = fs::path(nativePath).lexically_normal();
+  fs::path host = fs::path(sim::hostFolder()).lexically_normal();
+  // Every drive folder of the host (one letter) maps back to its drive.
+  fs::path rel = p.lexically_relative(host);
+  if (!rel.empty() && *rel.begin() != ".." && rel.begin()->string().size() == 1 &&
+      std::isalpha(static_cast<unsigned char>(rel.begin()->string()[0])) && rel.begin()->string() != "z") {
+    std::string drive(1, static_cast<char>(std::toupper(static_cast<unsigned char>(rel.begin()->string()[0]))));
+    std::string rest;
+    for (auto it = std::next(rel.begin()); it != rel.end(); ++it) {
+      if (it->empty()) continue;
+      rest += "\\" + it->string();
+    }
+    return drive + ":" + (rest.empty() ? "\\" : rest);
+  }
+  std::string s = p.string();
+  if (s.size() > 1 && s.back() == '/') s.pop_back();
+  return "Z:" + backslashed(s);
+}
+
+bool regKeyExists(const std::string& key) {
+  bool found = false;
+  sim::read([&](const sim::Node& root) { found = sim::reg::findKey(root, key) != nullptr; });
+  return found;
+}
+
+int32_t regCreateKey(const std::string& key) {
+  sim::update([&](sim::Node& root) { sim::reg::createKey(root, key); });
+  return kRegOk;
+}
+
+int32_t regDeleteKey(const std::string& key) {
+  bool done = false;
+  sim::update([&](sim::Node& root) { done = sim::reg::deleteKey(root, key); });
+  return done ? kRegOk : kRegNotFound;
+}
+
+std::optional<RegValue> regGetValue(const std::string& key, const std::string& name) {
+  std::optional<RegValue> out;
+  sim::read([&](const sim::Node& root) { out = sim::reg::getValue(root, key, name); });
+  return out;
+}
+
+int32_t regSetValue(const std::string& key, const std::string& name, const RegValue& value) {
+  int32_t st = kRegOk;
+  sim::update([&](sim::Node& root) {
+    // As in Windows, a value is set in an existing key only.
+    if (!sim::reg::findKey(root, key))
+      st = kRegNotFound;
+    else
+      sim::reg::setValue(root, key, name, value);
+  });
+  return st;
+}
+
+int32_t regDeleteValue(const std::string& key, const std::string& name) {
+  bool done = false;
+  sim::update([&](sim::Node& root) { done = sim::reg::deleteValue(root, key, name); });
+  return done ? kRegOk : kRegNotFound;
+}
+
+std::vector<std::string> regSubkeys(const std::string& key) {
+  std::vector<std::string> out;
+  sim::read([&](const sim::Node& root) {
+    if (const sim::Node* k = sim::reg::findKey(root, key))
+      for (const sim::Node* c : k->all("key")) out.push_back(c->get("name"));
+  });
+  return out;
+}
+
+std::vector<std::string> regValueNames(const std::string& key) {
+  std::vector<std::string> out;
+  sim::read([&](const sim::Node& root) {
+    if (const sim::Node* k = sim::reg::findKey(root, key))
+      for (const sim::Node* c : k->all("value")) out.push_back(c->get("name"));
+  });
+  return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,35 @@
+// What the stand-in's units share: open devices and the entry-point frame.
+#pragma once
+
+#include "sim/model.h"
+#include "sim/state.h"
+#include "wztools.h"
+
+#include <functional>
+#include <string>
+
+struct wz_device {
+  std::string name;
+};
+
+namespace wzsim {
+
+// The device name of an open handle; empty when the handle is not open.
+std::string deviceName(WZ_HANDLE handle);
+
+// Runs an entry point on the port behind handle: invalid handle 10, a port
+// that vanished from the host 5, a fault set for the entry point its status.
+WZ_STATUS onPort(const char* entry, WZ_HANDLE handle,
+                 const std::function<WZ_STATUS(const sim::Node& adapter, const sim::Node& port)>& fn);
+WZ_STATUS onPortUpdate(const char* entry, WZ_HANDLE handle,
+                       const std::function<WZ_STATUS(sim::Node& adapter, sim::Node& port)>& fn);
+// The same by device name.
+WZ_STATUS onNamedPort(const char* entry, const char* name,
+                      const std::function<WZ_STATUS(const sim::Node& adapter, const sim::Node& port)>& fn);
+WZ_STATUS onNamedPortUpdate(const char* entry, const char* name,
+                            const std::function<WZ_STATUS(sim::Node& adapter, sim::Node& port)>& fn);
+
+// Copies text (cut) into a NUL-terminated area of size bytes.
+void copyText(char* out, size_t size, const std::string& text);
+
+}  // namespace wzsim

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a
+# bounded time from its starting corpus. Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-20}"
+[ -d fuzz ] || { echo "no fuzz targets"; exit 0; }
+cmake --workflow --preset fuzz
+bin=build/fuzz/bin
+shopt -s nullglob
+for target in "$bin"/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=$(basename "$target")
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  # A target may write its own starting inputs when asked.
+  NETMIVO_FUZZ_WRITE_CORPUS="$corpus" "$target" -runs=0 "$corpus" >/dev/null 2>&1 || true
+  echo "== $name for ${seconds}s"
+  "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" 2>&1 | tail -n 3
+done

@@ -1,0 +1,491 @@
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cnaCommon.h"
+#include "cnaProperties.h"
+#include "ipv6addr.h"
+#include "plat/host.h"
+
+#define CNA_LOG_UNIT "cnaDemo"
+#include "cnaLog.h"
+
+struct cnaPropertyFile {
+  std::string nativePath;
+  FILE* fp = nullptr;
+};
+
+namespace {
+
+constexpr CNA_STATUS kStatusOk = 0;
+constexpr CNA_STATUS kStatusBadParameter = 1;
+constexpr CNA_STATUS kStatusBufferTooSmall = 2;
+constexpr CNA_STATUS kStatusFileError = 12;
+constexpr CNA_STATUS kStatusPropertyNotFound = 25;
+
+// Lines are read in pieces of at most this many characters.
+constexpr int kPieceSize = 1024;
+constexpr size_t kImagePathSize = 1024;
+
+// A MAC travels in an 8-byte slot; an IP address record is 24 bytes with the
+// kind byte after the 16 address bytes.
+static_assert(sizeof(MACADDR) == 8);
+static_assert(sizeof(cnaIPAddr) == 24);
+constexpr size_t kIPAddrKindOffset = 16;
+
+// Reads the file from its start piece by piece. fn(piece, startsLine) answers
+// false to stop. Only a piece that starts a line can hold a key: the rest of
+// an over-long line is never taken for one. Returns false on a read error.
+template <class Fn>
+bool forEachPiece(FILE* fp, Fn fn) {
+  std::rewind(fp);
+  char buffer[kPieceSize];
+  bool startsLine = true;
+  while (std::fgets(buffer, sizeof buffer, fp) != nullptr) {
+    std::string_view piece(buffer);
+    bool next = !piece.empty() && piece.back() == '\n';
+    if (!fn(piece, startsLine)) return true;
+    startsLine = next;
+  }
+  return std::ferror(fp) == 0;
+}
+
+// The key of a line: the text before its first '=' (the whole line, without
+// its line end, when it has none).
+std::string_view keyOfLine(std::string_view line) {
+  size_t eq = line.find('=');
+  if (eq != std::string_view::npos) return line.substr(0, eq);
+  if (!line.empty() && line.back() == '\n') line.remove_suffix(1);
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  return line;
+}
+
+bool hasLineBreak(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
+
+bool isHexText(const char* text, size_t length) {
+  if (std::strlen(text) != length) return false;
+  for (size_t i = 0; i < length; ++i)
+    if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+  return true;
+}
+
+unsigned hexPair(const char* text) {
+  char pair[3] = {text[0], text[1], '\0'};
+  return unsigned(std::strtoul(pair, nullptr, 16));
+}
+
+// Windows expansion of %NAME% references from the environment; unknown names
+// stay as written.
+std::string expandEnvironmentText(const std::string& text) {
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t open = text.find('%', pos);
+    size_t close = open == std::string::npos ? std::string::npos : text.find('%', open + 1);
+    if (close == std::string::npos) {
+      out.append(text, pos, std::string::npos);
+      break;
+    }
+    out.append(text, pos, open - pos);
+    std::string name = text.substr(open + 1, close - open - 1);
+    const char* value = name.empty() ? nullptr : std::getenv(name.c_str());
+    std::string found;
+    if (value != nullptr) {
+      found = value;
+    } else if (strcasecmp(name.c_str(), "SystemRoot") == 0 || strcasecmp(name.c_str(), "windir") == 0) {
+      found = plat::windowsDirectory();
+    } else {
+      found = text.substr(open, close - open + 1);
+    }
+    out += found;
+    pos = close + 1;
+  }
+  return out;
+}
+
+template <class Fn>
+CNA_STATUS withSharedFile(cnaPropertyFile* file, Fn fn) {
+  if (file != nullptr) return fn(file);
+  cnaPropertyFilePtr own(openSharedPropertiesFile());
+  if (!own) return kStatusFileError;
+  return fn(own.get());
+}
+
+// Removes a temporary file on every path that does not hand it over.
+struct TempFile {
+  std::string path;
+  FILE* fp = nullptr;
+  ~TempFile() {
+    if (fp != nullptr) std::fclose(fp);
+    if (!path.empty()) std::remove(path.c_str());
+  }
+};
+
+bool createTempBeside(const std::string& target, TempFile& temp) {
+  static std::mt19937 generator{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::string candidate = target + ".tmp" + std::to_string(generator() % 1000000u);
+    FILE* fp = std::fopen(candidate.c_str(), "wbx");
+    if (fp != nullptr) {
+      temp.path = candidate;
+      temp.fp = fp;
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+// The path of the agent's property file: next to the host executable, or
+// next to the agent's service executable when its service is registered.
+std::string cnaAgentPropertiesPath(bool consultRegistry, bool removeQuotes) {
+  std::string path = std::string(gModuleDirectory) + "\\" + kPropertyFileName;
+  if (!consultRegistry) return path;
+  std::optional<plat::RegValue> value = plat::regGetValue(kAgentServiceKey, "ImagePath");
+  if (!value || (value->type != plat::RegType::String && value->type != plat::RegType::ExpandString) ||
+      value->str.size() + 1 > kImagePathSize)
+    return path;
+  std::string image = value->str;
+  if (value->type == plat::RegType::ExpandString) {
+    image = expandEnvironmentText(image);
+    if (image.size() + 1 > kImagePathSize) return path;
+  }
+  if (removeQuotes) {
+    std::vector<char> buffer(image.begin(), image.end());
+    buffer.push_back('\0');
+    stripQuotes(buffer.data());
+    image = buffer.data();
+  }
+  size_t pos = image.find("wzremote.exe");
+  if (pos != std::string::npos) path = image.substr(0, pos) + kPropertyFileName;
+  return path;
+}
+
+cnaPropertyFile* openPropertiesFileByName(const char* path) {
+  if (path == nullptr) return nullptr;
+  std::string native = plat::toNativePath(path);
+  FILE* fp = std::fopen(native.c_str(), "r+");
+  if (fp == nullptr) {
+    int err = errno;
+    LOG_TRACE("errno %d-%s opening file %s", err, std::strerror(err), path);
+    return nullptr;
+  }
+  return new cnaPropertyFile{native, fp};
+}
+
+int closePropertiesFile(cnaPropertyFile* file) {
+  if (file == nullptr) return 0;
+  int result = 0;
+  if (file->fp != nullptr && std::fclose(file->fp) != 0) result = -1;
+  delete file;
+  return result;
+}
+
+void releasePropertiesFile(cnaPropertyFile* file) { closePropertiesFile(file); }
+
+cnaPropertyFile* openSharedPropertiesFile() {
+  std::string path = cnaAgentPropertiesPath(gDemoMode == 0, true);
+  if (gDemoMode == 0) LOG_INFO("Opening shared properties file %s", path.c_str());
+  cnaPropertyFile* file = openPropertiesFileByName(path.c_str());
+  if (file == nullptr) LOG_TRACE("Failed to open preference file (%s)", path.c_str());
+  return file;
+}
+
+const char* findPropertyValue(cnaPropertyFile* file, const char* key) {
+  thread_local std::string value;
+  if (key == nullptr) return nullptr;
+  cnaPropertyFilePtr own;
+  if (file == nullptr) {
+    own.reset(openPropertiesFileByName(kPropertyFileName));
+    file = own.get();
+    if (file == nullptr) return nullptr;
+  }
+  if (file->fp == nullptr) return nullptr;
+  bool found = false;
+  forEachPiece(file->fp, [&](std::string_view piece, bool startsLine) {
+    if (!startsLine || keyOfLine(piece) != key) return true;
+    size_t eq = piece.find('=');
+    if (eq == std::string_view::npos) return false;  // a key without a value
+    std::string_view rest = piece.substr(eq + 1);
+    rest = rest.substr(0, rest.find_first_of("=\n"));
+    if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+    value.assign(rest);
+    found = true;
+    return false;
+  });
+  return found ? value.c_str() : nullptr;
+}
+
+int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) {
+  if (key == nullptr || value == nullptr || *key == '\0' || std::strpbrk(key, "=\r\n") != nullptr)
+    return -1;
+  // A line break would let a value add or change other keys.
+  if (hasLineBreak(value)) {
+    LOG_ERROR("Property %s value holds a line break; not written", key);
+    return -1;
+  }
+  cnaPropertyFilePtr own;
+  if (file == nullptr) {
+    own.reset(openPropertiesFileByName(kPropertyFileName));
+    if (!own) {
+      LOG_TRACE("Failed to open preference file (%s)", kPropertyFileName);
+      return -1;
+    }
+    file = own.get();
+  }
+  if (file->fp == nullptr) return -1;
+
+  // The new content goes into a file beside the old one, which is then
+  // renamed over it: a failure at any point leaves the old file whole.
+  TempFile temp;
+  if (!createTempBeside(file->nativePath, temp)) {
+    LOG_ERROR("Failed to write to temp file!");
+    return -1;
+  }
+  const std::string line = std::string(key) + "=" + value + "\n";
+  bool matched = false, writeFailed = false, lastLacksLineFeed = false, skippingRest = false;
+  bool readOk = forEachPiece(file->fp, [&](std::string_view piece, bool startsLine) {
+    lastLacksLineFeed = piece.back() != '\n';
+    if (startsLine) skippingRest = false;
+    if (skippingRest) return true;  // the rest of a replaced over-long line
+    std::string_view out = piece;
+    if (startsLine && keyOfLine(piece) == key) {
+      matched = true;
+      out = line;
+      skippingRest = lastLacksLineFeed;
+    }
+    if (std::fwrite(out.data(), 1, out.size(), temp.fp) != out.size()) {
+      writeFailed = true;
+      return false;
+    }
+    return true;
+  });
+  if (!readOk) {
+    LOG_ERROR("Failed to read preference file!");
+    return -1;
+  }
+  if (!writeFailed && !matched) {
+    std::string tail = (lastLacksLineFeed ? "\n" : "") + line;
+    writeFailed = std::fwrite(tail.data(), 1, tail.size(), temp.fp) != tail.size();
+  }
+  if (!writeFailed) writeFailed = std::fflush(temp.fp) != 0;
+  FILE* tempFp = temp.fp;
+  temp.fp = nullptr;
+  if (std::fclose(tempFp) != 0) writeFailed = true;
+  if (writeFailed) {
+    LOG_ERROR("Failed to write to temp file!");
+    return -1;
+  }
+  std::error_code ec;
+  std::filesystem::permissions(temp.path, std::filesystem::status(file->nativePath, ec).permissions(), ec);
+  if (std::rename(temp.path.c_str(), file->nativePath.c_str()) != 0) {
+    LOG_ERROR("Failed to write to preference file!");
+    return -1;
+  }
+  temp.path.clear();
+
+  // The caller's stream still reads the old file: move it to the new one.
+  if (!own) {
+    FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
+    std::fclose(file->fp);
+    file->fp = fresh;
+    if (fresh == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());
+  }
+  return 0;
+}
+
+int stripQuotes(char* text) {
+  if (text == nullptr) return 0;
+  size_t len = std::strlen(text);
+  if (len < 3) return 0;
+  if (text[0] == '"' || text[0] == '\'') text[0] = ' ';
+  size_t lead = std::strspn(text, " \t");
+  std::memmove(text, text + lead, len - lead + 1);
+  len -= lead;
+  if (len > 0 && (text[len - 1] == '"' || text[len - 1] == '\'')) text[len - 1] = ' ';
+  while (len > 0 && (text[len - 1] == ' ' || text[len - 1] == '\t')) text[--len] = '\0';
+  return 0;
+}
+
+uint8_t propertyTextToBool(const char* text) {
+  if (strcasecmp(text, "true") == 0) return 1;
+  if (strcasecmp(text, "false") == 0) return 0;
+  return std::strtoul(text, nullptr, 0) != 0 ? 1 : 0;
+}
+
+// ---- typed accessors ---------------------------------------------------------
+
+namespace {
+
+// Finds key in file (or the shared file); missing keys are traced.
+template <class Fn>
+CNA_STATUS readProperty(cnaPropertyFile* file, const char* key, bool traceMissing, Fn fn) {
+  return withSharedFile(file, [&](cnaPropertyFile* f) {
+    const char* value = findPropertyValue(f, key);
+    if (value == nullptr) {
+      if (traceMissing) LOG_TRACE("Property %s was not found", key);
+      return kStatusPropertyNotFound;
+    }
+    return fn(value);
+  });
+}
+
+CNA_STATUS readHexBytes(cnaPropertyFile* file, const char* key, uint8_t* out, size_t count, const char* shape) {
+  return readProperty(file, key, true, [&](const char* value) {
+    if (!isHexText(value, count * 2)) {
+      LOG_TRACE("Property %s value \"%s\" does not match format: \"%s\"", key, value, shape);
+      return kStatusPropertyNotFound;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = uint8_t(hexPair(value + 2 * i));
+    return kStatusOk;
+  });
+}
+
+// Writes value under key; with mustExist a missing key answers 25.
+CNA_STATUS writeProperty(cnaPropertyFile* file, const char* key, const std::string& value, bool mustExist) {
+  return withSharedFile(file, [&](cnaPropertyFile* f) {
+    if (mustExist && findPropertyValue(f, key) == nullptr) {
+      LOG_TRACE("Property %s was not found", key);
+      return kStatusPropertyNotFound;
+    }
+    return setPropertyValue(f, key, value.c_str()) == 0 ? kStatusOk : kStatusPropertyNotFound;
+  });
+}
+
+std::string macPropertyText(const uint8_t* bytes) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%2.2x%2.2x%2.2x%2.2x%2.2x%2.2x", bytes[0], bytes[1], bytes[2], bytes[3],
+                bytes[4], bytes[5]);
+  return text;
+}
+
+}  // namespace
+
+CNA_STATUS demoGetUINT32(cnaPropertyFile* file, const char* key, uint32_t* out) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  *out = 0;
+  return readProperty(file, key, true, [&](const char* value) {
+    *out = uint32_t(std::strtoul(value, nullptr, 0));
+    return kStatusOk;
+  });
+}
+
+CNA_STATUS demoGetUINT64(cnaPropertyFile* file, const char* key, uint64_t* out) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  *out = 0;
+  return readProperty(file, key, true, [&](const char* value) {
+    *out = uint64_t(std::strtoull(value, nullptr, 0));
+    return kStatusOk;
+  });
+}
+
+CNA_STATUS demoGetBOOLEAN(cnaPropertyFile* file, const char* key, uint8_t* out) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  *out = 0;
+  return readProperty(file, key, true, [&](const char* value) {
+    *out = propertyTextToBool(value);
+    return kStatusOk;
+  });
+}
+
+CNA_STATUS demoGetString(cnaPropertyFile* file, const char* key, char* out, size_t size) {
+  if (key == nullptr || (out == nullptr && size != 0)) return kStatusBadParameter;
+  if (size != 0) std::memset(out, 0, size);
+  return readProperty(file, key, true, [&](const char* value) {
+    size_t len = std::strlen(value);
+    if (len >= size) {
+      LOG_TRACE("Property %s value too large for %d char buffer", key, int(size));
+      if (size != 0) {
+        std::memcpy(out, value, size - 1);
+        out[size - 1] = '\0';
+      }
+      return kStatusBufferTooSmall;
+    }
+    std::memcpy(out, value, len + 1);
+    return kStatusOk;
+  });
+}
+
+CNA_STATUS demoGetMACADDR(cnaPropertyFile* file, const char* key, MACADDR* out) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  std::memset(bytes, 0, sizeof(MACADDR));
+  return readHexBytes(file, key, bytes, 6, "xxxxxxxxxxxx");
+}
+
+CNA_STATUS demoGetWWN(cnaPropertyFile* file, const char* key, uint8_t out[8]) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  std::memset(out, 0, 8);
+  return readHexBytes(file, key, out, 8, "xxxxxxxxxxxxxxxx");
+}
+
+CNA_STATUS demoGetIPAddr(cnaPropertyFile* file, const char* key, cnaIPAddr* out) {
+  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  auto* bytes = reinterpret_cast<uint8_t*>(out);
+  std::memset(bytes, 0, sizeof(cnaIPAddr));
+  return readProperty(file, key, false, [&](const char* value) {
+    std::string text(value, strnlen(value, 255));
+    uint32_t kind = 0;
+    parseIPAddressString(text.c_str(), bytes, 0, &kind);
+    bytes[kIPAddrKindOffset] = uint8_t(kind);
+    return kStatusOk;
+  });
+}
+
+CNA_STATUS demoSetUINT32(cnaPropertyFile* file, const char* key, uint32_t value, uint8_t create) {
+  if (key == nullptr) return kStatusBadParameter;
+  return writeProperty(file, key, std::to_string(value), create == 0);
+}
+
+CNA_STATUS demoSetUINT8(cnaPropertyFile* file, const char* key, uint8_t value) {
+  if (key == nullptr) return kStatusBadParameter;
+  return writeProperty(file, key, std::to_string(unsigned(value)), true);
+}
+
+CNA_STATUS demoSetUINT64(cnaPropertyFile* file, const char* key, uint64_t value) {
+  if (key == nullptr) return kStatusBadParameter;
+  return writeProperty(file, key, std::to_string(static_cast<unsigned long long>(value)), true);
+}
+
+CNA_STATUS demoSetMACADDR(cnaPropertyFile* file, const char* key, const MACADDR* value, uint8_t create) {
+  if (key == nullptr || value == nullptr) return kStatusBadParameter;
+  return writeProperty(file, key, macPropertyText(reinterpret_cast<const uint8_t*>(value)), create == 0);
+}
+
+CNA_STATUS demoSetString(cnaPropertyFile* file, const char* key, const char* text, uint8_t create) {
+  if (key == nullptr || text == nullptr) return kStatusBadParameter;
+  if (hasLineBreak(text)) {
+    LOG_ERROR("Property %s value holds a line break; not written", key);
+    return kStatusBadParameter;
+  }
+  return withSharedFile(file, [&](cnaPropertyFile* f) {
+    if (create == 0 && findPropertyValue(f, key) == nullptr) return kStatusOk;
+    return setPropertyValue(f, key, text) == 0 ? kStatusOk : kStatusPropertyNotFound;
+  });
+}
+
+// ---- demo switch ---------------------------------------------------------------
+
+void cnaInitDemoMode() {
+  gDemoMode = 0;
+  cnaPropertyFilePtr file(openPropertiesFileByName(kPropertyFileName));
+  if (!file) {
+    LOG_ERROR("Failed to open preference file %s", kPropertyFileName);
+  } else {
+    const char* value = findPropertyValue(file.get(), "host.demomode");
+    if (value != nullptr && std::strcmp(value, "1") == 0) gDemoMode = 1;
+  }
+  LOG_TRACE("DemoMode is %s", gDemoMode ? "Enabled" : "Disabled");
+}

@@ -1,0 +1,240 @@
+// Library life cycle: attach and detach, cnaLoadLibrary / cnaFreeLibrary,
+// the API feature word, the version text and the memory exports.
+#include "netMIVOAPIMain.h"
+
+#include <libxml/parser.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "cnaCommon.h"
+#include "cnaConversions.h"
+#include "cnaProperties.h"
+#include "cnaTeams.h"
+#include "cnaNPARWrapper.h"
+#include "cnaWZMIVO.h"
+#include "plat/host.h"
+#include "wzLock.h"
+#include "wztools.h"
+
+#define CNA_LOG_UNIT "netMIVOAPIMain"
+#include "cnaLog.h"
+
+extern "C" {
+uint32_t gLibraryLoaded = 0;
+char gSystemDirectory[256] = {};
+char gWindowsDirectory[256] = {};
+char gModuleDirectory[256] = {};
+uint32_t gTeamingLibraryAvailable = 0;
+uint32_t gNparMgmtFuncPresent = 0;
+uint32_t gDemoMode = 0;
+}
+
+cnaAPIFeatures_t cnaAPIFeatures = {0};
+
+namespace {
+
+constexpr char kVersionText[] = "02.00.25";
+constexpr uint32_t kWzThreadsLockKey = 122;
+constexpr char kAccessMutexKey[] = "NPARMutexKey";
+
+uint32_t gAPIFeaturesInitialised = 0;
+wzLock* gWzThreadsLock = nullptr;
+
+// Bounded copy that always terminates (the platform's texts may be longer
+// than the fixed fields they are recorded in).
+void copyBounded(char* dst, size_t size, const std::string& src) {
+  size_t n = src.size() < size - 1 ? src.size() : size - 1;
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+}
+
+}  // namespace
+
+// Walking back from the end, a '\' becomes the end of the text, a ':' stays
+// and ends the walk, everything else is cleared. The first character is never
+// examined.
+void cutModuleDirectory(char* path) {
+  size_t len = std::strlen(path);
+  for (size_t i = len; i-- > 1;) {
+    if (path[i] == '\\') {
+      path[i] = '\0';
+      return;
+    }
+    if (path[i] == ':') return;
+    path[i] = '\0';
+  }
+}
+
+namespace cnaMain {
+
+void* CoreMalloc(size_t n) {
+  if (n == 0) {
+    LOG_TRACE("CoreMalloc: Attempted to allocate ZERO bytes - returning NULL...");
+    return nullptr;
+  }
+  return std::malloc(n);
+}
+
+void* CoreCalloc(size_t n) {
+  void* p = CoreMalloc(n);
+  if (p) std::memset(p, 0, n);
+  return p;
+}
+
+}  // namespace cnaMain
+
+bool cnaProcessAttach() {
+  if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
+  if (!wzCreateLock(&gProcessLock, 0)) return false;
+  if (!getNetMIVOAccessMutex()) return false;
+  // Winsock has no start-up step on this platform.
+  xmlInitParser();
+  return true;
+}
+
+void cnaProcessDetach() {
+  wzDestroyLock(gWzThreadsLock);
+  gWzThreadsLock = nullptr;
+  wzDestroyLock(gProcessLock);
+  gProcessLock = nullptr;
+  xmlCleanupParser();
+}
+
+// The shared object's attach and detach.
+__attribute__((constructor)) static void netMIVOAPIAttach() {
+  if (!cnaProcessAttach()) LOG_ERROR("library attach failed: locks or access mutex could not be made");
+}
+__attribute__((destructor)) static void netMIVOAPIDetach() { cnaProcessDetach(); }
+
+uint32_t initAPIFeaturesDefault() {
+  if (gAPIFeaturesInitialised == 0) {
+    gAPIFeaturesInitialised = 1;
+    cnaAPIFeatures.bitmask1 = 2;
+  }
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
+  LOG_TRACE("cnaLoadLibrary()");
+
+  // The access mutex comes before gProcessLock everywhere (the cache build
+  // holds it while it takes the process lock); the NPAR query below takes it
+  // too, so it is taken here first rather than inside the process lock.
+  void* access = getNetMIVOAccessMutex();
+  bool haveAccess = access && cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) == 0;
+  if (!wzCloseLock(gProcessLock)) {
+    LOG_ERROR("wzCloseLock( gProcessLock ) failed");
+    if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
+    return 0;
+  }
+  if (gLibraryLoaded == 1) {
+    wzOpenLock(gProcessLock);
+    if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
+    return 0;
+  }
+  gLibraryLoaded = 1;
+
+  copyBounded(gSystemDirectory, sizeof gSystemDirectory, plat::systemDirectory());
+  LOG_TRACE("GetSystemDirectory() Returned: %s", gSystemDirectory);
+  copyBounded(gWindowsDirectory, sizeof gWindowsDirectory, plat::windowsDirectory());
+  LOG_TRACE("GetWindowsDirectory() returned: %s", gWindowsDirectory);
+  std::string module = plat::moduleFileName();
+  copyBounded(gModuleDirectory, sizeof gModuleDirectory, module);
+  LOG_TRACE("GetModuleFileName() Returned: %s", module.c_str());
+  cutModuleDirectory(gModuleDirectory);
+
+  if (cna_wzvt_library_init() == WZVT_STATUS_SUCCESS) {
+    if (cna_wzvt_is_teaming_installed() != WZVT_STATUS_NOT_INSTALLED) gTeamingLibraryAvailable = 1;
+    wzvtVersion version = {};
+    if (wzvt_get_version(&version) == WZVT_STATUS_SUCCESS)
+      LOG_TRACE("initialized wzvtapi version %u.%u.%u", version.major, version.minor, version.build);
+  }
+
+  gNparMgmtFuncPresent = 0;
+  {
+    auto* names = static_cast<cnaNparMgmtFuncEntry*>(std::calloc(256, sizeof(cnaNparMgmtFuncEntry)));
+    uint32_t port = 0, count = 0;
+    if (names && cnaNparGetMgmtFunc(names, &port, &count) == 0 && count != 0) gNparMgmtFuncPresent = 1;
+    std::free(names);
+  }
+
+  cnaInitDemoMode();
+  cnaOpenWZMIVOLibrary();
+
+  wzOpenLock(gProcessLock);
+  if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
+  if (!wzCloseLock(gProcessLock)) {
+    LOG_ERROR("wzCloseLock( gProcessLock ) failed");
+    return 0;
+  }
+  if (gLibraryLoaded == 1) {
+    wz_module_cleanup();
+    cna_wzvt_library_cleanup();
+    cnaCloseWZMIVOLibrary();
+  }
+  gLibraryLoaded = 0;
+  wzOpenLock(gProcessLock);
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaGetVersion(char* buffer, size_t size) {
+  if (buffer == nullptr || size == 0) return 1;
+  const size_t len = sizeof kVersionText - 1;
+  if (size <= len) {
+    std::memcpy(buffer, kVersionText, size);
+    buffer[size - 1] = '\0';
+    return 2;
+  }
+  std::memcpy(buffer, kVersionText, len + 1);
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaGetAPIFeatures(uint32_t* features) {
+  if (features == nullptr) return 1;
+  *features = 0;
+  initAPIFeaturesDefault();
+  *features = cnaAPIFeatures.bitmask1;
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaSetAPIFeatures(uint32_t features) {
+  initAPIFeaturesDefault();
+  cnaAPIFeatures.bitmask1 = features;
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
+  WZ_STATUS status = wz_nic_set_api_features(features);
+  if (status != 0) {
+    LOG_ERROR("cnaWZToolsSetAPIFeatures: wz_nic_set_api_features() failed with WZ_STATUS: %u", status);
+    return cnaMapWZToolsStatus(status);
+  }
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
+  if (features == nullptr) return 1;
+  *features = 0;
+  uint32_t word = 0;
+  WZ_STATUS status = wz_nic_get_api_features(&word);
+  if (status != 0) {
+    LOG_ERROR("cnaWZToolsGetAPIFeatures: wz_nic_get_api_features() failed with WZ_STATUS: %u", status);
+    return cnaMapWZToolsStatus(status);
+  }
+  *features = word;
+  return 0;
+}
+
+CNA_EXPORT CNA_STATUS cnaFreeMem(void* p) {
+  if (p == nullptr) {
+    LOG_TRACE("CoreFree: Attempted to free NULL pointer...");
+    return 1;
+  }
+  std::free(p);
+  return 0;
+}

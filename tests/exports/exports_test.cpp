@@ -1,0 +1,92 @@
+// The export surface: the shared library exports exactly the names of the
+// module-definition file, every one of them is a name of the interface and
+// is declared in the public header.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> defExports() {
+  std::ifstream in(NETMIVO_DEF_FILE);
+  std::vector<std::string> names;
+  std::string line;
+  bool inExports = false;
+  while (std::getline(in, line)) {
+    line = line.substr(0, line.find(';'));
+    std::istringstream words(line);
+    std::string word;
+    if (!(words >> word)) continue;
+    if (word == "EXPORTS") {
+      inExports = true;
+      continue;
+    }
+    if (inExports) names.push_back(word);
+  }
+  return names;
+}
+
+std::set<std::string> interfaceNames() {
+  std::ifstream in(NETMIVO_INTERFACE_LIST);
+  std::set<std::string> names;
+  std::string line;
+  while (std::getline(in, line))
+    if (!line.empty() && line[0] != '#') names.insert(line);
+  return names;
+}
+
+// Defined, dynamically visible symbols of the shared library.
+std::set<std::string> dynamicSymbols() {
+  std::string cmd = std::string("nm -D --defined-only --format=posix '") + NETMIVO_SHARED_LIBRARY + "'";
+  std::set<std::string> names;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return names;
+  char buf[1024];
+  while (fgets(buf, sizeof buf, p)) {
+    std::istringstream words(buf);
+    std::string name, type;
+    words >> name >> type;
+    if (type == "A") continue;  // version nodes of the version script
+    names.insert(name.substr(0, name.find('@')));
+  }
+  pclose(p);
+  return names;
+}
+
+TEST(ExportSurface, SharedLibraryExportsExactlyTheDefList) {
+  auto def = defExports();
+  std::set<std::string> expected(def.begin(), def.end());
+  auto actual = dynamicSymbols();
+  ASSERT_FALSE(actual.empty()) << "could not read the dynamic symbols of " << NETMIVO_SHARED_LIBRARY;
+  for (const auto& name : expected) EXPECT_TRUE(actual.count(name)) << name << " is listed but not exported";
+  for (const auto& name : actual) EXPECT_TRUE(expected.count(name)) << name << " is exported but not listed";
+}
+
+TEST(ExportSurface, DefListIsSortedUniqueAndPartOfTheInterface) {
+  auto def = defExports();
+  ASSERT_FALSE(def.empty());
+  auto all = interfaceNames();
+  ASSERT_EQ(all.size(), 327u);
+  for (size_t i = 0; i < def.size(); ++i) {
+    EXPECT_TRUE(all.count(def[i])) << def[i] << " is not a name of the interface";
+    if (i > 0) EXPECT_LT(def[i - 1], def[i]) << "not sorted or doubled at " << def[i];
+  }
+}
+
+TEST(ExportSurface, EveryExportIsDeclaredInThePublicHeader) {
+  std::ifstream in(NETMIVO_PUBLIC_HEADER);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string header = text.str();
+  for (const auto& name : defExports())
+    EXPECT_TRUE(std::regex_search(header, std::regex("\\b" + name + "\\s*\\(")))
+        << name << " has no declaration in the public header";
+}
+
+}  // namespace

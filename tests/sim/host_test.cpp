@@ -1,0 +1,138 @@
+#include "TestHost.h"
+
+#include "plat/host.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostServicesTest : public TestHost {};
+
+TEST_F(HostServicesTest, DirectoriesExistAsNativeFolders) {
+  EXPECT_EQ(plat::systemDirectory(), "C:\\Windows\\system32");
+  EXPECT_EQ(plat::windowsDirectory(), "C:\\Windows");
+  EXPECT_TRUE(fs::is_directory(plat::toNativePath(plat::systemDirectory())));
+  EXPECT_EQ(plat::toNativePath("C:\\Windows\\system32"), (fs::path(hostDir()) / "c/Windows/system32").string());
+}
+
+TEST_F(HostServicesTest, ModuleFileNameIsTheExecutableOnDriveZ) {
+  std::string m = plat::moduleFileName();
+  ASSERT_GE(m.size(), 3u);
+  EXPECT_EQ(m.substr(0, 3), "Z:\\");
+  EXPECT_EQ(plat::toNativePath(m), fs::read_symlink("/proc/self/exe").string());
+}
+
+TEST_F(HostServicesTest, WindowsPathsMapBothWays) {
+  std::string c = (fs::path(hostDir()) / "c").string();
+  struct Case {
+    std::string windows, native;
+  } cases[] = {
+      {"C:\\Windows\\system32\\wznic.exe", c + "/Windows/system32/wznic.exe"},
+      {"c:\\agent\\agent.properties", c + "/agent/agent.properties"},
+      {"C:\\", c},
+      {"Z:\\tmp\\x.xml", "/tmp/x.xml"},
+      {"Z:\\", "/"},
+      {"wznic.out", "wznic.out"},
+      {"sub\\agent.properties", "sub/agent.properties"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(plat::toNativePath(k.windows), fs::path(k.native).lexically_normal().string()) << k.windows;
+    std::string expectBack = k.windows;
+    if (expectBack[0] == 'c') expectBack[0] = 'C';
+    EXPECT_EQ(plat::toWindowsPath(k.native), expectBack) << k.native;
+  }
+}
+
+TEST_F(HostServicesTest, ExistingFoldersMatchWithoutRegardToCase) {
+  std::string native = plat::toNativePath("C:\\WINDOWS\\System32\\drivers.txt");
+  EXPECT_EQ(native, (fs::path(hostDir()) / "c/Windows/system32/drivers.txt").string());
+  std::ofstream(native) << "x";
+  EXPECT_EQ(plat::toNativePath("c:\\windows\\SYSTEM32\\DRIVERS.TXT"), native);
+}
+
+TEST_F(HostServicesTest, OsVersionComesFromTheHost) {
+  plat::OsVersion v = plat::osVersion();
+  EXPECT_EQ(v.major, 6u);
+  EXPECT_EQ(v.productType, 3);
+  sim::SimHost h = sim::SimHost::create(hostDir());
+  h.setOsVersion(5, 2, 3790, 1);
+  reinstall(h);
+  v = plat::osVersion();
+  EXPECT_EQ(v.major, 5u);
+  EXPECT_EQ(v.minor, 2u);
+  EXPECT_EQ(v.build, 3790u);
+  EXPECT_EQ(v.productType, 1);
+}
+
+const std::string kKey = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VkAncs\\Parameters";
+
+TEST_F(HostServicesTest, RegistryKeepsEveryValueType) {
+  ASSERT_EQ(plat::regCreateKey(kKey), plat::kRegOk);
+  plat::RegValue bin;
+  bin.type = plat::RegType::Binary;
+  bin.bin = {0x00, 0xff, 0x10, 0x7f};
+  const std::pair<std::string, plat::RegValue> values[] = {
+      {"Text", plat::RegValue::ofString("a <b> & \"c\"")},
+      {"Path", plat::RegValue::ofString("%SystemRoot%\\system32", true)},
+      {"Count", plat::RegValue::ofDword(0xFFFFFFFFu)},
+      {"List", plat::RegValue::ofMulti({"one", "", "three"})},
+      {"Blob", bin},
+      {"", plat::RegValue::ofString("default value")},
+  };
+  for (const auto& [name, v] : values) ASSERT_EQ(plat::regSetValue(kKey, name, v), plat::kRegOk) << name;
+  for (const auto& [name, v] : values) {
+    auto got = plat::regGetValue(kKey, name);
+    ASSERT_TRUE(got) << name;
+    EXPECT_EQ(got->type, v.type) << name;
+    EXPECT_EQ(got->str, v.str) << name;
+    EXPECT_EQ(got->dword, v.dword) << name;
+    EXPECT_EQ(got->multi, v.multi) << name;
+    EXPECT_EQ(got->bin, v.bin) << name;
+  }
+  EXPECT_EQ(plat::regValueNames(kKey).size(), 6u);
+}
+
+TEST_F(HostServicesTest, RegistryNamesIgnoreCase) {
+  ASSERT_EQ(plat::regCreateKey(kKey), plat::kRegOk);
+  ASSERT_EQ(plat::regSetValue(kKey, "TeamCount", plat::RegValue::ofDword(3)), plat::kRegOk);
+  std::string upper = "hkey_local_machine\\system\\CURRENTCONTROLSET\\services\\vkancs\\PARAMETERS";
+  EXPECT_TRUE(plat::regKeyExists(upper));
+  auto v = plat::regGetValue(upper, "teamcount");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->dword, 3u);
+  // Setting under another case replaces the value, it does not add one.
+  ASSERT_EQ(plat::regSetValue(upper, "TEAMCOUNT", plat::RegValue::ofDword(4)), plat::kRegOk);
+  EXPECT_EQ(plat::regValueNames(kKey).size(), 1u);
+  EXPECT_EQ(plat::regGetValue(kKey, "TeamCount")->dword, 4u);
+  EXPECT_EQ(plat::regSubkeys("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services"),
+            std::vector<std::string>{"VkAncs"});
+}
+
+TEST_F(HostServicesTest, RegistryMissingKeysAndDeletes) {
+  EXPECT_FALSE(plat::regKeyExists(kKey));
+  EXPECT_EQ(plat::regSetValue(kKey, "x", plat::RegValue::ofDword(1)), plat::kRegNotFound);
+  EXPECT_FALSE(plat::regGetValue(kKey, "x"));
+  EXPECT_EQ(plat::regDeleteValue(kKey, "x"), plat::kRegNotFound);
+  ASSERT_EQ(plat::regCreateKey(kKey + "\\Sub"), plat::kRegOk);
+  EXPECT_TRUE(plat::regKeyExists(kKey));
+  ASSERT_EQ(plat::regSetValue(kKey, "x", plat::RegValue::ofDword(1)), plat::kRegOk);
+  EXPECT_EQ(plat::regDeleteValue(kKey, "X"), plat::kRegOk);
+  EXPECT_FALSE(plat::regGetValue(kKey, "x"));
+  EXPECT_EQ(plat::regDeleteKey("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VkAncs"), plat::kRegOk);
+  EXPECT_FALSE(plat::regKeyExists(kKey + "\\Sub"));
+  EXPECT_EQ(plat::regDeleteKey(kKey), plat::kRegNotFound);
+}
+
+TEST_F(HostServicesTest, BuilderRegistryValuesReachTheHost) {
+  sim::SimHost h = sim::SimHost::create(hostDir());
+  h.setRegValue(kKey, "Mode", plat::RegValue::ofString("on"));
+  reinstall(h);
+  auto v = plat::regGetValue(kKey, "mode");
+  ASSERT_TRUE(v);
+  EXPECT_EQ(v->str, "on");
+}
+
+}  // namespace
