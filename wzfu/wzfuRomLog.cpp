@@ -2,12 +2,13 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "cnaUtil.h"  // the host logging shims
 #include "wzfuRomCommon.h"
 
-// The flash-update library's logger and the host logging shims.
-void wzfuLog(uint32_t level, const char* format, ...);
-extern "C" uint32_t VOLILogMessage(uint32_t level, const char* format, ...);
-extern "C" uint32_t CoreLogMessage(uint32_t level, const char* format, ...);
+// The flash-update library's logger. Until the library frame brings its own
+// (a strong definition, which replaces this one at link time), library lines
+// are dropped, as they are while no log callback is current.
+__attribute__((weak)) void wzfuLog(uint32_t, const char*, ...) {}
 
 void romLog(RomCopy copy, RomLevel level, const char* format, ...) {
   char line[1024];
