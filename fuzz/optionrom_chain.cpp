@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> buf(data, data + size);
   const std::span<const uint8_t> in(buf);
-  for (RomCopy copy : {RomCopy::Library, RomCopy::UpdatePath}) {
+  for (WzfuCopy copy : {WzfuCopy::Library, WzfuCopy::RomUpdate}) {
     FindChainEnd(in, 0, copy);
     ValidateNICPciHeaders(in, 0, 0x0710, copy);
     ValidateFCoEPciHeaders(in, 0, 0x0711, copy);
@@ -20,12 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t versions[kRomBootSlotsSize] = {};
   GetImageVersions(in, 0, versions, 0x0711);
   RomImage image;
-  if (GetHeaderAndData(in, 0, image)) PrintImageHeader(RomCopy::Library, image, 0);
+  if (GetHeaderAndData(in, 0, image)) PrintImageHeader(WzfuCopy::Library, image, 0);
 
   std::vector<uint8_t> work = buf;
   UpdateAllPciHeaders(work, 0, 0x1D5A, 1, 0x0711, "Fuzz Model Text 123");
   work = buf;
-  UpdateAllPciHeaders(work, 0, 0x1D5A, 1, 0x0711, "Fuzz", RomCopy::UpdatePath);
+  UpdateAllPciHeaders(work, 0, 0x1D5A, 1, 0x0711, "Fuzz", WzfuCopy::RomUpdate);
   work = buf;
   UpdateiSCSIPciHeaders(work, 0, 0x1D5A, 1, 0x8022, "Fuzz");
   work = buf;

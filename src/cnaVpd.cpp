@@ -13,17 +13,17 @@ void cnaVpdLogLine(bool error, uint32_t line, const char* text) {
 }
 
 uint32_t cnaGetVPDInfoFromBuffer(const uint8_t* buffer, uint32_t size, vpdKeywordList* out) {
-  return vpdParse(VpdCopy::Interface, buffer, size, out);
+  return vpdParse(WzfuCopy::Interface, buffer, size, out);
 }
 
 uint32_t cnaGetVpdFieldFromBuf(const uint8_t* buffer, uint32_t size, const char* keyword, char* out,
                                uint32_t outSize) {
   const char* kw = keyword ? keyword : "";
-  if (uint32_t s = vpdFindStartTag(VpdCopy::Interface, buffer, size); s != 0) {
+  if (uint32_t s = vpdFindStartTag(WzfuCopy::Interface, buffer, size); s != 0) {
     LOG_ERROR("cnaGetVpdFieldFromBuf(%s) : No start tag found", kw);
     return s;
   }
-  if (uint32_t s = vpdFindEndTag(VpdCopy::Interface, buffer, nullptr, size); s != 0) {
+  if (uint32_t s = vpdFindEndTag(WzfuCopy::Interface, buffer, nullptr, size); s != 0) {
     LOG_ERROR("cnaGetVpdFieldFromBuf(%s) : No end tag found", kw);
     return s;
   }

@@ -18,9 +18,6 @@ __attribute__((format(printf, 2, 3))) void trace(WzfuCopy copy, const char* form
   wzfuImageLog(copy, kTrace, "%s", line);
 }
 
-// Offsets in the PCI data structure.
-constexpr size_t kPcirLength = 0x10, kPcirRevMinor = 0x12, kPcirRevMajor = 0x13, kPcirCodeType = 0x14,
-                 kPcirIndicator = 0x15, kPcirReadEnd = 0x16;
 
 }  // namespace
 
@@ -105,30 +102,28 @@ uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, 
   uint32_t status = 0;
   size_t offset = 0;
   for (uint32_t index = 0;; ++index) {
-    const uint8_t* rom = nullptr;
-    const uint8_t* pcir = nullptr;
-    const ImageSpan rest = offset <= chain.size() ? chain.subspan(offset) : ImageSpan();
-    const bool readable = GetHeaderAndData(rest, &rom, &pcir);
-    const bool pcirInside = pcir && pcir >= rest.data() && size_t(pcir - rest.data()) + kPcirReadEnd <= rest.size();
-    // An image refused only for its code type is an unknown image.
-    if (!pcirInside || (!readable && pcir[kPcirCodeType] <= 3)) {
-      trace(copy, "%sGetHeaderAndData failed!", p);
-      status = 3;
+    RomImage image;
+    if (!GetHeaderAndData(chain, offset, image)) {
+      // An image refused only for its code type is an unknown image.
+      const bool onlyCodeType = image.hasPcir && (image.data.deviceId < 1 || image.data.deviceId > 3) &&
+                                image.data.codeType > kCodeTypeEfi;
+      if (onlyCodeType) {
+        trace(copy, "%sUnknown Image", p);
+        status = 2;
+      } else {
+        trace(copy, "%sGetHeaderAndData failed!", p);
+        status = 3;
+      }
       break;
     }
-    const uint8_t codeType = pcir[kPcirCodeType];
-    if (codeType > 3) {
-      trace(copy, "%sUnknown Image", p);
-      status = 2;
-      break;
-    }
+    const uint8_t codeType = image.data.codeType;
     if (bootType == 3 || bootType > 4) {
       trace(copy, "%sInvalid BOOTCODE Type %u", p, unsigned(bootType));
       status = 4;
       break;
     }
     const int group = bootType == 4 ? 3 : bootType;
-    const uint8_t major = pcir[kPcirRevMajor], minor = pcir[kPcirRevMinor];
+    const uint8_t major = image.data.revisionMajor, minor = image.data.revisionMinor;
     if (wzfuBootVersion_t* slot = bootSlot(versions, group, codeType)) {
       slot->major = major;
       slot->minor = minor;
@@ -138,18 +133,13 @@ uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, 
       trace(copy, "%s%s%02d.%02d", p, texts.versionText, major, minor);
       trace(copy, "%s%s", p, texts.label);
     }
-    PrintImageHeader(rom, pcir, index);
-    const size_t length = size_t(rd16(pcir + kPcirLength)) * 512;
-    if (pcir[kPcirIndicator] & 0x80) {
+    PrintImageHeader(copy, image, index);
+    if (image.isLast()) {
       trace(copy, "%sIsThisLastImage TRUE. LAST IMAGE.", p);
       break;
     }
-    if (length == 0) {  // the walk would not advance
-      trace(copy, "%sGetHeaderAndData failed!", p);
-      status = 3;
-      break;
-    }
-    offset += length;
+    // A valid image that is not the last has a length inside the chain.
+    offset += image.lengthBytes();
   }
   trace(copy, "%swzfuGetImageBootVersions OK.", p);
   return status;
@@ -166,9 +156,9 @@ struct BootCheckRow {
   const char* versionsFailure;
 };
 
-int nicHeaders(ImageSpan c, uint16_t id) { return ValidateNICPciHeaders(c, id); }
-int fcoeHeaders(ImageSpan c, uint16_t id) { return ValidateFCoEPciHeaders(c, id); }
-int iscsiHeaders(ImageSpan c, uint16_t id) { return ValidateiSCSIPciHeaders(c, id); }
+int nicHeaders(ImageSpan c, uint16_t id) { return ValidateNICPciHeaders(c, 0, id); }
+int fcoeHeaders(ImageSpan c, uint16_t id) { return ValidateFCoEPciHeaders(c, 0, id); }
+int iscsiHeaders(ImageSpan c, uint16_t id) { return ValidateiSCSIPciHeaders(c, 0, id); }
 
 const BootCheckRow& rowOf(BootCodeCheck check) {
   static const BootCheckRow rows[] = {
@@ -195,11 +185,10 @@ std::optional<ImageSpan> chainOf(ImageSpan image, const ILT_Region_t* region) {
 }
 
 bool locatorOk(ImageSpan chain, WzfuCopy copy) {
-  const uint8_t* end = FindChainEnd(chain, copy);
+  const std::optional<size_t> end = FindChainEnd(chain, 0, copy);
   if (!end) return true;  // no locator position: nothing to check
-  const size_t at = size_t(end - chain.data());
-  // A locator that does not fit the image is no valid locator.
-  return at <= chain.size() && ValidateFLTLocator(chain.subspan(at), copy);
+  // A locator that does not fit the region is no valid locator.
+  return *end <= chain.size() && ValidateFLTLocator(chain.subspan(*end), copy);
 }
 
 }  // namespace
@@ -229,13 +218,18 @@ bool ValidateBootCodeRomUpdate(bool nic, ImageSpan image, const ILT_Region_t* re
   const WzfuCopy copy = WzfuCopy::RomUpdate;
   const char* name = nic ? "ValidateNICBootCode" : "ValidateBootCode";
   const auto chain = chainOf(image, region);
-  const bool headers = chain && (nic ? ValidateNICPciHeaders(*chain, expectedDeviceId, copy)
-                                     : ValidateFCoEPciHeaders(*chain, expectedDeviceId, copy));
+  const bool headers = chain && (nic ? ValidateNICPciHeaders(*chain, 0, expectedDeviceId, copy)
+                                     : ValidateFCoEPciHeaders(*chain, 0, expectedDeviceId, copy));
   if (!headers) {
     trace(copy, "%s: %s Failed!", name, nic ? "ValidateNICPciHeaders" : "ValidateAllPciHeaders");
     return false;
   }
-  if (GetImageVersions(*chain, versions, expectedDeviceId) != 0) {
+  // The six boot-code slots lead the update path's record.
+  romUpdateImageVersions scratch{};
+  auto* record = versions ? versions : &scratch;
+  const std::span<uint8_t> slots(reinterpret_cast<uint8_t*>(record), kRomBootSlotsSize);
+  static_assert(offsetof(romUpdateImageVersions, fcRiscFw) == kRomBootSlotsSize);
+  if (GetImageVersions(*chain, 0, slots, expectedDeviceId) != 0) {
     trace(copy, "%s: GetImageVersions Failed!", name);
     return false;
   }

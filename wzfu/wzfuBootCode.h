@@ -4,6 +4,7 @@
 
 #include "wzfuIlt.h"
 #include "wzfuImageVersions.h"
+#include "wzfuOptionRom.h"
 
 #pragma pack(push, 1)
 struct FLTDS_t {
@@ -16,16 +17,6 @@ struct FLTDS_t {
 static_assert(sizeof(FLTDS_t) == 16);
 static_assert(offsetof(FLTDS_t, offsetLow) == 4);
 static_assert(offsetof(FLTDS_t, offsetHigh) == 6);
-
-// The option-ROM chain walkers these checks use; each reads only inside the
-// span it is given.
-bool GetHeaderAndData(ImageSpan image, const uint8_t** romHeader, const uint8_t** pciData);
-void PrintImageHeader(const void* romHeader, const uint8_t* pciData, uint32_t imageIndex);
-const uint8_t* FindChainEnd(ImageSpan chain, WzfuCopy copy = WzfuCopy::Library);
-int ValidateNICPciHeaders(ImageSpan chain, uint16_t expectedDeviceId, WzfuCopy copy = WzfuCopy::Library);
-int ValidateFCoEPciHeaders(ImageSpan chain, uint16_t expectedDeviceId, WzfuCopy copy = WzfuCopy::Library);
-int ValidateiSCSIPciHeaders(ImageSpan chain, uint16_t expectedDeviceId);
-uint8_t GetImageVersions(ImageSpan chain, romUpdateImageVersions* versions, uint16_t functionId);
 
 enum : uint16_t { kBootTypeNic = 0, kBootTypeFcoe = 1, kBootTypeIscsi = 2, kBootTypeFc = 4 };
 

@@ -116,7 +116,7 @@ struct BiosTexts {
   const char* unknown;
 };
 
-uint32_t patchBios(RomCopy copy, bool iscsi, uint32_t subsystemVendorId, std::span<uint8_t> buf,
+uint32_t patchBios(WzfuCopy copy, bool iscsi, uint32_t subsystemVendorId, std::span<uint8_t> buf,
                    const char* model, const char* hardwareType, uint32_t offset) {
   static const BiosTexts kLib = {"wzfuUpdateImage", "HBA Model is \"%s\"", "wzfuUpdateImage: HBA Model length is %d",
                                  "wzfuUpdateImage: HBA's KTP Type: %s", "wzfuUpdateImage: HBA's Hardware Type: %s",
@@ -131,7 +131,7 @@ uint32_t patchBios(RomCopy copy, bool iscsi, uint32_t subsystemVendorId, std::sp
                                  "UpdateImage: HBA's KTP Type: %s", "UpdateImage: HBA's Hardware Type: %s",
                                  "UpdateImage: ssdid[0x%x]=0x%02x", "UpdateImage: ssdid[0x%x]=0x%02x",
                                  "UpdateImage: Unknown hardware type (%s)!"};
-  const bool upd = copy == RomCopy::UpdatePath;
+  const bool upd = copy == WzfuCopy::RomUpdate;
   const BiosTexts& t = iscsi ? kIscsi : upd ? kUpd : kLib;
   const char* hw = hardwareType ? hardwareType : "";
   romLog(copy, RomLevel::Trace, "%s: Updating BIOS image with offset=0x%x  (%d)...", t.fn, unsigned(offset),
@@ -196,18 +196,18 @@ uint32_t patchBios(RomCopy copy, bool iscsi, uint32_t subsystemVendorId, std::sp
 
 }  // namespace
 
-uint32_t UpdateBiosImage(RomCopy copy, uint32_t, uint32_t subsystemVendorId, std::span<uint8_t> image,
+uint32_t UpdateBiosImage(WzfuCopy copy, uint32_t, uint32_t subsystemVendorId, std::span<uint8_t> image,
                          const char* model, const char* hardwareType, uint32_t offset) {
   return patchBios(copy, false, subsystemVendorId, image, model, hardwareType, offset);
 }
 
 uint32_t UpdateiSCSIImage(uint32_t, uint32_t subsystemVendorId, std::span<uint8_t> image, const char* model,
                           const char* hardwareType, uint32_t offset) {
-  return patchBios(RomCopy::Library, true, subsystemVendorId, image, model, hardwareType, offset);
+  return patchBios(WzfuCopy::Library, true, subsystemVendorId, image, model, hardwareType, offset);
 }
 
-uint32_t UpdateImageFCodeOf(RomCopy copy, std::span<uint8_t> buf, const char* hardwareType, uint32_t offset) {
-  const bool upd = copy == RomCopy::UpdatePath;
+uint32_t UpdateImageFCodeOf(WzfuCopy copy, std::span<uint8_t> buf, const char* hardwareType, uint32_t offset) {
+  const bool upd = copy == WzfuCopy::RomUpdate;
   const char* fn = upd ? "updateImageFCode" : "wzfuUpdateImageFCode";
   const uint32_t unlisted = upd ? 9 : 1;
   const char* hw = hardwareType ? hardwareType : "";
@@ -240,8 +240,8 @@ uint32_t UpdateImageFCodeOf(RomCopy copy, std::span<uint8_t> buf, const char* ha
   return status;
 }
 
-uint32_t UpdateImageEFIOf(RomCopy copy, std::span<uint8_t> buf, const char* hardwareType, uint32_t offset) {
-  const bool upd = copy == RomCopy::UpdatePath;
+uint32_t UpdateImageEFIOf(WzfuCopy copy, std::span<uint8_t> buf, const char* hardwareType, uint32_t offset) {
+  const bool upd = copy == WzfuCopy::RomUpdate;
   const char* fn = upd ? "UpdateImageEFI" : "wzfuUpdateImageEFI";
   const uint32_t unlisted = upd ? 9 : 1;
   const char* hw = hardwareType ? hardwareType : "";
@@ -265,8 +265,8 @@ uint32_t UpdateImageEFIOf(RomCopy copy, std::span<uint8_t> buf, const char* hard
   return status;
 }
 
-uint32_t ComputeChecksumOf(RomCopy copy, uint32_t update, std::span<uint8_t> buf, uint32_t offset) {
-  const char* fn = copy == RomCopy::UpdatePath ? "ComputeChecksum" : "wzfuComputeChecksum";
+uint32_t ComputeChecksumOf(WzfuCopy copy, uint32_t update, std::span<uint8_t> buf, uint32_t offset) {
+  const char* fn = copy == WzfuCopy::RomUpdate ? "ComputeChecksum" : "wzfuComputeChecksum";
   if (!inBuffer(buf, offset, 3)) return 0;
   const size_t size = size_t(buf[offset + 2]) * 512;
   romLog(copy, RomLevel::Trace, "%s: iOffset=%d (0x%x) iSize=%d", fn, int(offset), unsigned(offset), int(size));
@@ -291,8 +291,8 @@ uint32_t ComputeChecksumOf(RomCopy copy, uint32_t update, std::span<uint8_t> buf
   return match;
 }
 
-bool IsCommonBIOSImageOf(RomCopy copy, std::span<const uint8_t> buf, uint32_t offset) {
-  const char* fn = copy == RomCopy::UpdatePath ? "isCommonBIOSImage" : "wzfuIsCommonBIOSImage";
+bool IsCommonBIOSImageOf(WzfuCopy copy, std::span<const uint8_t> buf, uint32_t offset) {
+  const char* fn = copy == WzfuCopy::RomUpdate ? "isCommonBIOSImage" : "wzfuIsCommonBIOSImage";
   if (!inBuffer(buf, size_t(offset) + x86field::kCommonMarker, 4)) return false;
   const uint8_t* m = buf.data() + offset + x86field::kCommonMarker;
   romLog(copy, RomLevel::Trace, "%s: Offset=%d %c%c%c%c", fn, int(offset), m[0], m[1], m[2], m[3]);
@@ -322,7 +322,7 @@ constexpr CommonBiosRule kCommonBiosRules[] = {
 
 }  // namespace
 
-uint32_t Validate(std::span<uint8_t> buf, const char* deviceText, uint32_t offset, RomCopy copy) {
+uint32_t Validate(std::span<uint8_t> buf, const char* deviceText, uint32_t offset, WzfuCopy copy) {
   const char* dev = deviceText ? deviceText : "";
   romLog(copy, RomLevel::Trace, "Validate: Adapter HW Type: %s", dev);
   if (!hasX86Fields(buf, offset)) return 10;
@@ -337,7 +337,7 @@ uint32_t Validate(std::span<uint8_t> buf, const char* deviceText, uint32_t offse
     romLog(copy, RomLevel::Trace, "Validate: Common BIOS file detected (hw=%s hba_code=%X", dev, unsigned(code));
     const CommonBiosRule* rule = nullptr;
     for (const CommonBiosRule& r : kCommonBiosRules) {
-      if (copy == RomCopy::UpdatePath && !r.updatePath) continue;
+      if (copy == WzfuCopy::RomUpdate && !r.updatePath) continue;
       if (r.whole ? std::strcmp(dev, r.text) == 0 : std::strstr(dev, r.text) != nullptr) {
         rule = &r;
         break;
@@ -391,9 +391,9 @@ std::optional<DeviceDigits> imageDigits(std::span<const uint8_t> buf, size_t off
 
 }  // namespace
 
-uint32_t ValidateFCodeOf(RomCopy copy, std::span<const uint8_t> buf, const char* deviceText, uint32_t form,
+uint32_t ValidateFCodeOf(WzfuCopy copy, std::span<const uint8_t> buf, const char* deviceText, uint32_t form,
                          uint32_t offset) {
-  const bool upd = copy == RomCopy::UpdatePath;
+  const bool upd = copy == WzfuCopy::RomUpdate;
   const char* fn = upd ? "validateFCode" : "wzfuValidateFCode";
   const uint32_t noImage = upd ? 23 : 7;
   const char* dev = deviceText ? deviceText : "";
@@ -437,8 +437,8 @@ uint32_t ValidateFCodeOf(RomCopy copy, std::span<const uint8_t> buf, const char*
   return same ? 0 : 11;
 }
 
-uint32_t ValidateEFIOf(RomCopy copy, std::span<const uint8_t> buf, const char* deviceText, uint32_t offset) {
-  const bool upd = copy == RomCopy::UpdatePath;
+uint32_t ValidateEFIOf(WzfuCopy copy, std::span<const uint8_t> buf, const char* deviceText, uint32_t offset) {
+  const bool upd = copy == WzfuCopy::RomUpdate;
   const char* fn = upd ? "validateEFI" : "wzfuValidateEFI";
   const uint32_t noImage = upd ? 23 : 7;
   const char* dev = deviceText ? deviceText : "";

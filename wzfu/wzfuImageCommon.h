@@ -4,6 +4,8 @@
 // PCI function IDs the checks expect per adapter family.
 #pragma once
 
+#include "cnaUtil.h"  // VOLILogMessage
+#include "wzfuCopy.h"
 #include "wzhw.h"
 
 #include <bit>
@@ -17,14 +19,10 @@ static_assert(std::endian::native == std::endian::little, "image records are rea
 
 using ImageSpan = std::span<const uint8_t>;
 
-// The image checks serve two callers that differ in a few answers, texts and
-// log sinks: the flash-update library and the option-ROM update path.
-enum class WzfuCopy : uint8_t { Library, RomUpdate };
 
 // Log sinks of the two callers (the flash-update library's logger and the
 // update path's shim over the event log), and the library's family tests.
 void wzfuLog(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-extern "C" int VOLILogMessage(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 uint32_t wzfuIsDraventDevice(uint32_t deviceID);
 uint32_t wzfuIsBrisaDevice(uint32_t deviceID);
 uint32_t wzfuIsCorlaDevice(uint32_t deviceID);

@@ -42,10 +42,10 @@ int wzfuPreserveKTPDefaults(const uint8_t* oldChain, uint8_t* newChain, uint32_t
     if (!GetHeaderAndData(newBuf, pos, image)) return -1;  // the chain breaks off
     if (image.data.codeType == kCodeTypeX86) {
       const size_t length = size_t(newChain[pos + x86field::kBlocks]) * 512;
-      romLog(RomCopy::Library, RomLevel::Trace,
+      romLog(WzfuCopy::Library, RomLevel::Trace,
              first ? "initial BIOS Image size is %d.\n" : "next BIOS Image size is %d.\n", int(length));
       if (length == 0 || length > size || !inBuffer(newBuf, pos, length)) {
-        romLog(RomCopy::Library, RomLevel::Error,
+        romLog(WzfuCopy::Library, RomLevel::Error,
                first ? "Skipping initial image with length %d.\n" : "Skipping next image with length %d.\n",
                int(length));
         return -1;

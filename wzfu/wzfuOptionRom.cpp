@@ -31,7 +31,7 @@ const char* deviceIdLabel(uint16_t id) {
   }
 }
 
-bool isUpdatePath(RomCopy copy) { return copy == RomCopy::UpdatePath; }
+bool isUpdatePath(WzfuCopy copy) { return copy == WzfuCopy::RomUpdate; }
 
 // Walks the chain from `chain`, handing each valid image to `visit`, which
 // answers whether the walk goes on. Answers the image that ended the walk
@@ -42,7 +42,7 @@ struct WalkResult {
   bool invalid = false;
 };
 template <class Visit>
-WalkResult walkChain(std::span<const uint8_t> buf, size_t chain, RomCopy copy, Visit&& visit) {
+WalkResult walkChain(std::span<const uint8_t> buf, size_t chain, WzfuCopy copy, Visit&& visit) {
   WalkResult result;
   size_t pos = chain;
   for (;;) {
@@ -82,12 +82,12 @@ bool GetHeaderAndData(std::span<const uint8_t> buf, size_t offset, RomImage& ima
   return true;
 }
 
-bool IsChainImage(std::span<const uint8_t> buf, size_t offset, RomCopy copy, RomImage& image) {
+bool IsChainImage(std::span<const uint8_t> buf, size_t offset, WzfuCopy copy, RomImage& image) {
   if (!GetHeaderAndData(buf, offset, image)) return false;
   return !(isUpdatePath(copy) && image.data.codeType == kCodeTypePxe);
 }
 
-void PrintImageHeader(RomCopy copy, const RomImage& image, uint32_t index) {
+void PrintImageHeader(WzfuCopy copy, const RomImage& image, uint32_t index) {
   const PciDataStructure& d = image.data;
   romLog(copy, RomLevel::CoreTrace, "Image %d  %s", int(index), image.isLast() ? "(Last)" : "(More)");
   romLog(copy, RomLevel::CoreTrace, "Signature %.4s", d.signature);
@@ -98,7 +98,7 @@ void PrintImageHeader(RomCopy copy, const RomImage& image, uint32_t index) {
   romLog(copy, RomLevel::CoreTrace, "Code Type %02X  %s", unsigned(d.codeType), codeTypeLabel(d.codeType));
 }
 
-std::optional<size_t> FindChainEnd(std::span<const uint8_t> buf, size_t chain, RomCopy copy) {
+std::optional<size_t> FindChainEnd(std::span<const uint8_t> buf, size_t chain, WzfuCopy copy) {
   size_t end = kNone;
   WalkResult r = walkChain(buf, chain, copy, [&](const RomImage& image) {
     if (image.isLast()) end = image.start + image.lengthBytes();
@@ -115,7 +115,7 @@ uint32_t ValidateImageDeviceId(std::span<const uint8_t> buf, size_t image, uint1
   return img.data.deviceId == expected ? 0 : 10;
 }
 
-uint32_t ValidateNicFCode(std::span<const uint8_t> buf, size_t image, uint16_t expected, RomCopy copy) {
+uint32_t ValidateNicFCode(std::span<const uint8_t> buf, size_t image, uint16_t expected, WzfuCopy copy) {
   char want[8];
   std::snprintf(want, sizeof want, "%04x", unsigned(expected));
   romLog(copy, RomLevel::Trace, "ValidateNicFCode: HBA KTP[0]=%x KTP[1]=%x KTP[2]=%x KTP[3]=%x", want[0],
@@ -144,7 +144,7 @@ namespace {
 
 enum class ChainKind { Nic, Iscsi, Fcoe };
 
-int validateNic(std::span<const uint8_t> buf, size_t chain, uint16_t expected, RomCopy copy) {
+int validateNic(std::span<const uint8_t> buf, size_t chain, uint16_t expected, WzfuCopy copy) {
   const bool upd = isUpdatePath(copy);
   char dev[8];
   std::snprintf(dev, sizeof dev, "%04X", unsigned(expected));
@@ -200,7 +200,7 @@ int validateNic(std::span<const uint8_t> buf, size_t chain, uint16_t expected, R
 }
 
 int validateStorage(ChainKind kind, std::span<const uint8_t> buf, size_t chain, uint16_t expected,
-                    RomCopy copy) {
+                    WzfuCopy copy) {
   const char* name = kind == ChainKind::Iscsi ? "ValidateiSCSIPciHeaders" : "ValidateFCoEPciHeaders";
   char dev[8];
   std::snprintf(dev, sizeof dev, "%04X", unsigned(expected));
@@ -250,18 +250,18 @@ constexpr uint8_t kInvalidImage = 22;
 
 }  // namespace
 
-int ValidateNICPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected, RomCopy copy) {
+int ValidateNICPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected, WzfuCopy copy) {
   return validateNic(buf, chain, expected, copy);
 }
 int ValidateiSCSIPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected) {
-  return validateStorage(ChainKind::Iscsi, buf, chain, expected, RomCopy::Library);
+  return validateStorage(ChainKind::Iscsi, buf, chain, expected, WzfuCopy::Library);
 }
-int ValidateFCoEPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected, RomCopy copy) {
+int ValidateFCoEPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected, WzfuCopy copy) {
   return validateStorage(ChainKind::Fcoe, buf, chain, expected, copy);
 }
 
 uint8_t UpdateAllPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t subsystemVendorId,
-                            uint32_t subsystemDeviceId, uint16_t deviceId, const char* model, RomCopy copy) {
+                            uint32_t subsystemDeviceId, uint16_t deviceId, const char* model, WzfuCopy copy) {
   const bool upd = isUpdatePath(copy);
   char hw[16], dev[8];
   std::snprintf(hw, sizeof hw, "KTP%04X", unsigned(deviceId));
@@ -337,7 +337,7 @@ uint8_t UpdateAllPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t subsy
 
 uint8_t UpdateiSCSIPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t subsystemVendorId,
                               uint32_t subsystemDeviceId, uint16_t deviceId, const char* model) {
-  const RomCopy copy = RomCopy::Library;
+  const WzfuCopy copy = WzfuCopy::Library;
   char hw[16], dev[8];
   std::snprintf(hw, sizeof hw, "KTP%04X", unsigned(deviceId));
   std::snprintf(dev, sizeof dev, "%04X", unsigned(deviceId));
@@ -396,7 +396,7 @@ uint8_t UpdateiSCSIPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t sub
 
 uint8_t GetImageVersions(std::span<const uint8_t> buf, size_t chain, std::span<uint8_t> versions,
                          uint16_t functionId) {
-  const RomCopy copy = RomCopy::UpdatePath;
+  const WzfuCopy copy = WzfuCopy::RomUpdate;
   romLog(copy, RomLevel::Trace, "GetImageVersions: GetImageVersions ENTER");
   uint8_t status = 0;
   if (versions.size() < kRomBootSlotsSize) {

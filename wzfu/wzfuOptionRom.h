@@ -67,32 +67,32 @@ struct RomImage {
 bool GetHeaderAndData(std::span<const uint8_t> buf, size_t offset, RomImage& image);
 
 // The walk test of a copy: the update path also refuses code type 2.
-bool IsChainImage(std::span<const uint8_t> buf, size_t offset, RomCopy copy, RomImage& image);
+bool IsChainImage(std::span<const uint8_t> buf, size_t offset, WzfuCopy copy, RomImage& image);
 
-void PrintImageHeader(RomCopy copy, const RomImage& image, uint32_t index);
+void PrintImageHeader(WzfuCopy copy, const RomImage& image, uint32_t index);
 
 // Offset of the byte after the last image; none when an invalid image comes first.
 std::optional<size_t> FindChainEnd(std::span<const uint8_t> buf, size_t chain,
-                                   RomCopy copy = RomCopy::Library);
+                                   WzfuCopy copy = WzfuCopy::Library);
 
 // 0 equal, 10 a different device ID, 31 no ROM signature or no "PCIR".
 uint32_t ValidateImageDeviceId(std::span<const uint8_t> buf, size_t image, uint16_t expected);
 // 0 equal (or no ROM signature), 11 a different device ID.
 uint32_t ValidateNicFCode(std::span<const uint8_t> buf, size_t image, uint16_t expected,
-                          RomCopy copy = RomCopy::Library);
+                          WzfuCopy copy = WzfuCopy::Library);
 
 // Chain validations for the PCI function of a region: 1 valid, 0 invalid.
 int ValidateNICPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected,
-                          RomCopy copy = RomCopy::Library);
+                          WzfuCopy copy = WzfuCopy::Library);
 int ValidateiSCSIPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected);
 int ValidateFCoEPciHeaders(std::span<const uint8_t> buf, size_t chain, uint16_t expected,
-                           RomCopy copy = RomCopy::Library);
+                           WzfuCopy copy = WzfuCopy::Library);
 
 // Patches every image of the chain for the adapter: 0 done, 22 an invalid
 // image, 12 an x86 checksum that cannot be made, else the failing patch status.
 uint8_t UpdateAllPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t subsystemVendorId,
                             uint32_t subsystemDeviceId, uint16_t deviceId, const char* model,
-                            RomCopy copy = RomCopy::Library);
+                            WzfuCopy copy = WzfuCopy::Library);
 uint8_t UpdateiSCSIPciHeaders(std::span<uint8_t> buf, size_t chain, uint32_t subsystemVendorId,
                               uint32_t subsystemDeviceId, uint16_t deviceId, const char* model);
 

@@ -1,6 +1,6 @@
 // Shared pieces of the option-ROM, boot-patch and VPD code. The flash-update
 // library and the option-ROM update path run the same code; they differ only
-// in where their lines go, a few texts and a few statuses, chosen by RomCopy.
+// in where their lines go, a few texts and a few statuses, chosen by WzfuCopy.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +9,16 @@
 #include <optional>
 #include <span>
 
+#include "wzfuCopy.h"
+
 #define ROM_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
-enum class RomCopy : uint8_t {
-  Library,     // the flash-update library: wzfuLog, trace level 0, error 3
-  UpdatePath,  // the option-ROM update path: VOLILogMessage / CoreLogMessage, level 100
-};
 
 enum class RomLevel : uint8_t { Trace, Error, CoreTrace };
 
 // One formatted line to the copy's log. CoreTrace goes to CoreLogMessage on the
 // update path and to the trace level in the library.
-void romLog(RomCopy copy, RomLevel level, const char* format, ...) ROM_PRINTF(3, 4);
+void romLog(WzfuCopy copy, RomLevel level, const char* format, ...) ROM_PRINTF(3, 4);
 
 // Little-endian reads and writes that refuse to leave the buffer.
 inline bool inBuffer(std::span<const uint8_t> buf, size_t pos, size_t len) {

@@ -10,18 +10,18 @@
 
 namespace {
 
-void vpdLog(VpdCopy copy, bool error, uint32_t line, const char* format, ...) ROM_PRINTF(4, 5);
-void vpdLog(VpdCopy copy, bool error, uint32_t line, const char* format, ...) {
+void vpdLog(WzfuCopy copy, bool error, uint32_t line, const char* format, ...) ROM_PRINTF(4, 5);
+void vpdLog(WzfuCopy copy, bool error, uint32_t line, const char* format, ...) {
   char text[1024];
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   switch (copy) {
-    case VpdCopy::Interface: cnaVpdLogLine(error, line, text); break;
-    case VpdCopy::Library: romLog(RomCopy::Library, error ? RomLevel::Error : RomLevel::Trace, "%s", text); break;
-    case VpdCopy::UpdatePath:
-      romLog(RomCopy::UpdatePath, error ? RomLevel::Error : RomLevel::Trace, "%s", text);
+    case WzfuCopy::Interface: cnaVpdLogLine(error, line, text); break;
+    case WzfuCopy::Library: romLog(WzfuCopy::Library, error ? RomLevel::Error : RomLevel::Trace, "%s", text); break;
+    case WzfuCopy::RomUpdate:
+      romLog(WzfuCopy::RomUpdate, error ? RomLevel::Error : RomLevel::Trace, "%s", text);
       break;
   }
 }
@@ -32,11 +32,11 @@ using Bytes = std::span<const uint8_t>;
 
 Bytes bytesOf(const uint8_t* buffer, uint32_t size) { return buffer ? Bytes(buffer, size) : Bytes(); }
 
-const char* parserName(VpdCopy copy) {
-  return copy == VpdCopy::Library ? "wzfuGetVPDInfoFromBuf" : "cnaGetVPDInfoFromBuffer";
+const char* parserName(WzfuCopy copy) {
+  return copy == WzfuCopy::Library ? "wzfuGetVPDInfoFromBuf" : "cnaGetVPDInfoFromBuffer";
 }
 
-uint32_t parseFailure(VpdCopy copy) { return copy == VpdCopy::Library ? 13 : 47; }
+uint32_t parseFailure(WzfuCopy copy) { return copy == WzfuCopy::Library ? 13 : 47; }
 
 // Walks the keywords of the read-only and read/write sections, by the
 // sections' own lengths, so that only keyword positions are looked at: never
@@ -81,15 +81,15 @@ void setRecord(vpdKeywordRecord& r, const char* keyword, const char* data) {
 
 }  // namespace
 
-uint32_t vpdFindStartTag(VpdCopy copy, const uint8_t* buffer, uint32_t size) {
-  const uint32_t absent = copy == VpdCopy::Interface ? 47 : copy == VpdCopy::Library ? 13 : 1;
-  if (buffer == nullptr) return copy == VpdCopy::Library ? 13 : 1;
+uint32_t vpdFindStartTag(WzfuCopy copy, const uint8_t* buffer, uint32_t size) {
+  const uint32_t absent = copy == WzfuCopy::Interface ? 47 : copy == WzfuCopy::Library ? 13 : 1;
+  if (buffer == nullptr) return copy == WzfuCopy::Library ? 13 : 1;
   return std::memchr(buffer, kVpdIdTag, size) ? 0 : absent;
 }
 
-uint32_t vpdFindEndTag(VpdCopy copy, const uint8_t* buffer, uint32_t* index, uint32_t size) {
-  const uint32_t nullStatus = copy == VpdCopy::Interface ? 1 : copy == VpdCopy::Library ? 13 : 2;
-  const uint32_t absent = copy == VpdCopy::Interface ? 47 : copy == VpdCopy::Library ? 13 : 2;
+uint32_t vpdFindEndTag(WzfuCopy copy, const uint8_t* buffer, uint32_t* index, uint32_t size) {
+  const uint32_t nullStatus = copy == WzfuCopy::Interface ? 1 : copy == WzfuCopy::Library ? 13 : 2;
+  const uint32_t absent = copy == WzfuCopy::Interface ? 47 : copy == WzfuCopy::Library ? 13 : 2;
   if (buffer == nullptr) return nullStatus;
   const void* at = std::memchr(buffer, kVpdEndTag, size);
   if (at == nullptr) return absent;
@@ -139,7 +139,7 @@ int vpdHasKeyword(const vpdKeywordList* list, const char* keyword) {
   return 0;
 }
 
-uint32_t vpdParse(VpdCopy copy, const uint8_t* buffer, uint32_t size, vpdKeywordList* out) {
+uint32_t vpdParse(WzfuCopy copy, const uint8_t* buffer, uint32_t size, vpdKeywordList* out) {
   const char* fn = parserName(copy);
   if (uint32_t s = vpdFindStartTag(copy, buffer, size); s != 0) {
     VERROR(copy, "%s() : No start tag found", fn);
@@ -225,7 +225,7 @@ std::optional<VpdKeywordPos> vpdFindKeyword(const uint8_t* buffer, uint32_t size
   return found;
 }
 
-int IsBlankVpd(const uint8_t* buffer, uint32_t size, VpdCopy copy) {
+int IsBlankVpd(const uint8_t* buffer, uint32_t size, WzfuCopy copy) {
   VTRACE(copy, "IsBlankVpd: Enter");
   int blank = 0;
   if (buffer && size > 0 && (buffer[0] == 0xFF || buffer[0] == 0)) {
@@ -260,7 +260,7 @@ uint8_t byteSum(Bytes buf, size_t count) {
 }  // namespace
 
 uint32_t verifyVpdChecksum(const uint8_t* buffer, uint32_t size) {
-  const VpdCopy copy = VpdCopy::UpdatePath;
+  const WzfuCopy copy = WzfuCopy::RomUpdate;
   const Bytes buf = bytesOf(buffer, size);
   if (buffer == nullptr || std::memchr(buffer, kVpdEndTag, size) == nullptr) {
     VTRACE(copy, "verifyVpdChecksum: No end tag found");
@@ -277,7 +277,7 @@ uint32_t verifyVpdChecksum(const uint8_t* buffer, uint32_t size) {
 }
 
 uint32_t wzfuFindEmbeddedFFVTag(const uint8_t* buffer, uint32_t size, char keyword[3]) {
-  const VpdCopy copy = VpdCopy::Library;
+  const WzfuCopy copy = WzfuCopy::Library;
   VTRACE(copy, "wzfuFindEmbeddedFFVTag() searching for FFV in %d bytes", int(size));
   static const char kLetters[] = "VABCDEFGHIJKLMNOPQRSTUWXYZ";
   const Bytes buf = bytesOf(buffer, size);
@@ -304,7 +304,7 @@ uint32_t wzfuFindEmbeddedFFVTag(const uint8_t* buffer, uint32_t size, char keywo
 
 uint32_t UpdateVpdField(uint8_t* buffer, uint32_t size, const char* keyword, const uint8_t* data,
                         uint32_t dataLength) {
-  const VpdCopy copy = VpdCopy::Library;
+  const WzfuCopy copy = WzfuCopy::Library;
   const char* kw = keyword ? keyword : "";
   std::string shown = data ? std::string(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), dataLength)) : "";
   VTRACE(copy, "UpdateVpdField: Enter opcode=%s, Field data=%s", kw, shown.c_str());
@@ -372,7 +372,7 @@ uint32_t UpdateVpdField(uint8_t* buffer, uint32_t size, const char* keyword, con
 }
 
 uint32_t UpdateVpdField(uint8_t* buffer, uint32_t size, const char* keyword, const char* data) {
-  const VpdCopy copy = VpdCopy::UpdatePath;
+  const WzfuCopy copy = WzfuCopy::RomUpdate;
   const char* kw = keyword ? keyword : "";
   VTRACE(copy, "UpdateVpdField: Enter opcode=%s, Field data=%s", kw, data ? data : "");
   if (buffer == nullptr || std::memchr(buffer, kVpdIdTag, size) == nullptr) {

@@ -2,14 +2,15 @@
 // blank and checksum tests, the flash-image-version keyword and the update
 // of one keyword with its checksum. Three users share this code: the
 // interface (statuses 1, 5, 47), the flash-update library (13, 15, 16) and the
-// option-ROM update path (1, 2, 160 to 164); VpdCopy picks texts and statuses.
+// option-ROM update path (1, 2, 160 to 164); WzfuCopy picks texts and statuses.
 #pragma once
+
+#include "wzfuCopy.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 
-enum class VpdCopy : uint8_t { Interface, Library, UpdatePath };
 
 constexpr uint8_t kVpdIdTag = 0x82;
 constexpr uint8_t kVpdReadOnlyTag = 0x90;
@@ -33,8 +34,8 @@ struct vpdKeywordList {
 static_assert(offsetof(vpdKeywordList, records) == 4);
 static_assert(sizeof(vpdKeywordList) == 6396);
 
-uint32_t vpdFindStartTag(VpdCopy copy, const uint8_t* buffer, uint32_t size);
-uint32_t vpdFindEndTag(VpdCopy copy, const uint8_t* buffer, uint32_t* index, uint32_t size);
+uint32_t vpdFindStartTag(WzfuCopy copy, const uint8_t* buffer, uint32_t size);
+uint32_t vpdFindEndTag(WzfuCopy copy, const uint8_t* buffer, uint32_t* index, uint32_t size);
 const char* vpdKeywordDescription(const char* keyword);
 int vpdHasKeyword(const vpdKeywordList* list, const char* keyword);
 
@@ -47,12 +48,12 @@ struct VpdKeywordPos {
 std::optional<VpdKeywordPos> vpdFindKeyword(const uint8_t* buffer, uint32_t size, const char* keyword);
 
 // The parser of the interface and of the library (they differ in texts and statuses).
-uint32_t vpdParse(VpdCopy copy, const uint8_t* buffer, uint32_t size, vpdKeywordList* out);
+uint32_t vpdParse(WzfuCopy copy, const uint8_t* buffer, uint32_t size, vpdKeywordList* out);
 inline uint32_t wzfuGetVPDInfoFromBuf(const uint8_t* buffer, uint32_t size, vpdKeywordList* out) {
-  return vpdParse(VpdCopy::Library, buffer, size, out);
+  return vpdParse(WzfuCopy::Library, buffer, size, out);
 }
 
-int IsBlankVpd(const uint8_t* buffer, uint32_t size, VpdCopy copy = VpdCopy::Library);
+int IsBlankVpd(const uint8_t* buffer, uint32_t size, WzfuCopy copy = WzfuCopy::Library);
 uint32_t verifyVpdChecksum(const uint8_t* buffer, uint32_t size);
 uint32_t wzfuFindEmbeddedFFVTag(const uint8_t* buffer, uint32_t size, char keyword[3]);
 

@@ -183,11 +183,11 @@ TEST(BootPatchValidate, CommonImageFollowsTheRuleOfTheDevice) {
   EXPECT_TRUE(wzfuIsCommonBIOSImage(img, 0));
   EXPECT_TRUE(isCommonBIOSImage(img, 0));
   EXPECT_EQ(Validate(img, "0711", 0), 0u);
-  EXPECT_EQ(Validate(img, "0711S", 0, RomCopy::UpdatePath), 0u);
+  EXPECT_EQ(Validate(img, "0711S", 0, WzfuCopy::RomUpdate), 0u);
   EXPECT_EQ(Validate(img, "0706", 0), 10u);   // code of another model
   EXPECT_EQ(Validate(img, "ZZZZ", 0), 10u);   // no rule
   EXPECT_EQ(Validate(img, "8021", 0), 0u);    // library rule only
-  EXPECT_EQ(Validate(img, "8021", 0, RomCopy::UpdatePath), 10u);
+  EXPECT_EQ(Validate(img, "8021", 0, WzfuCopy::RomUpdate), 10u);
   img[700] ^= 1;
   EXPECT_EQ(Validate(img, "0711", 0), 12u);  // damaged common image
 }

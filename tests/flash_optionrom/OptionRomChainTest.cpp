@@ -16,7 +16,7 @@ namespace {
 constexpr uint16_t kNic = wzhw::kDraventAdapterId;  // 0x0710
 constexpr uint16_t kFcoe = wzhw::kDraventConvergedId;
 
-std::vector<RomImage> walk(const Bytes& buf, RomCopy copy = RomCopy::Library) {
+std::vector<RomImage> walk(const Bytes& buf, WzfuCopy copy = WzfuCopy::Library) {
   std::vector<RomImage> images;
   size_t pos = 0;
   for (int guard = 0; guard < 64; ++guard) {
@@ -53,7 +53,7 @@ TEST(OptionRomChain, CombinedX86AndEfiRomIsWalkedImageByImage) {
   EXPECT_EQ(images[1].data.deviceId, kFcoe);
 
   EXPECT_EQ(FindChainEnd(rom, 0), std::optional<size_t>(6144));
-  EXPECT_EQ(FindChainEnd(rom, 0, RomCopy::UpdatePath), std::optional<size_t>(6144));
+  EXPECT_EQ(FindChainEnd(rom, 0, WzfuCopy::RomUpdate), std::optional<size_t>(6144));
   EXPECT_EQ(ValidateFCoEPciHeaders(rom, 0, kFcoe), 1);
   EXPECT_EQ(ValidateNICPciHeaders(rom, 0, kFcoe), 1);
 
@@ -140,14 +140,14 @@ TEST(OptionRomChain, ChainTooShortForItsHeadersIsInvalid) {
 TEST(OptionRomChain, PxeImageIsAChainImageOnlyForTheLibrary) {
   Bytes rom = Chain().x86(kNic, 2).pxe(kNic, 1).efi(kNic, 1).build();
   EXPECT_EQ(FindChainEnd(rom, 0), std::optional<size_t>(2048));
-  EXPECT_EQ(FindChainEnd(rom, 0, RomCopy::UpdatePath), std::nullopt);
+  EXPECT_EQ(FindChainEnd(rom, 0, WzfuCopy::RomUpdate), std::nullopt);
   EXPECT_EQ(ValidateNICPciHeaders(rom, 0, kNic), 1);
-  EXPECT_EQ(ValidateNICPciHeaders(rom, 0, kNic, RomCopy::UpdatePath), 0);
+  EXPECT_EQ(ValidateNICPciHeaders(rom, 0, kNic, WzfuCopy::RomUpdate), 0);
 
   Bytes lib = rom, upd = rom;
   EXPECT_EQ(UpdateAllPciHeaders(lib, 0, 0x1D5A, 1, kFcoe, "CNA"), 0);
   EXPECT_TRUE(std::equal(lib.begin() + 1024, lib.begin() + 1536, rom.begin() + 1024));  // PXE untouched
-  EXPECT_EQ(UpdateAllPciHeaders(upd, 0, 0x1D5A, 1, kFcoe, "CNA", RomCopy::UpdatePath), 22);
+  EXPECT_EQ(UpdateAllPciHeaders(upd, 0, 0x1D5A, 1, kFcoe, "CNA", WzfuCopy::RomUpdate), 22);
 
   uint8_t versions[kRomBootSlotsSize] = {};
   EXPECT_EQ(GetImageVersions(rom, 0, versions, kNic), 2);

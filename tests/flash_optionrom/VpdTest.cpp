@@ -12,10 +12,10 @@ using romfix::Bytes;
 using romfix::Vpd;
 
 namespace {
-std::unique_ptr<vpdKeywordList> parse(const Bytes& b, uint32_t* status, VpdCopy copy = VpdCopy::Interface) {
+std::unique_ptr<vpdKeywordList> parse(const Bytes& b, uint32_t* status, WzfuCopy copy = WzfuCopy::Interface) {
   auto list = std::make_unique<vpdKeywordList>();
   std::memset(list.get(), 0xCC, sizeof *list);
-  *status = copy == VpdCopy::Interface ? cnaGetVPDInfoFromBuffer(b.data(), uint32_t(b.size()), list.get())
+  *status = copy == WzfuCopy::Interface ? cnaGetVPDInfoFromBuffer(b.data(), uint32_t(b.size()), list.get())
                                        : wzfuGetVPDInfoFromBuf(b.data(), uint32_t(b.size()), list.get());
   return list;
 }
@@ -27,7 +27,7 @@ uint8_t sumThroughRv(const Bytes& b) {
 
 TEST(VpdParse, RecordsOfIdentifierAndReadOnlyKeywords) {
   Bytes b = Vpd().ro("PN", "PN-0001").ro("SN", "SN123456").ro("V9", "031005").rw("YA", "tag").padTo(256).build();
-  for (VpdCopy copy : {VpdCopy::Interface, VpdCopy::Library}) {
+  for (WzfuCopy copy : {WzfuCopy::Interface, WzfuCopy::Library}) {
     uint32_t status = 99;
     auto l = parse(b, &status, copy);
     ASSERT_EQ(status, 0u);
@@ -74,7 +74,7 @@ TEST(VpdParse, MissingTagsAndNull) {
   auto l = parse(noEnd, &status);
   EXPECT_EQ(status, 47u);
   EXPECT_EQ(l->count, 0xCCCCCCCCu);  // the list is not touched
-  parse(noEnd, &status, VpdCopy::Library);
+  parse(noEnd, &status, WzfuCopy::Library);
   EXPECT_EQ(status, 13u);
   vpdKeywordList list;
   EXPECT_EQ(cnaGetVPDInfoFromBuffer(nullptr, 10, &list), 1u);
@@ -99,7 +99,7 @@ TEST(VpdParse, LengthsPastTheBufferFail) {
     uint32_t status = 0;
     parse(exact, &status);
     EXPECT_EQ(status, 47u) << c.name;
-    parse(exact, &status, VpdCopy::Library);
+    parse(exact, &status, WzfuCopy::Library);
     EXPECT_EQ(status, 13u) << c.name;
   }
 }
@@ -141,7 +141,7 @@ TEST(VpdField, LengthIsClippedTo79AndTheOutSize) {
 TEST(VpdBlank, FirstByteDecides) {
   Bytes ff(512, 0xFF), zero(512, 0);
   EXPECT_EQ(IsBlankVpd(ff.data(), 512), 1);
-  EXPECT_EQ(IsBlankVpd(zero.data(), 512, VpdCopy::UpdatePath), 1);
+  EXPECT_EQ(IsBlankVpd(zero.data(), 512, WzfuCopy::RomUpdate), 1);
   ff[511] = 0;
   EXPECT_EQ(IsBlankVpd(ff.data(), 512), 0);
   Bytes v = Vpd().build();
