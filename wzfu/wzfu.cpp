@@ -62,8 +62,14 @@ bool wzfuAddDevice(const wzfuDeviceEntry& entry) {
 uint32_t wzfuIsDraventDevice(uint32_t deviceID) {
   return deviceID == wzhw::kDraventAdapterId || deviceID == wzhw::kDraventConvergedId;
 }
-uint32_t wzfuIsBrisaDevice(uint32_t deviceID) { return inSet(wzhw::kBrisaIds, deviceID); }
-uint32_t wzfuIsCorlaDevice(uint32_t deviceID) { return inSet(wzhw::kCorlaIds, deviceID); }
+// The flash image lists of Brisa adapters name one ID beyond the four the
+// rest of the library knows, and Corla lists name the FC function.
+uint32_t wzfuIsBrisaDevice(uint32_t deviceID) {
+  return deviceID >= wzhw::kBrisaIds[0] && deviceID < uint32_t(wzhw::kBrisaIds[0]) + wzhw::kBrisaFlashRun;
+}
+uint32_t wzfuIsCorlaDevice(uint32_t deviceID) {
+  return inSet(wzhw::kCorlaIds, deviceID) || deviceID == wzhw::kCorlaFcId;
+}
 uint32_t wzfuIsR4VDevice(uint32_t deviceID) { return inSet(wzhw::kR4VIds, deviceID); }
 
 wzfuHbaInfo wzfuMakeHbaInfo(uint32_t subsystemVendorID, uint32_t subsystemDeviceID, uint16_t deviceID,

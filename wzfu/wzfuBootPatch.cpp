@@ -46,12 +46,12 @@ constexpr ChipModel kChipModels[] = {
     {"KTP8021", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8031", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8033", kLibBios, 0x33},
-    {"KTP8042", kLibBios | kLibFCode | kLibEfi, kKeep},
-    {"KTP8044", kLibBios, 0x44},
+    {"KTP8041", kLibBios | kLibFCode | kLibEfi, kKeep},
+    {"KTP8043", kLibBios, 0x43},
     {"KTP8022", kIscsiCode | kIscsiId | kLibFCode | kLibEfi, 0x52},
     {"KTP8032", kIscsiCode | kIscsiId, 0x53},
-    {"KTP8028", kIscsiCode | kIscsiId, 0x58},
-    {"KTP8046", kIscsiCode | kIscsiId, kKeep},
+    {"KTP8023", kIscsiCode | kIscsiId, 0x58},
+    {"KTP8042", kIscsiCode | kIscsiId, kKeep},
     {"KTP8033", kIscsiId, 0x33},
 };
 

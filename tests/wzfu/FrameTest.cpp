@@ -125,6 +125,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FamilyCase{wzhw::kBrisaIds[0], 0, 1, 0, 0}, FamilyCase{wzhw::kBrisaIds[3], 0, 1, 0, 0},
                       FamilyCase{wzhw::kCorlaIds[0], 0, 0, 1, 0}, FamilyCase{wzhw::kCorlaIds[3], 0, 0, 1, 0},
                       FamilyCase{wzhw::kR4VIds[0], 0, 0, 0, 1}, FamilyCase{wzhw::kR4VIds[3], 0, 0, 0, 1},
+                      // The library's runs: Brisa one ID longer, Corla with its FC function.
+                      FamilyCase{uint32_t(wzhw::kBrisaIds[0] + 4), 0, 1, 0, 0},
+                      FamilyCase{uint32_t(wzhw::kBrisaIds[0] + 5), 0, 0, 0, 0},
+                      FamilyCase{wzhw::kCorlaFcId, 0, 0, 1, 0},
+                      FamilyCase{uint32_t(wzhw::kR4VIds[3] + 1), 0, 0, 0, 0},
                       FamilyCase{0x0700, 0, 0, 0, 0}, FamilyCase{0, 0, 0, 0, 0},
                       // A 32-bit ID whose low half is a family's is no member.
                       FamilyCase{0x10000u | wzhw::kR4VIds[0], 0, 0, 0, 0}));
