@@ -1,4 +1,4 @@
-// Writes the fixture-built starting inputs when NETMIVO_WRITE_CORPUS names a
+// Writes the fixture-built starting inputs when NETMIVO_FUZZ_WRITE_CORPUS names a
 // directory (used with -runs=0).
 #pragma once
 
@@ -7,6 +7,6 @@
 #include <cstdlib>
 
 inline int writeCorpusIfAsked(const char* set) {
-  if (const char* dir = std::getenv("NETMIVO_WRITE_CORPUS")) fixtures::writeFuzzCorpus(dir, set);
+  if (const char* dir = std::getenv("NETMIVO_FUZZ_WRITE_CORPUS")) fixtures::writeFuzzCorpus(dir, set);
   return 0;
 }

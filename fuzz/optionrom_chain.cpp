@@ -1,5 +1,7 @@
 // Option-ROM chains from outside: every walk, check and patch stays inside
 // the buffer whatever the headers say.
+#include "FuzzCorpus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "wzfuBootPatch.h"
 #include "wzfuKtp.h"
 #include "wzfuOptionRom.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return writeCorpusIfAsked("optionrom_chain"); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> buf(data, data + size);

@@ -1,4 +1,6 @@
 // VPD from outside: parsers, searches, checks and updates stay inside the buffer.
+#include "FuzzCorpus.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -6,6 +8,8 @@
 
 #include "cnaVpd.h"
 #include "wzfuVpd.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return writeCorpusIfAsked("vpd"); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> buf(data, data + size);

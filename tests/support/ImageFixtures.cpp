@@ -1,5 +1,7 @@
 #include "ImageFixtures.h"
 
+#include "OptionRomFixtures.h"
+
 #include "wzhw.h"
 
 #include <cstdio>
@@ -247,7 +249,7 @@ size_t writeFuzzCorpus(const std::string& directory, const std::string& set) {
                    ImageBuilder().cardList(0, {{makerVendor(), r4v, 0x1234, 0x5678}}).build());
     n += writeFile(directory, "no_regions", imageFor(corlaDevice()).build());
     n += writeFile(directory, "wilt", imageFor(brisaDevice()).signature("WILT").tableVersion(1).build());
-  } else {
+  } else if (set == "components") {
     const uint16_t dravent = draventDevice();
     n += writeFile(directory, "dravent_fw", imageFor(dravent)
                                                .region({0x40, mpiFirmwareComponent(1, 2, 3), 1, 2, 3})
@@ -266,6 +268,25 @@ size_t writeFuzzCorpus(const std::string& directory, const std::string& set) {
                                              .region({0x01, fcFirmwareComponent(5, 6, 7, 32), 5, 6, 7})
                                              .region({0xA4, fcFirmwareComponent(5, 6, 8, 16), 5, 6, 8})
                                              .build());
+  } else if (set == "optionrom_chain") {
+    using romfix::Chain;
+    n += writeFile(directory, "x86_efi", Chain().x86(0x0711, 4, 3, 5).efi(0x0711, 8, 3, 0x12).build());
+    n += writeFile(directory, "x86_fcode_efi_flt",
+                   Chain().x86(0x0710, 2).fcode(0x0710, 1).efi(0x0710, 2).tail(romfix::fltLocator(0x370000)).build());
+    n += writeFile(directory, "x86_pxe_efi", Chain().x86(0x8022, 2).pxe(0x8022, 1).efi(0x8022, 1).build());
+    romfix::Image common;
+    common.common = true;
+    common.svid = true;
+    common.svidValue = 0x1D5A;
+    common.defaults = true;
+    common.units = 4;
+    n += writeFile(directory, "common_bios_defaults", Chain().add(common).efi(0x0711, 1).build());
+  } else if (set == "vpd") {
+    using romfix::Vpd;
+    n += writeFile(directory, "full",
+                   Vpd().ro("PN", "PN-0001").ro("SN", "SN123456").ro("V9", "031005").rw("YA", "tag").padTo(256).build());
+    n += writeFile(directory, "ffv", Vpd().ro("EC", "A1").ro("VA", "FFV03.10.05").build());
+    n += writeFile(directory, "no_rv", Vpd().ro("SN", "S").noChecksum().build());
   }
   return n;
 }

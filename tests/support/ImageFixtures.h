@@ -88,8 +88,8 @@ void fixSum32(Bytes& b, size_t begin, size_t end, size_t at);
 // Renews the table checksum of a built image after a field was changed.
 void fixTableChecksum(Bytes& image);
 
-// Writes the starting inputs of the two image fuzzers into `directory`
-// ("ilt" or "components" set); returns the number of files written.
+// Writes the starting inputs of a fuzzer into `directory` (set "ilt",
+// "components", "optionrom_chain" or "vpd"); returns the number of files written.
 size_t writeFuzzCorpus(const std::string& directory, const std::string& set);
 
 }  // namespace fixtures
