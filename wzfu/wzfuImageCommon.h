@@ -4,7 +4,8 @@
 // PCI function IDs the checks expect per adapter family.
 #pragma once
 
-#include "cnaUtil.h"  // VOLILogMessage
+#include "cnaUtil.h"  // VOLILogMessage, the update path's log shim
+#include "wzfu.h"     // wzfuLog and the family tests
 #include "wzfuCopy.h"
 #include "wzhw.h"
 
@@ -19,22 +20,13 @@ static_assert(std::endian::native == std::endian::little, "image records are rea
 
 using ImageSpan = std::span<const uint8_t>;
 
-
-// Log sinks of the two callers (the flash-update library's logger and the
-// update path's shim over the event log), and the library's family tests.
-void wzfuLog(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
-uint32_t wzfuIsDraventDevice(uint32_t deviceID);
-uint32_t wzfuIsBrisaDevice(uint32_t deviceID);
-uint32_t wzfuIsCorlaDevice(uint32_t deviceID);
-uint32_t wzfuIsR4VDevice(uint32_t deviceID);
-
 // Writes one line through the sink of `copy`: the library's at `level`, the
 // update path's always at trace level (100).
 void wzfuImageLog(WzfuCopy copy, uint32_t level, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
 namespace wzfuimg {
-constexpr uint32_t kTrace = 0, kInfo = 1, kWarning = 2, kError = 3;
+constexpr uint32_t kTrace = WZFU_LOG_TRACE, kInfo = WZFU_LOG_INFO, kWarning = WZFU_LOG_WARNING, kError = WZFU_LOG_ERROR;
 }
 
 // Option-ROM update path statuses of the table checks.

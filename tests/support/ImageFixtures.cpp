@@ -268,6 +268,17 @@ size_t writeFuzzCorpus(const std::string& directory, const std::string& set) {
                                              .region({0x01, fcFirmwareComponent(5, 6, 7, 32), 5, 6, 7})
                                              .region({0xA4, fcFirmwareComponent(5, 6, 8, 16), 5, 6, 8})
                                              .build());
+    // Boot-code regions holding real option-ROM chains, one with a locator.
+    Bytes nicBoot = romfix::Chain().x86(r4v, 2, 1, 2).fcode(r4v, 1, 3, 4).efi(r4v, 2, 5, 6).build();
+    const Bytes locator = romfix::fltLocator(0x370000);
+    nicBoot.insert(nicBoot.end(), locator.begin(), locator.end());
+    const uint16_t corla = corlaDevice();
+    n += writeFile(directory, "r4v_boot", imageFor(r4v).region({0x2E, nicBoot}).build());
+    n += writeFile(directory, "corla_boot",
+                   imageFor(corla)
+                       .region({0x2E, romfix::Chain().x86(corla).pxe(corla).efi(corla).build()})
+                       .region({0x4F, romfix::Chain().x86(uint16_t(corla + 2)).efi(uint16_t(corla + 2)).build()})
+                       .build());
   } else if (set == "optionrom_chain") {
     using romfix::Chain;
     n += writeFile(directory, "x86_efi", Chain().x86(0x0711, 4, 3, 5).efi(0x0711, 8, 3, 0x12).build());
