@@ -254,10 +254,167 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
+/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
+ * 2 half or 3 full, flow control enabled, error counters. */
+typedef struct cnaLinkProperties {
+  uint64_t linkSpeed;
+  uint32_t linkStatus;
+  uint32_t duplex;
+  uint8_t flowControlEnabled;
+  uint8_t reserved1[7];
+  uint64_t receiveErrors;
+  uint64_t transmitErrors;
+  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint8_t reserved2[135];
+} cnaLinkProperties;
+CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
+
+/* Interface properties of team and VLAN interfaces. Interface types 2 and 3
+ * carry the team interface properties; type 1 (the interface of a NIC-driver
+ * port) carries none. */
+#define CNA_IF_TYPE_PORT 1u
+#define CNA_IF_TYPE_TEAM 2u
+#define CNA_IF_TYPE_VLAN 3u
+
+#define CNA_IF_PROP_VALUE_NUMERIC 2u
+#define CNA_IF_PROP_VALUE_OPTION  3u
+
+#define CNA_IF_PROPERTY_MAX 32
+#define CNA_IF_PROPERTY_OPTIONS_MAX 16
+
+typedef struct CNA_IF_PROPERTY {
+  uint32_t PropId;
+  uint32_t Reserved;
+  uint32_t PropValueType; /* CNA_IF_PROP_VALUE_NUMERIC or CNA_IF_PROP_VALUE_OPTION */
+  uint32_t PropValue;
+  char PropValueStr[32];
+  uint8_t PropOptionValues[CNA_IF_PROPERTY_OPTIONS_MAX];
+  uint8_t PropOptionCount;
+  uint8_t Reserved2[3];
+  uint32_t PropMinValue;
+  uint32_t PropMaxValue;
+  uint8_t Reserved3[4];
+} CNA_IF_PROPERTY;
+CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY) == 80, "CNA_IF_PROPERTY is 80 bytes");
+
+typedef struct CNA_IF_PROPERTY_LIST {
+  CNA_IF_PROPERTY Properties[CNA_IF_PROPERTY_MAX];
+  uint32_t Count;
+  uint32_t IfType; /* CNA_IF_TYPE_* */
+} CNA_IF_PROPERTY_LIST;
+CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY_LIST) == 2568, "CNA_IF_PROPERTY_LIST is 2568 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, Count) == 2560, "CNA_IF_PROPERTY_LIST.Count");
+CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, IfType) == 2564, "CNA_IF_PROPERTY_LIST.IfType");
+
+/* The default team interface properties: 29 for type 1, 9 for a type other
+ * than 1 to 3; for types 2 and 3 the list's type is set even on failure. */
+CNA_API CNA_STATUS cnaGetDefaultIfPropertyList(uint32_t ifType, CNA_IF_PROPERTY_LIST* list);
+/* Fixed texts; "Unrecognized Interface Type" for types other than 2 and 3. */
+CNA_API const char* cnaGetIfPropertyDescription(uint32_t ifType, uint32_t propId);
+CNA_API const char* cnaGetIfPropertyOptionDescription(uint32_t ifType, uint32_t propId, uint8_t option);
+/* The interface properties of a team or VLAN interface, by its GUID name;
+ * 29 (and type 1) for the interface of a NIC-driver port. */
+CNA_API CNA_STATUS cnaGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
+CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list);
+/* The full path of one of the maker's utilities ("wznic.exe", "wzvt.exe"):
+ * the host executable's folder first, then the system directory. 0; 2 when
+ * it does not fit size; 5 when it is in neither. Needs no loaded library. */
+CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */
 /* @section adapters */
+/* adapters */
+/* An adapter is the set of ports that share one serial number. Adapter
+ * handles come from the opens and are released with cnaCloseAdapter. */
+CNA_API CNA_STATUS cnaGetNumberOfAdapters(uint32_t* count);
+/* 9 when the index is not below the number of adapters. */
+CNA_API CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterHandle);
+/* The adapter that owns a port with this MAC; portIndex (may be NULL)
+ * receives the port's index on the adapter. An all-zero MAC finds nothing. */
+CNA_API CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHandle, uint32_t* portIndex);
+/* The adapter whose node WWN (or, from the cache, a port WWN) is this WWN. */
+CNA_API CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle);
+CNA_API CNA_STATUS cnaCloseAdapter(CNA_HANDLE adapterHandle);
+/* Aliases of at most 31 characters, without line breaks, kept in the
+ * property file. */
+CNA_API CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias);
+CNA_API CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size);
+/* Chip families of an adapter: the Get form answers a status and writes
+ * 1 or 0; the Is form answers the byte itself, 0 when the test fails. */
+CNA_API CNA_STATUS cnaGetIsR4VGenerationAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsR4VAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsBrisaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsCorlaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsDraventAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_BOOL cnaIsR4VGenerationAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsR4VAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsBrisaAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsCorlaAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsDraventAdapter(CNA_HANDLE adapterHandle);
+/* Always answers 0 in *supported. */
+CNA_API CNA_STATUS cnaIsChipResetSupported(CNA_HANDLE adapterHandle, CNA_BOOL* supported);
+/* Carries the board's boot-code defaults from the old flash image into the
+ * new one (changed in place); 28 when that fails. */
+CNA_API CNA_STATUS cnawzfuPreserveKTPDefaults(const uint8_t* oldImage, uint8_t* newImage, uint32_t length);
+
+/* One host network interface. Fields a road does not fill are zero. */
+typedef struct cnaInterface {
+  MACADDR currentMAC;        /* the interface's current address */
+  MACADDR permanentMAC;      /* the burnt-in address */
+  char name[128];            /* the interface GUID text, "{...}" */
+  char description[256];     /* the adapter description; the sort key */
+  char alias[32];            /* the connection's friendly name */
+  uint32_t ifIndex;          /* IP Helper interface index; 0 when not listed */
+  uint32_t status;           /* 1 up, 2 down, 3 testing */
+  uint32_t ifType;           /* IANA interface type */
+  uint32_t portNumber;       /* physical port of the maker's adapter */
+  uint8_t isTarvex;          /* one of the maker's devices or teaming components */
+  uint8_t isTeam;
+  uint8_t isVLAN;
+  uint8_t isSlave;           /* a team member, or not an interface of its own */
+  uint32_t MTU;              /* largest frame, Ethernet header included */
+  uint16_t vlanId;
+  uint16_t operStatus;       /* IP Helper's operational status, low 16 bits */
+  uint32_t osFlags;          /* IP Helper's adapter flags */
+  uint8_t cnaEnabled;        /* the teaming software reports CNA enabled */
+  uint8_t reserved[27];
+} cnaInterface;
+CNA_STATIC_ASSERT(sizeof(cnaInterface) == 492, "cnaInterface is 492 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, currentMAC) == 0, "cnaInterface.currentMAC");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, permanentMAC) == 8, "cnaInterface.permanentMAC");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, name) == 16, "cnaInterface.name");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, description) == 144, "cnaInterface.description");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, alias) == 400, "cnaInterface.alias");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, ifIndex) == 432, "cnaInterface.ifIndex");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, status) == 436, "cnaInterface.status");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, ifType) == 440, "cnaInterface.ifType");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, portNumber) == 444, "cnaInterface.portNumber");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isTarvex) == 448, "cnaInterface.isTarvex");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isTeam) == 449, "cnaInterface.isTeam");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isVLAN) == 450, "cnaInterface.isVLAN");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, isSlave) == 451, "cnaInterface.isSlave");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, MTU) == 452, "cnaInterface.MTU");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, vlanId) == 456, "cnaInterface.vlanId");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, operStatus) == 458, "cnaInterface.operStatus");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, osFlags) == 460, "cnaInterface.osFlags");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, cnaEnabled) == 464, "cnaInterface.cnaEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaInterface, reserved) == 465, "cnaInterface.reserved");
+
+/* The host's interfaces in a new array; release it with cnaFreeMem. */
+CNA_API CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count);
+/* The interface whose name equals name exactly; 5 when there is none. */
+CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
+CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
+/* The interface of the maker's physical port behind a port handle. */
+CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
 /* @end adapters */
 
 /* ---- ports and per-port settings ----------------------------------------- */

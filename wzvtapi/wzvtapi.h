@@ -22,3 +22,13 @@ WZVT_STATUS wzvt_library_init();
 WZVT_STATUS wzvt_library_cleanup();
 WZVT_STATUS wzvt_is_teaming_installed();
 WZVT_STATUS wzvt_get_version(wzvtVersion* version);
+
+struct vkTeamsList;
+struct vkAdaptersList;
+
+// The teams and adapters the teaming driver knows.
+WZVT_STATUS wzvt_get_teams_list(vkTeamsList* list);
+WZVT_STATUS wzvt_get_all_adapters_list(vkAdaptersList* list);
+WZVT_STATUS wzvt_get_unteamed_adapters_list(vkAdaptersList* list);
+// The English message of a status; "Unknown Error" for codes it has none for.
+const char16_t* wzvt_get_error_string(WZVT_STATUS status);

@@ -32,6 +32,13 @@ std::shared_ptr<T> lookupAs(Handle h) {
 // For exitCode(): nullopt when h is no thread handle.
 std::optional<bool> threadExitCode(Handle h, uint32_t* code);
 
+// The error number plat::lastError() reports, and the Windows number of an errno.
+void setLastError(uint32_t windowsError);
+uint32_t windowsErrorOf(int errnoValue);
+
+// The descriptor behind a pipe or file handle; -1 when h is neither.
+int fdOf(Handle h);
+
 // Absolute CLOCK_MONOTONIC time realMs from now.
 timespec monotonicDeadline(uint32_t realMs);
 

@@ -16,6 +16,7 @@ namespace plat {
 std::string systemDirectory() __attribute__((weak));
 std::string moduleFileName() __attribute__((weak));
 std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
+bool hostHidesEntryPoint(const std::string& moduleFileName, const char* symbol) __attribute__((weak));
 }  // namespace plat
 
 namespace plat {
@@ -25,12 +26,17 @@ thread_local std::string tLoadError;
 
 class ModuleObject : public detail::Object {
  public:
-  explicit ModuleObject(void* dl) : dl_(dl) {}
+  ModuleObject(void* dl, std::string path) : dl_(dl), path_(std::move(path)) {}
   ~ModuleObject() override { dlclose(dl_); }
-  void* symbol(const char* name) const { return dlsym(dl_, name); }
+  void* symbol(const char* name) const {
+    // A simulated host may make a library lack an entry point.
+    if (&hostHidesEntryPoint && hostHidesEntryPoint(path_, name)) return nullptr;
+    return dlsym(dl_, name);
+  }
 
  private:
   void* dl_;
+  std::string path_;
 };
 
 bool isFile(const std::string& path) {
@@ -97,7 +103,7 @@ Handle loadLibrary(const std::string& name) {
     tLoadError = why ? why : "cannot load " + path;
     return nullptr;
   }
-  return detail::insert(std::make_shared<ModuleObject>(dl));
+  return detail::insert(std::make_shared<ModuleObject>(dl, path));
 }
 
 void* getProcAddress(Handle module, const char* symbol) {

@@ -1,17 +1,31 @@
 // Process handles. A handle holds a pidfd where the kernel has them, so it
 // keeps naming the same process even after its id has been given to another.
 #include "kobject.h"
+#include "plat/host.h"
 
 #include <cerrno>
 #include <chrono>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <csignal>
+#include <fcntl.h>
 #include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
+
+namespace plat {
+std::string systemDirectory() __attribute__((weak));
+std::string moduleFileName() __attribute__((weak));
+std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
+}  // namespace plat
 
 namespace plat {
 namespace {
@@ -27,8 +41,18 @@ int pidfdOpen(pid_t pid) {
 
 class ProcessObject : public detail::Object {
  public:
-  ProcessObject(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+  ProcessObject(pid_t pid, int pidfd, bool ownChild = false) : pid_(pid), pidfd_(pidfd), ownChild_(ownChild) {}
   ~ProcessObject() override {
+    // A child started here that nobody waited for is reaped once it ends, so
+    // no zombie stays behind after its last handle is closed.
+    if (ownChild_ && !checkEnded()) {
+      pid_t pid = pid_;
+      std::thread([pid] {
+        int status;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+      }).detach();
+    }
     if (pidfd_ >= 0) close(pidfd_);
   }
 
@@ -122,6 +146,7 @@ class ProcessObject : public detail::Object {
 
   pid_t pid_;
   int pidfd_;
+  bool ownChild_;
   std::mutex mutex_;
   bool ended_ = false;
   bool terminated_ = false;
@@ -159,6 +184,170 @@ bool exitCode(Handle threadOrProcess, uint32_t* code) {
   if (auto thread = detail::threadExitCode(threadOrProcess, code)) return *thread;
   auto object = detail::lookupAs<ProcessObject>(threadOrProcess);
   return object && object->exitCode(code);
+}
+
+namespace {
+
+bool isFile(const std::string& path) {
+  struct stat st{};
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string folderOf(const std::string& path) {
+  auto slash = path.find_last_of('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// The native path of a Windows program name; ".exe" is added to a name
+// without an extension, as Windows does.
+std::string resolveProgram(const std::string& name) {
+  std::vector<std::string> candidates;
+  auto base = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
+  bool hasExtension = base.find('.') != std::string::npos;
+  auto withExe = [&](const std::string& path) {
+    candidates.push_back(path);
+    if (!hasExtension) candidates.push_back(path + ".exe");
+  };
+  if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) {
+    withExe(&toNativePath ? toNativePath(name) : name);
+  } else if (name.find('/') != std::string::npos) {
+    withExe(name);
+  } else {
+    if (&systemDirectory && &toNativePath) withExe(toNativePath(systemDirectory()) + "/" + name);
+    if (&moduleFileName && &toNativePath) withExe(folderOf(toNativePath(moduleFileName())) + "/" + name);
+  }
+  for (const auto& c : candidates)
+    if (isFile(c)) return c;
+  return candidates.empty() ? std::string() : candidates.front();
+}
+
+}  // namespace
+
+std::vector<std::string> splitCommandLine(const std::string& line) {
+  std::vector<std::string> args;
+  size_t i = 0, n = line.size();
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  // The program name: quotes group, backslashes are plain characters.
+  while (i < n && blank(line[i])) ++i;
+  if (i >= n) return args;
+  std::string program;
+  bool quoted = false;
+  for (; i < n; ++i) {
+    char c = line[i];
+    if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && blank(c)) {
+      break;
+    } else {
+      program += c;
+    }
+  }
+  args.push_back(std::move(program));
+  for (;;) {
+    while (i < n && blank(line[i])) ++i;
+    if (i >= n) break;
+    std::string arg;
+    bool inQuotes = false;
+    while (i < n) {
+      char c = line[i];
+      if (c == '\\') {
+        size_t slashes = 0;
+        while (i < n && line[i] == '\\') {
+          ++slashes;
+          ++i;
+        }
+        if (i < n && line[i] == '"') {
+          arg.append(slashes / 2, '\\');
+          if (slashes % 2) {
+            arg += '"';
+            ++i;
+          }
+        } else {
+          arg.append(slashes, '\\');
+        }
+        continue;
+      }
+      if (c == '"') {
+        // "" inside a group is one literal quote.
+        if (inQuotes && i + 1 < n && line[i + 1] == '"') {
+          arg += '"';
+          i += 2;
+          continue;
+        }
+        inQuotes = !inQuotes;
+        ++i;
+        continue;
+      }
+      if (!inQuotes && blank(c)) break;
+      arg += c;
+      ++i;
+    }
+    args.push_back(std::move(arg));
+  }
+  return args;
+}
+
+bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInformation* info) {
+  if (!info) {
+    detail::setLastError(87);
+    return false;
+  }
+  *info = ProcessInformation{};
+  std::vector<std::string> args = splitCommandLine(commandLine);
+  if (args.empty() || args[0].empty()) {
+    detail::setLastError(2);
+    return false;
+  }
+  int outFd = -1;
+  if (stdOutput) {
+    outFd = detail::fdOf(stdOutput);
+    if (outFd < 0) {
+      detail::setLastError(6);
+      return false;
+    }
+  }
+  std::string program = resolveProgram(args[0]);
+  struct stat st{};
+  if (program.empty() || stat(program.c_str(), &st) != 0) {
+    detail::setLastError(2);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    detail::setLastError(5);
+    return false;
+  }
+  if (access(program.c_str(), X_OK) != 0) {
+    detail::setLastError(193);
+    return false;
+  }
+
+  std::vector<char*> argv;
+  argv.push_back(program.data());
+  for (size_t k = 1; k < args.size(); ++k) argv.push_back(args[k].data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (outFd >= 0)
+    posix_spawn_file_actions_adddup2(&actions, outFd, 1);
+  else
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) {
+    detail::setLastError(detail::windowsErrorOf(rc));
+    return false;
+  }
+  int fd = pidfdOpen(pid);
+  auto object = std::make_shared<ProcessObject>(pid, fd, true);
+  info->process = detail::insert(object);
+  info->thread = detail::insert(object);
+  info->processId = static_cast<uint32_t>(pid);
+  info->threadId = static_cast<uint32_t>(pid);
+  return true;
 }
 
 }  // namespace plat

@@ -323,9 +323,9 @@ TEST_F(PropertyFiles, MacWwnAndIpValues) {
   EXPECT_EQ(ip.kind, 0u);
   EXPECT_EQ(demoGetIPAddr(nullptr, "missing", &ip), 25u);
 
-  MACADDR written = {{0x00, 0x0e, 0x1e, 0xAA, 0xbb, 0xCC}, {0, 0}};
+  MACADDR written = {{0x02, 0x5a, 0x1d, 0xAA, 0xbb, 0xCC}, {0, 0}};
   EXPECT_EQ(demoSetMACADDR(nullptr, "mac2", &written, 1), 0u);
-  EXPECT_NE(readAll(shared()).find("\nmac2=000e1eaabbcc\n"), std::string::npos);
+  EXPECT_NE(readAll(shared()).find("\nmac2=025a1daabbcc\n"), std::string::npos);
   EXPECT_EQ(demoSetMACADDR(nullptr, "mac3", &written, 0), 25u);
   EXPECT_EQ(demoSetMACADDR(nullptr, "mac3", nullptr, 1), 1u);
 }

@@ -125,12 +125,12 @@ TEST_F(StateTest, FaultsMatchEveryDeviceOrOne) {
 }
 
 TEST(MacText, RoundTripAndRejects) {
-  const uint8_t mac[6] = {0x00, 0x0e, 0x1e, 0xaa, 0xbb, 0xcc};
-  EXPECT_EQ(sim::macToText(mac), "00:0e:1e:aa:bb:cc");
-  auto back = sim::macFromText("00:0E:1e:aa:bb:cc");
+  const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0xaa, 0xbb, 0xcc};
+  EXPECT_EQ(sim::macToText(mac), "02:5a:1d:aa:bb:cc");
+  auto back = sim::macFromText("02:5A:1d:aa:bb:cc");
   ASSERT_TRUE(back);
   EXPECT_EQ(std::memcmp(back->data(), mac, 6), 0);
-  for (const char* bad : {"", "00:0e:1e:aa:bb", "00-0e-1e-aa-bb-cc", "00:0e:1e:aa:bb:cg"})
+  for (const char* bad : {"", "02:5a:1d:aa:bb", "02-5a-1d-aa-bb-cc", "02:5a:1d:aa:bb:cg"})
     EXPECT_FALSE(sim::macFromText(bad)) << bad;
 }
 

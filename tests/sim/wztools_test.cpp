@@ -23,7 +23,7 @@ class WZtoolsTest : public TestHost {
     a.ports[1].pciFunction = 3;
     a.ports[1].portNumber = 1;
     a.ports[1].currentMac = {0x02, 0, 0, 0, 0, 0x42};
-    a.ports[1].camramMac = {0x00, 0x0e, 0x1e, 0x99, 0x88, 0x77};
+    a.ports[1].camramMac = {0x02, 0x5a, 0x1d, 0x99, 0x88, 0x77};
     a.ports[1].linkUp = false;
     names = {a.ports[0].name, a.ports[1].name};
     perm1 = a.ports[1].permanentMac;
@@ -115,7 +115,7 @@ TEST_F(WZtoolsTest, MacAreas) {
   std::memset(list, 0xEE, sizeof list);
   ASSERT_EQ(wz_get_camram_macaddr(h, list), WZ_STATUS_SUCCESS);
   const uint8_t zero[6] = {};
-  const uint8_t camram[6] = {0x00, 0x0e, 0x1e, 0x99, 0x88, 0x77};
+  const uint8_t camram[6] = {0x02, 0x5a, 0x1d, 0x99, 0x88, 0x77};
   EXPECT_EQ(std::memcmp(list[0], zero, 6), 0);
   EXPECT_EQ(std::memcmp(list[3], camram, 6), 0);
   EXPECT_EQ(std::memcmp(list[15], zero, 6), 0);

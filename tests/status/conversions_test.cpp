@@ -169,10 +169,10 @@ TEST(ByteToStr, LongInputIsCutToTheStaticBuffer) {
 }
 
 TEST(StaticBuffers, TextIsOverwrittenByTheNextCallOfTheSameFunction) {
-  MACADDR a{{0x00, 0x0e, 0x1e, 0xaa, 0xbb, 0xcc}, {}};
+  MACADDR a{{0x02, 0x5a, 0x1d, 0xaa, 0xbb, 0xcc}, {}};
   MACADDR b{{0x11, 0x22, 0x33, 0x44, 0x55, 0x66}, {}};
   const char* first = cnaMACAddrToStr(a);
-  EXPECT_STREQ(first, "00:0e:1e:aa:bb:cc");
+  EXPECT_STREQ(first, "02:5a:1d:aa:bb:cc");
   const char* second = cnaMACAddrToStr(b);
   EXPECT_EQ(first, second);
   EXPECT_STREQ(first, "11:22:33:44:55:66");
@@ -193,7 +193,7 @@ TEST(FCADDRToStr, SixUpperCaseDigits) {
 }
 
 TEST(WWNToStr, EightLowerCasePairs) {
-  EXPECT_STREQ(cnaWWNToStr(WWN{{0x20, 0x00, 0x00, 0x0e, 0x1e, 0xaa, 0xbb, 0xcc}}), "20:00:00:0e:1e:aa:bb:cc");
+  EXPECT_STREQ(cnaWWNToStr(WWN{{0x20, 0x00, 0x02, 0x5a, 0x1d, 0xaa, 0xbb, 0xcc}}), "20:00:02:5a:1d:aa:bb:cc");
 }
 
 TEST(WWNToPropertyStr, WritesWhatFitsTheBuffer) {
@@ -333,16 +333,16 @@ TEST(PrefixLenToIPv4SubNetMask, MasksAndKinds) {
 }
 
 TEST(MACAddrToPropertyStr, CallerBufferOrStaticOne) {
-  MACADDR mac{{0x00, 0x0E, 0x1E, 0xAA, 0xBB, 0xCC}, {}};
+  MACADDR mac{{0x02, 0x5A, 0x1D, 0xAA, 0xBB, 0xCC}, {}};
   char buffer[13];
   EXPECT_EQ(cnaMACAddrToPropertyStr(mac, buffer, sizeof buffer), buffer);
-  EXPECT_STREQ(buffer, "000e1eaabbcc");
+  EXPECT_STREQ(buffer, "025a1daabbcc");
   char small[12] = "untouched";
   const char* text = cnaMACAddrToPropertyStr(mac, small, sizeof small);
   EXPECT_NE(text, small);
-  EXPECT_STREQ(text, "000e1eaabbcc");
+  EXPECT_STREQ(text, "025a1daabbcc");
   EXPECT_STREQ(small, "untouched");
-  EXPECT_STREQ(cnaMACAddrToPropertyStr(mac, nullptr, 100), "000e1eaabbcc");
+  EXPECT_STREQ(cnaMACAddrToPropertyStr(mac, nullptr, 100), "025a1daabbcc");
 }
 
 TEST(StrToMACAddr, Texts) {
@@ -352,14 +352,14 @@ TEST(StrToMACAddr, Texts) {
     uint8_t mac[6];
   };
   const Row rows[] = {
-      {"00-0e:1e AA:bb:cc", 1, {0x00, 0x0e, 0x1e, 0xaa, 0xbb, 0xcc}},
-      {"000E1Eaabbcc", 1, {0x00, 0x0e, 0x1e, 0xaa, 0xbb, 0xcc}},
+      {"02-5a:1d AA:bb:cc", 1, {0x02, 0x5a, 0x1d, 0xaa, 0xbb, 0xcc}},
+      {"025A1Daabbcc", 1, {0x02, 0x5a, 0x1d, 0xaa, 0xbb, 0xcc}},
       {"Not Exist", 1, {}},
-      {"00.0e.1e.aa.bb.cc", 0, {}},
-      {"00:0e:1e:aa:bb:cg", 0, {}},
-      {"000e1eaabbcg", 0, {}},
-      {"000e1eaabb", 0, {}},
-      {"00:0e:1e:aa:bb:cc:", 0, {}},
+      {"02.5a.1d.aa.bb.cc", 0, {}},
+      {"02:5a:1d:aa:bb:cg", 0, {}},
+      {"025a1daabbcg", 0, {}},
+      {"025a1daabb", 0, {}},
+      {"02:5a:1d:aa:bb:cc:", 0, {}},
       {"", 0, {}},
       {"not exist", 0, {}},
   };
@@ -375,7 +375,7 @@ TEST(StrToMACAddr, Texts) {
   std::memset(&out, 0xEE, sizeof out);
   EXPECT_EQ(cnaStrToMACAddr(nullptr, &out), 0u);
   EXPECT_EQ(out.addr[0], 0);
-  EXPECT_EQ(cnaStrToMACAddr("000e1eaabbcc", nullptr), 0u);
+  EXPECT_EQ(cnaStrToMACAddr("025a1daabbcc", nullptr), 0u);
 }
 
 TEST(GUIDText, RoundTrip) {

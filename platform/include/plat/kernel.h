@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -62,6 +63,41 @@ uint32_t processId(Handle process);  // 0 when not a process handle
 // Ends the process with the exit code; false for a handle that is not (or no
 // longer) an open process handle.
 bool terminateProcess(Handle process, uint32_t exitCode);
+
+// ---- files, pipes and child processes ------------------------------------------
+// The Windows system error number of the calling thread's last failed call of
+// this section (2 file not found, 3 path not found, 5 access denied, ...).
+uint32_t lastError();
+
+// An anonymous pipe. Only a handle given to createProcess as a standard handle
+// reaches the child, so a pipe of one run never stays open in another child.
+bool createPipe(Handle* readEnd, Handle* writeEnd);
+// A file for writing, created anew (emptied when it exists); the path is a
+// Windows path text. nullptr on failure.
+Handle createFile(const std::string& windowsPath);
+// read 0 with true: the other end of a pipe was closed (end of data).
+bool readFile(Handle h, void* buffer, uint32_t size, uint32_t* read);
+bool writeFile(Handle h, const void* buffer, uint32_t size, uint32_t* written);
+
+struct ProcessInformation {
+  Handle process = nullptr;
+  Handle thread = nullptr;  // the child's first thread; waits as the process does
+  uint32_t processId = 0;
+  uint32_t threadId = 0;
+};
+
+// The arguments of a Windows command line, by the rules of the C runtime:
+// blanks and tabs separate, double quotes group, 2n backslashes before a quote
+// give n and open or close a group, 2n+1 give n and a literal quote. The
+// program name (first argument) ends at the first blank outside quotes, and
+// backslashes in it are path separators.
+std::vector<std::string> splitCommandLine(const std::string& commandLine);
+// Starts the command line's program (its Windows path mapped to this machine;
+// a bare name is looked for in the system directory, then in the folder of
+// the host executable) with the caller's environment and current directory.
+// The child's standard output is stdOutput (null: none); it has no standard
+// input and no standard error. Both handles of *info must be closed.
+bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInformation* info);
 
 // ---- dynamic loading ----------------------------------------------------------
 // A bare name ("wzmivo.dll") is looked for in the system directory of the

@@ -1,6 +1,8 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
 
+#include "sim/libraries.h"
+#include "sim/install.h"
 #include "sim/registry.h"
 #include "wzhw.h"
 
@@ -13,6 +15,9 @@ SimHost::SimHost(std::string folder) : folder_(std::move(folder)), root_("host")
   root_.setD("timeScale", 1.0);
   root_.ensure("os").setU("major", 6).setU("minor", 1).setU("build", 7601).setU("productType", 3);
   root_.ensure("registry");
+  // Every Windows host has the network class and its connections.
+  reg::createKey(root_, kNetClassKey);
+  reg::createKey(root_, kNetworkKey);
   root_.ensure("adapters");
   root_.ensure("wztools").setU("features", 0);
 }
@@ -37,6 +42,31 @@ SimHost SimHost::defaultHost(std::string folder) {
   brisa.flashFw = "5.1.9";
   brisa.driverVersion = "5.3.1.4";
   h.addR4VAdapter(r4v).addCorlaAdapter(corla).addBrisaAdapter(brisa);
+  // Beside them a plain NIC of another maker and the loopback interface.
+  std::string other = "{8F3C2B6E-61D4-4A0B-9E27-3C51A0D4E1F2}";
+  InterfaceSpec nic;
+  nic.guid = other;
+  nic.description = "Realvance PCIe GbE Family Controller";
+  nic.alias = "Local Area Connection";
+  nic.mac = {0x00, 0xe0, 0x4c, 0x68, 0x12, 0x34};
+  nic.addresses = {{"192.168.10.20", 24, 1}, {"fe80::2e0:4cff:fe68:1234", 64, 4}};
+  nic.gateways = {"192.168.10.1"};
+  nic.dnsServers = {"192.168.10.1"};
+  NetDeviceSpec nicDev =
+      pciNetDevice(wzhw::kOtherVendorId, 0x8168, wzhw::kOtherVendorId, 0x0123, 0x0C, 2, 0, 0, other, nic.description);
+  nicDev.provider = "Realvance";
+  nicDev.driverVersion = "7.52.1.0";
+  nic.pnpInstanceId = nicDev.instanceId;
+  InterfaceSpec lo;
+  lo.guid = "{6A2F0C1D-9B3E-11E3-80B2-806E6F6E6963}";
+  lo.description = "Software Loopback Interface 1";
+  lo.alias = "Loopback Pseudo-Interface 1";
+  lo.ifIndex = 1;
+  lo.ifType = 24;
+  lo.mtu = 0xFFFFFFFF;
+  lo.addresses = {{"127.0.0.1", 8, 2}, {"::1", 128, 2}};
+  h.addInterface(nic).addNetDevice(nicDev).addInterface(lo);
+  h.addDraventAdapter(makeDraventAdapter("DRV1402E0311", 2));
   return h;
 }
 
@@ -78,6 +108,10 @@ SimHost& SimHost::addAdapter(const AdapterSpec& spec, const char* family) {
         .setU("fullDuplex", p.fullDuplex ? 1 : 0);
     for (const auto& [k, v] : p.params) n.add("param").set("name", k).set("value", v).set("active", v);
   }
+  // Each port is a network function of the host too.
+  // (a copy: the builder grows the tree that holds a).
+  const Node adapter = a;
+  addAdapterInterfaces(root_, adapter);
   return *this;
 }
 
@@ -95,6 +129,16 @@ SimHost& SimHost::addCorlaAdapter(const AdapterSpec& spec) {
 SimHost& SimHost::addBrisaAdapter(const AdapterSpec& spec) {
   if (!wzhw::isBrisa(spec.deviceId)) throw std::invalid_argument("not a Brisa device ID");
   return addAdapter(spec, "Brisa");
+}
+
+SimHost& SimHost::addInterface(const InterfaceSpec& spec) {
+  sim::addInterface(root_, spec);
+  return *this;
+}
+
+SimHost& SimHost::addNetDevice(const NetDeviceSpec& spec) {
+  sim::addNetDevice(root_, spec);
+  return *this;
 }
 
 SimHost& SimHost::setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value) {
@@ -120,8 +164,13 @@ SimHost& SimHost::edit(const std::function<void(Node& root)>& fn) {
 SimHost& SimHost::install() {
   namespace fs = std::filesystem;
   fs::create_directories(fs::path(folder_) / "c" / "Windows" / "system32");
+  installSystemLibraries(folder_);
   store::save(folder_, root_);
+  removeOmittedSystemFiles(folder_, root_);
   useHost(folder_);
+  // Entering the host applies its time scale now, not at the first access,
+  // so that a sleep before it is already scaled.
+  read([](const Node&) {});
   return *this;
 }
 

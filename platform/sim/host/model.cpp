@@ -40,7 +40,7 @@ AdapterSpec makeAdapter(uint16_t deviceId, const std::string& serial, uint32_t p
     port.name = name;
     port.portNumber = p;
     port.pciFunction = p;
-    port.permanentMac = {0x00, 0x0e, 0x1e, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h),
+    port.permanentMac = {0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h),
                          static_cast<uint8_t>(p * 2)};
     port.currentMac = port.permanentMac;
     port.params = defaultNicParams();

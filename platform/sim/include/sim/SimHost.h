@@ -7,8 +7,11 @@
 #pragma once
 
 #include "plat/host.h"
+#include "sim/interfaces.h"
+#include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
+#include "sim/wmi.h"
 
 #include <functional>
 #include <string>
@@ -30,6 +33,13 @@ class SimHost {
   SimHost& addR4VAdapter(const AdapterSpec& spec);
   SimHost& addCorlaAdapter(const AdapterSpec& spec);
   SimHost& addBrisaAdapter(const AdapterSpec& spec);
+  // Adapters of the Dravent family, reached through the device-management
+  // library stand-in (sim/dravent.h).
+  SimHost& addDraventAdapter(const DraventAdapterSpec& spec);
+
+  // Host interfaces and network-class devices (sim/interfaces.h).
+  SimHost& addInterface(const InterfaceSpec& spec);
+  SimHost& addNetDevice(const NetDeviceSpec& spec);
 
   SimHost& setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value);
   SimHost& createRegKey(const std::string& key);
@@ -37,6 +47,23 @@ class SimHost {
   // Makes one entry point of a stand-in answer status (for every device, or
   // for the device of that name only).
   SimHost& fail(const std::string& entry, uint32_t status, const std::string& device = {});
+  // Makes the loader resolve no symbol of that name in the library of that
+  // file name ("wzmivo.dll"), as if the library lacked the entry point.
+  SimHost& hideEntryPoint(const std::string& module, const std::string& symbol);
+
+  // WMI namespaces, classes and instances (SimWmi.cpp; the state is described
+  // in sim/wmi.h). Faults of WMI calls go through fail("wmi.<call>", hresult, target).
+  SimHost& addWmiNamespace(const std::string& ns);
+  SimHost& addWmiClass(const WmiClassDecl& decl);
+  SimHost& addWmiInstance(const std::string& ns, const std::string& cls, const WmiProps& props);
+  SimHost& setWmiMethodResult(const std::string& ns, const std::string& cls, const std::string& keyProp,
+                              const std::string& keyValue, const std::string& method, const WmiProps& outParams);
+  SimHost& addNdisAdapter(const NdisAdapterSpec& spec);
+
+  // Leaves one of the stand-ins (a library such as "wer.dll" or a tool such as
+  // "wznic.exe") out of the system directory at install, as if the host did
+  // not have it.
+  SimHost& omitSystemFile(const std::string& fileName);
 
   // Free-form changes for state that has no builder call yet.
   SimHost& edit(const std::function<void(Node& root)>& fn);
@@ -45,7 +72,8 @@ class SimHost {
 
   // Persists the host and makes it the current host of this process
   // (NETMIVO_SIM_HOST is set so child processes use it too). Also creates the
-  // native folders of C:\Windows\system32.
+  // native folders of C:\Windows\system32 and links the build's stand-ins of
+  // system-directory libraries into it (sim/libraries.h).
   SimHost& install();
 
  private:

@@ -10,7 +10,11 @@
 //             parity, paritySecond, pxe, wol, beacon, dumpMask]
 //         param [name, value, active]
 //     wztools [features]
+//     wmi ...  (namespaces, classes, instances, method calls: see sim/wmi.h)
 //     faults / fault [entry, device, status]
+//     wznic ...                  NIC instances of wznic.exe (sim/wznic.h)
+//     wer / excluded [name, allUsers]   the error-reporting exclusion list
+//     install / omit [name]      stand-ins left out of the system directory
 #pragma once
 
 #include "sim/state.h"
@@ -53,7 +57,7 @@ struct AdapterSpec {
 };
 
 // An adapter with portCount NIC ports named "{GUID}" texts made from the
-// serial, port numbers 0.., PCI functions 0.., MAC addresses 00:0e:1e:xx:yy:zz
+// serial, port numbers 0.., PCI functions 0.., MAC addresses 02:5a:1d:xx:yy:zz
 // made from the device ID and serial, and the usual driver parameters.
 AdapterSpec makeAdapter(uint16_t deviceId, const std::string& serial, uint32_t portCount);
 // The driver parameters every made port starts with.

@@ -99,7 +99,7 @@ std::optional<uint32_t> currentFault(std::string_view entry, std::string_view de
 
 // ---- small helpers of the typed accessors --------------------------------------
 using Mac = std::array<uint8_t, 6>;
-std::string macToText(const uint8_t* mac);              // "00:0e:1e:aa:bb:cc"
+std::string macToText(const uint8_t* mac);              // "02:5a:1d:aa:bb:cc"
 std::optional<std::array<uint8_t, 6>> macFromText(std::string_view text);
 
 }  // namespace sim

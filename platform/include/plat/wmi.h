@@ -1,0 +1,221 @@
+// What the library expects of COM and WMI: per-thread COM initialisation,
+// process COM security, a locator that connects to a namespace, WQL queries
+// that give objects, typed properties held in variants, and methods with in-
+// and out-parameters. Our own shape of the Windows services: objects are
+// owned through std::unique_ptr (releasing one is destroying it), texts are
+// UTF-16 (char16_t), results are HRESULT values as Windows gives them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+using HResult = int32_t;
+
+// ---- result values -----------------------------------------------------------
+constexpr HResult kS_OK = 0;
+constexpr HResult kS_FALSE = 1;
+constexpr HResult kE_UNEXPECTED = static_cast<HResult>(0x8000FFFFu);
+constexpr HResult kE_INVALIDARG = static_cast<HResult>(0x80070057u);
+constexpr HResult kE_OUTOFMEMORY = static_cast<HResult>(0x8007000Eu);
+constexpr HResult kE_POINTER = static_cast<HResult>(0x80004003u);
+constexpr HResult kRPC_E_CHANGED_MODE = static_cast<HResult>(0x80010106u);
+constexpr HResult kRPC_E_TOO_LATE = static_cast<HResult>(0x80010119u);
+constexpr HResult kCO_E_NOTINITIALIZED = static_cast<HResult>(0x800401F0u);
+
+constexpr HResult kWBEM_S_NO_ERROR = 0;
+constexpr HResult kWBEM_S_FALSE = 1;
+constexpr HResult kWBEM_S_TIMEDOUT = 0x40004;
+constexpr HResult kWBEM_E_FAILED = static_cast<HResult>(0x80041001u);
+constexpr HResult kWBEM_E_NOT_FOUND = static_cast<HResult>(0x80041002u);
+constexpr HResult kWBEM_E_TYPE_MISMATCH = static_cast<HResult>(0x80041005u);
+constexpr HResult kWBEM_E_INVALID_PARAMETER = static_cast<HResult>(0x80041008u);
+constexpr HResult kWBEM_E_INVALID_NAMESPACE = static_cast<HResult>(0x8004100Eu);
+constexpr HResult kWBEM_E_INVALID_CLASS = static_cast<HResult>(0x80041010u);
+constexpr HResult kWBEM_E_INVALID_OPERATION = static_cast<HResult>(0x80041016u);
+constexpr HResult kWBEM_E_INVALID_QUERY = static_cast<HResult>(0x80041017u);
+constexpr HResult kWBEM_E_INVALID_QUERY_TYPE = static_cast<HResult>(0x80041018u);
+constexpr HResult kWBEM_E_INVALID_METHOD = static_cast<HResult>(0x8004102Eu);
+constexpr HResult kWBEM_E_INVALID_METHOD_PARAMETERS = static_cast<HResult>(0x8004102Fu);
+constexpr HResult kWBEM_E_INVALID_OBJECT_PATH = static_cast<HResult>(0x8004103Au);
+
+constexpr bool failed(HResult hr) { return hr < 0; }
+
+// ---- COM ----------------------------------------------------------------------
+constexpr uint32_t kCoInitMultithreaded = 0x0;
+constexpr uint32_t kCoInitApartmentThreaded = 0x2;
+
+// Counted per thread: the first call of a thread answers S_OK, further calls
+// in the same mode S_FALSE (both must be matched by coUninitialize), a call in
+// the other mode RPC_E_CHANGED_MODE (not counted).
+HResult coInitializeEx(uint32_t coInit);
+void coUninitialize();
+
+constexpr int32_t kAuthnServicesAll = -1;
+constexpr uint32_t kAuthnLevelDefault = 0;
+constexpr uint32_t kAuthnLevelCall = 3;
+constexpr uint32_t kImpLevelImpersonate = 3;
+constexpr uint32_t kEoacNone = 0;
+constexpr uint32_t kAuthnWinNT = 10;
+constexpr uint32_t kAuthzNone = 0;
+// Process-wide, once per COM lifetime of the process: a second call while any
+// thread still has COM answers RPC_E_TOO_LATE. The calling thread needs COM.
+HResult coInitializeSecurity(int32_t authnServices, uint32_t authnLevel, uint32_t impLevel,
+                             uint32_t capabilities);
+
+// ---- variants -------------------------------------------------------------------
+enum VarType : uint16_t {
+  VT_EMPTY = 0,
+  VT_NULL = 1,
+  VT_I2 = 2,
+  VT_I4 = 3,
+  VT_BSTR = 8,
+  VT_BOOL = 11,
+  VT_UNKNOWN = 13,
+  VT_I1 = 16,
+  VT_UI1 = 17,
+  VT_UI2 = 18,
+  VT_UI4 = 19,
+  VT_I8 = 20,
+  VT_UI8 = 21,
+  VT_ARRAY = 0x2000,
+};
+
+class WmiObject;
+
+// One value: a scalar of the type vt, or (vt has VT_ARRAY) an array of
+// elements of type vt & ~VT_ARRAY.
+struct Variant {
+  uint16_t vt = VT_EMPTY;
+  int64_t i = 0;                          // integer types; VT_BOOL: -1 true, 0 false
+  std::u16string s;                       // VT_BSTR
+  std::shared_ptr<const WmiObject> obj;   // VT_UNKNOWN (an embedded object)
+  std::vector<Variant> elems;             // arrays
+
+  bool isArray() const { return (vt & VT_ARRAY) != 0; }
+  uint16_t elemType() const { return static_cast<uint16_t>(vt & ~VT_ARRAY); }
+  void clear() { *this = Variant{}; }
+
+  static Variant null();
+  static Variant ofStr(std::u16string text);
+  static Variant ofI4(int32_t v);
+  static Variant ofUI4(uint32_t v);
+  static Variant ofUI2(uint16_t v);
+  static Variant ofUI1(uint8_t v);
+  static Variant ofI2(int16_t v);
+  static Variant ofBool(bool v);
+  static Variant ofObject(std::shared_ptr<const WmiObject> o);
+  static Variant ofBytes(std::span<const uint8_t> bytes);          // VT_ARRAY | VT_UI1
+  static Variant ofI4Array(std::span<const int32_t> values);       // VT_ARRAY | VT_I4
+  static Variant ofStrArray(const std::vector<std::u16string>& texts);  // VT_ARRAY | VT_BSTR
+  static Variant ofArray(uint16_t elemType, std::vector<Variant> elems);
+};
+
+// ---- objects ---------------------------------------------------------------------
+// A class or an instance (or a method's parameter object): named, typed
+// properties, and for a class its methods with their parameter signatures.
+// Property names compare without regard to case, as in WMI. The system
+// properties __CLASS, __RELPATH and __PATH are answered by get.
+class WmiObject {
+ public:
+  struct Property {
+    std::u16string name;
+    uint16_t type = VT_NULL;  // the declared type (values may be VT_NULL)
+    Variant value;
+  };
+  struct Method {
+    std::u16string name;
+    std::shared_ptr<const WmiObject> in;   // null: no in-parameters
+    std::shared_ptr<const WmiObject> out;  // null: no out-parameters
+  };
+
+  WmiObject() = default;
+  WmiObject(std::u16string className, bool isClass) : className_(std::move(className)), isClass_(isClass) {}
+
+  const std::u16string& className() const { return className_; }
+  bool isClass() const { return isClass_; }
+
+  // WBEM_E_NOT_FOUND for a property the object does not have.
+  HResult get(std::u16string_view name, Variant& out) const;
+  // The property must exist; a value of an incompatible type answers
+  // WBEM_E_TYPE_MISMATCH. Integers are stored as the declared type.
+  HResult put(std::u16string_view name, const Variant& value);
+  // Class objects only: the in- and out-signatures of a method (in may come
+  // back null when the method takes none); WBEM_E_NOT_FOUND for no such method.
+  HResult getMethod(std::u16string_view name, std::unique_ptr<WmiObject>* in,
+                    std::unique_ptr<WmiObject>* out) const;
+  // A new instance with the class's properties, every value VT_NULL.
+  HResult spawnInstance(std::unique_ptr<WmiObject>& out) const;
+  std::unique_ptr<WmiObject> clone() const { return std::make_unique<WmiObject>(*this); }
+
+  // For the provider that builds objects.
+  void addProperty(std::u16string name, uint16_t type, Variant value);
+  void addMethod(Method m) { methods_.push_back(std::move(m)); }
+  void setPaths(std::u16string relPath, std::u16string path) {
+    relPath_ = std::move(relPath);
+    path_ = std::move(path);
+  }
+  const std::vector<Property>& properties() const { return props_; }
+  const std::vector<Method>& methods() const { return methods_; }
+
+ private:
+  const Property* find(std::u16string_view name) const;
+  std::u16string className_;
+  bool isClass_ = false;
+  std::u16string relPath_;
+  std::u16string path_;
+  std::vector<Property> props_;
+  std::vector<Method> methods_;
+};
+
+// ---- services ----------------------------------------------------------------------
+constexpr int32_t kWbemFlagReturnImmediately = 0x10;
+constexpr int32_t kWbemFlagForwardOnly = 0x20;
+constexpr int32_t kWbemInfinite = -1;
+
+class WmiEnumerator {
+ public:
+  virtual ~WmiEnumerator() = default;
+  // Up to count further objects appended to out: WBEM_S_NO_ERROR when count
+  // came, WBEM_S_FALSE when fewer did (the end), or a failure.
+  virtual HResult next(int32_t timeoutMs, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) = 0;
+};
+
+// Calls need COM on the calling thread (CO_E_NOTINITIALIZED otherwise).
+class WmiServices {
+ public:
+  virtual ~WmiServices() = default;
+  // language "WQL"; a malformed query answers WBEM_E_INVALID_QUERY, an
+  // unknown class WBEM_E_INVALID_CLASS.
+  virtual HResult execQuery(std::u16string_view language, std::u16string_view query, int32_t flags,
+                            std::unique_ptr<WmiEnumerator>& out) = 0;
+  virtual HResult createInstanceEnum(std::u16string_view className, int32_t flags,
+                                     std::unique_ptr<WmiEnumerator>& out) = 0;
+  // A class name gives the class object; an object path
+  // (Class.Key="text",Key2=7, with or without \\host\namespace:) an instance.
+  virtual HResult getObject(std::u16string_view path, std::unique_ptr<WmiObject>& out) = 0;
+  // Runs the method on the object the path names; in may be null; out
+  // (when given) receives the out-parameters.
+  virtual HResult execMethod(std::u16string_view path, std::u16string_view method, const WmiObject* in,
+                             std::unique_ptr<WmiObject>* out) = 0;
+  // CoSetProxyBlanket on the services proxy.
+  virtual HResult setProxyBlanket(uint32_t authnService, uint32_t authzService, uint32_t authnLevel,
+                                  uint32_t impLevel, uint32_t capabilities) = 0;
+};
+
+class WmiLocator {
+ public:
+  virtual ~WmiLocator() = default;
+  // Namespace as "root\\wmi"; an unknown one answers WBEM_E_INVALID_NAMESPACE.
+  virtual HResult connectServer(std::u16string_view ns, std::unique_ptr<WmiServices>& out) = 0;
+};
+
+// CoCreateInstance of the WMI locator (in-process or local server).
+HResult createWbemLocator(std::unique_ptr<WmiLocator>& out);
+
+}  // namespace plat

@@ -1,0 +1,290 @@
+// Dravent adapters in the host state: the builder and the typed accessors the
+// device-management library stand-in answers from.
+#include "sim/dravent.h"
+#include "sim/wznic.h"
+
+#include "sim/SimHost.h"
+#include "wzhw.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+constexpr uint32_t kRegionFcoePort0 = 0x15;
+constexpr uint32_t kRegionFcoePort1 = 0x17;
+constexpr uint32_t kRegionPortConfig = 0x41;
+constexpr uint32_t kRegionFlashMacPort0 = 0x46;
+constexpr uint32_t kRegionFlashMacPort1 = 0x47;
+constexpr uint32_t kRegionVpd = 0x81;
+constexpr size_t kPortConfigSize = 1280 + 2 * 1536;
+constexpr size_t kNvramSize = 512;
+
+uint32_t hashOf(const std::string& text) {
+  uint32_t h = 0;
+  for (char ch : text) h = h * 31 + static_cast<unsigned char>(ch);
+  return h;
+}
+
+void putLE16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v);
+  out[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+void appendKeyword(std::vector<uint8_t>& out, const char* key, const std::string& value) {
+  size_t n = std::min<size_t>(value.size(), 255);
+  out.push_back(static_cast<uint8_t>(key[0]));
+  out.push_back(static_cast<uint8_t>(key[1]));
+  out.push_back(static_cast<uint8_t>(n));
+  out.insert(out.end(), value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+}  // namespace
+
+std::string hexEncode(const std::vector<uint8_t>& bytes) {
+  static const char* digits = "0123456789abcdef";
+  std::string s;
+  s.reserve(bytes.size() * 2);
+  for (uint8_t b : bytes) {
+    s += digits[b >> 4];
+    s += digits[b & 15];
+  }
+  return s;
+}
+
+std::vector<uint8_t> hexDecode(std::string_view text) {
+  auto nib = [](char ch) -> int {
+    if (ch >= '0' && ch <= '9') return ch - '0';
+    if (ch >= 'a' && ch <= 'f') return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F') return ch - 'A' + 10;
+    return -1;
+  };
+  std::vector<uint8_t> out;
+  out.reserve(text.size() / 2);
+  for (size_t i = 0; i + 1 < text.size(); i += 2) {
+    int hi = nib(text[i]), lo = nib(text[i + 1]);
+    if (hi < 0 || lo < 0) break;
+    out.push_back(static_cast<uint8_t>(hi * 16 + lo));
+  }
+  return out;
+}
+
+DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCount) {
+  if (portCount > 2) throw std::invalid_argument("a Dravent adapter has at most 2 ports");
+  DraventAdapterSpec a;
+  a.serial = serial;
+  a.deviceId = wzhw::kDraventConvergedId;
+  a.subsysVendorId = wzhw::kVendorId;
+  a.subsysId = 0x0A10;
+  uint32_t h = hashOf(serial);
+  char model[64];
+  std::snprintf(model, sizeof model, "DRV%u-E%02u", portCount, h % 100);
+  a.model = model;
+  a.pciBus = static_cast<uint16_t>(0x40 + (h % 0x40));
+  a.pciSlot = 0;
+  a.nodeWwn = {0x20, 0x00, 0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 16), static_cast<uint8_t>(h >> 8),
+               static_cast<uint8_t>(h)};
+  for (uint32_t p = 0; p < portCount; ++p) {
+    DraventPortSpec port;
+    port.portNumber = p;
+    port.mac = {0x02, 0x5a, 0x1d, static_cast<uint8_t>(0x80 | ((h >> 16) & 0x7F)), static_cast<uint8_t>(h >> 8),
+                static_cast<uint8_t>((h & 0xF0) | (p * 2))};
+    port.fcoeMac = port.mac;
+    port.fcoeMac[5] = static_cast<uint8_t>(port.fcoeMac[5] + 1);
+    port.wwn = {0x21, static_cast<uint8_t>(p), 0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 16),
+                static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h)};
+    port.address = {0x01, static_cast<uint8_t>(h), static_cast<uint8_t>(p + 1)};
+    a.ports.push_back(port);
+  }
+  return a;
+}
+
+std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& spec) {
+  // PCI VPD: identifier string, read-only keywords with their checksum, end.
+  std::vector<uint8_t> out;
+  std::string id = spec.model.empty() ? "Dravent CNA" : spec.model;
+  out.push_back(0x82);
+  out.push_back(static_cast<uint8_t>(id.size()));
+  out.push_back(static_cast<uint8_t>(id.size() >> 8));
+  out.insert(out.end(), id.begin(), id.end());
+  std::vector<uint8_t> ro;
+  appendKeyword(ro, "PN", spec.model);
+  appendKeyword(ro, "EC", "A1");
+  appendKeyword(ro, "SN", spec.serial);
+  appendKeyword(ro, "MN", "1D5A");
+  // RV: checksum byte and one reserved byte.
+  ro.push_back('R');
+  ro.push_back('V');
+  ro.push_back(2);
+  size_t rvAt = out.size() + 3 + ro.size();
+  ro.push_back(0);
+  ro.push_back(0);
+  out.push_back(0x90);
+  out.push_back(static_cast<uint8_t>(ro.size()));
+  out.push_back(static_cast<uint8_t>(ro.size() >> 8));
+  out.insert(out.end(), ro.begin(), ro.end());
+  uint8_t sum = 0;
+  for (size_t i = 0; i < rvAt; ++i) sum = static_cast<uint8_t>(sum + out[i]);
+  out[rvAt] = static_cast<uint8_t>(0x100 - sum);
+  out.push_back(0x78);
+  return out;
+}
+
+std::vector<uint8_t> draventFlashMacRegion(const DraventPortSpec& port) {
+  std::vector<uint8_t> out(64, 0);
+  const size_t b = 16;
+  out[b + 0] = 1;
+  out[b + 1] = 6;
+  std::copy(port.mac.begin(), port.mac.end(), out.begin() + b + 2);
+  bool hasClp = std::any_of(port.clpMac.begin(), port.clpMac.end(), [](uint8_t v) { return v != 0; });
+  out[b + 8] = hasClp ? 1 : 0;
+  out[b + 9] = hasClp ? 6 : 0;
+  std::copy(port.clpMac.begin(), port.clpMac.end(), out.begin() + b + 10);
+  out[b + 16] = 2;
+  out[b + 17] = 2;
+  putLE16(out, b + 18, port.vlan);
+  out[b + 20] = 0xFF;
+  out[b + 21] = 0;
+  putLE16(out, b + 22, 0);
+  return out;
+}
+
+std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port) {
+  std::vector<uint8_t> out(128, 0);
+  std::copy(port.wwn.begin(), port.wwn.end(), out.begin() + 20);
+  std::copy(port.fcoeMac.begin(), port.fcoeMac.end(), out.begin() + 64);
+  return out;
+}
+
+std::vector<uint8_t> draventNvram(const DraventAdapterSpec& spec, uint32_t area) {
+  std::vector<uint8_t> out(kNvramSize, 0);
+  if (area == 1) {
+    putLE16(out, 2 * 127, spec.subsysVendorId);
+    putLE16(out, 2 * 128, spec.subsysId);
+  }
+  return out;
+}
+
+void addDraventAdapter(Node& root, const DraventAdapterSpec& spec) {
+  if (spec.ports.size() > 2) throw std::invalid_argument("a Dravent adapter has at most 2 ports");
+  Node& dravent = root.ensure("dravent");
+  uint32_t next = 0;
+  for (const Node* a : dravent.all("adapter"))
+    for (const Node* p : a->all("port")) next = std::max(next, static_cast<uint32_t>(p->getU("instance")) + 1);
+  uint32_t first = spec.firstInstance.value_or(next);
+  for (size_t i = 0; i < spec.ports.size(); ++i)
+    if (findDraventDevice(root, first + static_cast<uint32_t>(i)))
+      throw std::invalid_argument("Dravent instance already taken");
+
+  Node& a = dravent.add("adapter");
+  uint16_t deviceId = spec.deviceId ? spec.deviceId : wzhw::kDraventConvergedId;
+  a.set("serial", spec.serial)
+      .set("model", spec.model)
+      .set("manufacturer", spec.manufacturer)
+      .setU("deviceId", deviceId)
+      .setU("subsysVendorId", spec.subsysVendorId)
+      .setU("subsysId", spec.subsysId)
+      .setU("chipRevision", spec.chipRevision)
+      .setU("pciBus", spec.pciBus)
+      .setU("pciSlot", spec.pciSlot)
+      .set("nodeWwn", hexEncode({spec.nodeWwn.begin(), spec.nodeWwn.end()}))
+      .set("version", spec.version)
+      .set("firmwareVersion", spec.firmwareVersion)
+      .set("optionRomVersion", spec.optionRomVersion)
+      .set("driverName", spec.driverName)
+      .set("driverVersion", spec.driverVersion)
+      .setU("resetting", spec.resetting)
+      .setU("beacon", spec.beacon);
+  for (size_t i = 0; i < spec.ports.size(); ++i) {
+    const DraventPortSpec& p = spec.ports[i];
+    a.add("port")
+        .setU("instance", first + i)
+        .setU("portNumber", p.portNumber)
+        .set("portWwn", hexEncode({p.wwn.begin(), p.wwn.end()}))
+        .set("portAddress", hexEncode({p.address.begin(), p.address.end()}))
+        .set("mac", macToText(p.mac.data()))
+        .set("clpMac", macToText(p.clpMac.data()))
+        .set("fcoeMac", macToText(p.fcoeMac.data()))
+        .setU("vlan", p.vlan)
+        .setU("notReady", p.notReady ? 1 : 0)
+        .setU("transceiver", p.transceiver ? 1 : 0)
+        .setU("txFrames", 0)
+        .setU("rxFrames", 0);
+  }
+
+  std::map<uint32_t, std::vector<uint8_t>> regions;
+  regions[kRegionPortConfig] = std::vector<uint8_t>(kPortConfigSize, 0);
+  regions[kRegionVpd] = draventVpdImage(spec);
+  for (const DraventPortSpec& p : spec.ports) {
+    if (p.portNumber > 1) continue;
+    regions[p.portNumber == 0 ? kRegionFlashMacPort0 : kRegionFlashMacPort1] = draventFlashMacRegion(p);
+    regions[p.portNumber == 0 ? kRegionFcoePort0 : kRegionFcoePort1] = draventFcoeRegion(p);
+  }
+  for (const auto& [code, bytes] : spec.regions) regions[code] = bytes;
+  for (const auto& [code, bytes] : regions) setDraventRegion(a, code, bytes);
+  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", hexEncode(draventNvram(spec, area)));
+}
+
+namespace {
+template <class R, class N>
+std::optional<R> findDeviceT(N& root, uint32_t instance) {
+  auto* dravent = root.child("dravent");
+  if (!dravent) return std::nullopt;
+  for (auto& a : dravent->children) {
+    if (a.name != "adapter") continue;
+    for (auto& p : a.children)
+      if (p.name == "port" && p.has("instance") && p.getU("instance") == instance) return R{&a, &p};
+  }
+  return std::nullopt;
+}
+}  // namespace
+
+std::optional<DraventDeviceT<Node>> findDraventDevice(Node& root, uint32_t instance) {
+  return findDeviceT<DraventDeviceT<Node>>(root, instance);
+}
+
+std::optional<DraventDeviceT<const Node>> findDraventDevice(const Node& root, uint32_t instance) {
+  return findDeviceT<DraventDeviceT<const Node>>(root, instance);
+}
+
+std::optional<std::vector<uint8_t>> draventRegion(const Node& adapter, uint32_t code) {
+  for (const Node* r : adapter.all("region"))
+    if (r->getU("code") == code) return hexDecode(r->get("data"));
+  return std::nullopt;
+}
+
+void setDraventRegion(Node& adapter, uint32_t code, const std::vector<uint8_t>& bytes) {
+  for (Node* r : adapter.all("region"))
+    if (r->getU("code") == code) {
+      r->set("data", hexEncode(bytes));
+      return;
+    }
+  adapter.add("region").setU("code", code).set("data", hexEncode(bytes));
+}
+
+std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32_t area) {
+  for (const Node* n : adapter.all("nvram"))
+    if (n->getU("area") == area) return hexDecode(n->get("data"));
+  return std::nullopt;
+}
+
+SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& spec) {
+  sim::addDraventAdapter(root_, spec);
+  // Each NIC function of the adapter is one instance of the maker's NIC
+  // utility, named in the order the utility finds them.
+  size_t next = 0;
+  if (const Node* wz = root_.child("wznic")) next = wz->all("nic").size();
+  for (const auto& port : spec.ports) {
+    WznicNicSpec nic;
+    nic.name = "eth" + std::to_string(next++);
+    nic.mac = port.mac;
+    addWznicNic(*this, nic);
+  }
+  return *this;
+}
+
+}  // namespace sim

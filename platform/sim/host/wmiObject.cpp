@@ -1,0 +1,165 @@
+// Variants and WMI objects: plain values, shared by the provider and callers.
+#include "plat/wmi.h"
+
+namespace plat {
+
+namespace {
+
+char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+bool iequals16(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
+}
+
+bool isInteger(uint16_t t) {
+  switch (t) {
+    case VT_I1: case VT_I2: case VT_I4: case VT_I8: case VT_UI1: case VT_UI2: case VT_UI4: case VT_UI8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Whether a scalar of type given may be stored in a property of type declared.
+bool scalarFits(uint16_t declared, uint16_t given) {
+  if (declared == given) return true;
+  if (isInteger(declared)) return isInteger(given) || given == VT_BOOL;
+  if (declared == VT_BOOL) return isInteger(given);
+  return false;
+}
+
+// Keeps the value, but under the declared integer type.
+Variant coerce(uint16_t declared, const Variant& v) {
+  if (v.vt == VT_NULL || v.vt == VT_EMPTY) return Variant::null();
+  if (declared & VT_ARRAY) {
+    Variant out = v;
+    out.vt = declared;
+    for (Variant& e : out.elems) e = coerce(static_cast<uint16_t>(declared & ~VT_ARRAY), e);
+    return out;
+  }
+  Variant out = v;
+  out.vt = declared;
+  if (declared == VT_BOOL) out.i = v.i != 0 ? -1 : 0;
+  return out;
+}
+
+}  // namespace
+
+Variant Variant::null() {
+  Variant v;
+  v.vt = VT_NULL;
+  return v;
+}
+Variant Variant::ofStr(std::u16string text) {
+  Variant v;
+  v.vt = VT_BSTR;
+  v.s = std::move(text);
+  return v;
+}
+static Variant ofInt(uint16_t vt, int64_t i) {
+  Variant v;
+  v.vt = vt;
+  v.i = i;
+  return v;
+}
+Variant Variant::ofI4(int32_t x) { return ofInt(VT_I4, x); }
+Variant Variant::ofUI4(uint32_t x) { return ofInt(VT_UI4, x); }
+Variant Variant::ofUI2(uint16_t x) { return ofInt(VT_UI2, x); }
+Variant Variant::ofUI1(uint8_t x) { return ofInt(VT_UI1, x); }
+Variant Variant::ofI2(int16_t x) { return ofInt(VT_I2, x); }
+Variant Variant::ofBool(bool x) { return ofInt(VT_BOOL, x ? -1 : 0); }
+Variant Variant::ofObject(std::shared_ptr<const WmiObject> o) {
+  Variant v;
+  v.vt = VT_UNKNOWN;
+  v.obj = std::move(o);
+  return v;
+}
+Variant Variant::ofArray(uint16_t elemType, std::vector<Variant> elems) {
+  Variant v;
+  v.vt = static_cast<uint16_t>(VT_ARRAY | elemType);
+  v.elems = std::move(elems);
+  return v;
+}
+Variant Variant::ofBytes(std::span<const uint8_t> bytes) {
+  std::vector<Variant> e;
+  for (uint8_t b : bytes) e.push_back(ofUI1(b));
+  return ofArray(VT_UI1, std::move(e));
+}
+Variant Variant::ofI4Array(std::span<const int32_t> values) {
+  std::vector<Variant> e;
+  for (int32_t x : values) e.push_back(ofI4(x));
+  return ofArray(VT_I4, std::move(e));
+}
+Variant Variant::ofStrArray(const std::vector<std::u16string>& texts) {
+  std::vector<Variant> e;
+  for (const auto& t : texts) e.push_back(ofStr(t));
+  return ofArray(VT_BSTR, std::move(e));
+}
+
+const WmiObject::Property* WmiObject::find(std::u16string_view name) const {
+  for (const Property& p : props_)
+    if (iequals16(p.name, name)) return &p;
+  return nullptr;
+}
+
+HResult WmiObject::get(std::u16string_view name, Variant& out) const {
+  if (iequals16(name, u"__CLASS")) {
+    out = Variant::ofStr(className_);
+    return kS_OK;
+  }
+  if (iequals16(name, u"__RELPATH") || iequals16(name, u"__PATH")) {
+    const std::u16string& p = iequals16(name, u"__PATH") ? path_ : relPath_;
+    out = p.empty() ? Variant::null() : Variant::ofStr(p);
+    return kS_OK;
+  }
+  const Property* p = find(name);
+  if (!p) return kWBEM_E_NOT_FOUND;
+  out = p->value.vt == VT_EMPTY ? Variant::null() : p->value;
+  return kS_OK;
+}
+
+HResult WmiObject::put(std::u16string_view name, const Variant& value) {
+  Property* p = const_cast<Property*>(find(name));
+  if (!p) return kWBEM_E_NOT_FOUND;
+  if (value.vt != VT_NULL && value.vt != VT_EMPTY) {
+    bool declaredArray = (p->type & VT_ARRAY) != 0;
+    if (declaredArray != value.isArray()) return kWBEM_E_TYPE_MISMATCH;
+    uint16_t d = static_cast<uint16_t>(p->type & ~VT_ARRAY);
+    if (declaredArray) {
+      for (const Variant& e : value.elems)
+        if (!scalarFits(d, e.vt)) return kWBEM_E_TYPE_MISMATCH;
+    } else if (!scalarFits(d, value.vt)) {
+      return kWBEM_E_TYPE_MISMATCH;
+    }
+  }
+  p->value = coerce(p->type, value);
+  return kS_OK;
+}
+
+HResult WmiObject::getMethod(std::u16string_view name, std::unique_ptr<WmiObject>* in,
+                             std::unique_ptr<WmiObject>* out) const {
+  if (!isClass_) return kWBEM_E_INVALID_OPERATION;
+  for (const Method& m : methods_) {
+    if (!iequals16(m.name, name)) continue;
+    if (in) *in = m.in ? m.in->clone() : nullptr;
+    if (out) *out = m.out ? m.out->clone() : nullptr;
+    return kS_OK;
+  }
+  return kWBEM_E_NOT_FOUND;
+}
+
+HResult WmiObject::spawnInstance(std::unique_ptr<WmiObject>& out) const {
+  auto o = std::make_unique<WmiObject>(className_, false);
+  for (const Property& p : props_) o->addProperty(p.name, p.type, Variant::null());
+  out = std::move(o);
+  return kS_OK;
+}
+
+void WmiObject::addProperty(std::u16string name, uint16_t type, Variant value) {
+  props_.push_back(Property{std::move(name), type, coerce(type, value)});
+}
+
+}  // namespace plat

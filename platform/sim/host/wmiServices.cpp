@@ -1,0 +1,440 @@
+// COM and the WMI services of the simulated host: every query and method
+// reads and changes the host state, so tools in other processes see the same.
+#include "sim/wmi.h"
+
+#include <mutex>
+
+namespace sim {
+namespace {
+
+using namespace plat;
+
+// ---- COM ----------------------------------------------------------------------
+
+struct ThreadCom {
+  uint32_t count = 0;
+  uint32_t mode = 0;
+};
+thread_local ThreadCom tlCom;
+
+std::mutex gComMutex;
+uint32_t gThreadsWithCom = 0;
+bool gSecuritySet = false;
+
+std::optional<HResult> fault(std::string_view entry, std::string_view target = {}) {
+  if (auto f = currentFault(entry, target)) return static_cast<HResult>(*f);
+  return std::nullopt;
+}
+
+bool threadHasCom() { return tlCom.count > 0; }
+
+// ---- objects from the state ---------------------------------------------------------
+
+std::u16string relPathOf(const WmiClassDecl& decl, const WmiObject& o) {
+  std::u16string rel = toU16(decl.name);
+  char sep = '.';
+  for (const auto& d : decl.properties) {
+    if (!d.key) continue;
+    Variant v;
+    o.get(toU16(d.name), v);
+    rel.push_back(static_cast<char16_t>(sep));
+    sep = ',';
+    rel += toU16(d.name) + u"=";
+    if (v.vt == VT_BSTR) {
+      rel += u"\"";
+      for (char16_t c : v.s) {
+        if (c == u'\\' || c == u'"') rel.push_back(u'\\');
+        rel.push_back(c);
+      }
+      rel += u"\"";
+    } else {
+      rel += toU16(std::to_string(v.i));
+    }
+  }
+  return rel;
+}
+
+std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Node& inst) {
+  auto o = std::make_unique<WmiObject>(toU16(decl.name), false);
+  for (const auto& d : decl.properties) {
+    const Node* p = inst.find("prop", "name", d.name, true);
+    Variant v = p ? readVariant(*p) : Variant::null();
+    // CIM classes name themselves in CreationClassName.
+    if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
+    o->addProperty(toU16(d.name), d.type, v);
+  }
+  std::u16string rel = relPathOf(decl, *o);
+  o->setPaths(rel, u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + rel);
+  return o;
+}
+
+std::shared_ptr<WmiObject> signature(const std::u16string& name, const std::vector<WmiPropertyDecl>& decls) {
+  if (decls.empty()) return nullptr;
+  auto o = std::make_shared<WmiObject>(name, true);
+  for (const auto& d : decls) o->addProperty(toU16(d.name), d.type, Variant::null());
+  return o;
+}
+
+std::unique_ptr<WmiObject> classObject(const WmiClassDecl& decl) {
+  auto o = std::make_unique<WmiObject>(toU16(decl.name), true);
+  for (const auto& d : decl.properties) o->addProperty(toU16(d.name), d.type, Variant::null());
+  for (const auto& m : decl.methods) {
+    std::vector<WmiPropertyDecl> out = m.out;
+    bool hasReturn = false;
+    for (const auto& x : out) hasReturn = hasReturn || iequals(x.name, "ReturnValue");
+    if (!hasReturn) out.push_back({"ReturnValue", VT_UI4, false});
+    o->addMethod({toU16(m.name), signature(u"__PARAMETERS", m.in), signature(u"__PARAMETERS", out)});
+  }
+  o->setPaths(toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + toU16(decl.name));
+  return o;
+}
+
+template <class N>
+std::vector<N*> instancesOf(N& root, std::string_view ns, std::string_view cls) {
+  std::vector<N*> out;
+  N* w = root.child("wmi");
+  if (!w) return out;
+  N* n = w->find("namespace", "name", ns, true);
+  if (!n) return out;
+  for (auto* i : n->all("instance"))
+    if (iequals(i->get("class"), cls)) out.push_back(i);
+  return out;
+}
+
+bool integerLike(uint16_t vt) { return vt != VT_BSTR && vt != VT_UNKNOWN && vt != VT_NULL && vt != VT_EMPTY; }
+
+char16_t lower16(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
+
+// WQL and object paths compare texts without regard to case.
+bool valueEquals(const Variant& a, const Variant& b) {
+  if (a.vt == VT_BSTR && b.vt == VT_BSTR) {
+    if (a.s.size() != b.s.size()) return false;
+    for (size_t i = 0; i < a.s.size(); ++i)
+      if (lower16(a.s[i]) != lower16(b.s[i])) return false;
+    return true;
+  }
+  if (integerLike(a.vt) && integerLike(b.vt) && !a.isArray() && !b.isArray()) {
+    if (a.vt == VT_BOOL || b.vt == VT_BOOL) return (a.i != 0) == (b.i != 0);
+    return a.i == b.i;
+  }
+  return false;
+}
+
+// ---- enumerator -----------------------------------------------------------------
+
+class Enumerator : public WmiEnumerator {
+ public:
+  Enumerator(std::vector<std::unique_ptr<WmiObject>> objects, std::string cls)
+      : objects_(std::move(objects)), cls_(std::move(cls)) {}
+  HResult next(int32_t, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) override {
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    if (auto f = fault("wmi.Next", cls_)) return *f;
+    uint32_t n = 0;
+    while (n < count && pos_ < objects_.size()) {
+      out.push_back(std::move(objects_[pos_++]));
+      ++n;
+    }
+    return n == count ? kWBEM_S_NO_ERROR : kWBEM_S_FALSE;
+  }
+
+ private:
+  std::vector<std::unique_ptr<WmiObject>> objects_;
+  size_t pos_ = 0;
+  std::string cls_;
+};
+
+// ---- methods --------------------------------------------------------------------
+
+Node* findProp(Node& inst, std::string_view name) { return inst.find("prop", "name", name, true); }
+
+void setProp(Node& inst, std::string_view name, const Variant& v) {
+  Node* p = findProp(inst, name);
+  if (!p) p = &inst.add("prop").set("name", name);
+  writeVariant(*p, v);
+}
+
+Variant inParam(const WmiObject* in, std::u16string_view name) {
+  Variant v = Variant::null();
+  if (in) in->get(name, v);
+  return v;
+}
+
+// What the host does when a method runs; answers the ReturnValue.
+uint32_t runBuiltin(Node& inst, std::string_view cls, std::string_view method, const WmiObject* in) {
+  if (iequals(cls, "Win32_NetworkAdapter")) {
+    if (iequals(method, "Enable")) setProp(inst, "NetEnabled", Variant::ofBool(true));
+    if (iequals(method, "Disable")) setProp(inst, "NetEnabled", Variant::ofBool(false));
+    return 0;
+  }
+  if (iequals(cls, "Win32_NetworkAdapterConfiguration")) {
+    if (iequals(method, "EnableStatic")) {
+      Variant ip = inParam(in, u"IPAddress");
+      Variant mask = inParam(in, u"SubnetMask");
+      if (!ip.isArray() || !mask.isArray() || ip.elems.size() != mask.elems.size() || ip.elems.empty()) return 66;
+      setProp(inst, "IPAddress", ip);
+      setProp(inst, "IPSubnet", mask);
+      setProp(inst, "DHCPEnabled", Variant::ofBool(false));
+    } else if (iequals(method, "EnableDHCP")) {
+      setProp(inst, "DHCPEnabled", Variant::ofBool(true));
+    } else if (iequals(method, "SetGateways")) {
+      Variant metric = inParam(in, u"GatewayCostMetric");
+      if (metric.isArray()) metric.vt = VT_ARRAY | VT_UI2;
+      setProp(inst, "DefaultIPGateway", inParam(in, u"DefaultIPGateway"));
+      setProp(inst, "GatewayCostMetric", metric);
+    } else if (iequals(method, "SetDNSServerSearchOrder")) {
+      setProp(inst, "DNSServerSearchOrder", inParam(in, u"DNSServerSearchOrder"));
+    }
+    return 0;
+  }
+  return 0;
+}
+
+// ---- services ---------------------------------------------------------------------
+
+class Services : public WmiServices {
+ public:
+  explicit Services(std::string ns) : ns_(std::move(ns)) {}
+
+  HResult execQuery(std::u16string_view language, std::u16string_view query, int32_t,
+                    std::unique_ptr<WmiEnumerator>& out) override {
+    out.reset();
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    if (!iequals(toUtf8(language), "WQL")) return kWBEM_E_INVALID_QUERY_TYPE;
+    auto q = parseWql(toUtf8(query));
+    if (!q) return kWBEM_E_INVALID_QUERY;
+    if (auto f = fault("wmi.ExecQuery", q->className)) return *f;
+    HResult hr = kS_OK;
+    std::vector<std::unique_ptr<WmiObject>> objects;
+    read([&](const Node& root) {
+      auto decl = wmiClass(root, ns_, q->className);
+      if (!decl) {
+        hr = kWBEM_E_INVALID_CLASS;
+        return;
+      }
+      auto declared = [&](const std::string& name) {
+        for (const auto& d : decl->properties)
+          if (iequals(d.name, name)) return true;
+        return false;
+      };
+      for (const auto& c : q->where)
+        if (!declared(c.property)) hr = kWBEM_E_INVALID_QUERY;
+      for (const auto& s : q->select)
+        if (!declared(s) && !s.starts_with("__")) hr = kWBEM_E_INVALID_QUERY;
+      if (failed(hr)) return;
+      for (const Node* inst : instancesOf(root, ns_, decl->name)) {
+        auto o = instanceObject(*decl, *inst);
+        bool match = true;
+        for (const auto& c : q->where) {
+          Variant v;
+          o->get(toU16(c.property), v);
+          bool eq = valueEquals(v, c.literal);
+          bool comparable = v.vt != VT_NULL;
+          if (!comparable || eq == c.notEqual) match = false;
+        }
+        if (!match) continue;
+        if (!q->select.empty()) {
+          auto sel = std::make_unique<WmiObject>(o->className(), false);
+          for (const auto& p : o->properties())
+            for (const auto& s : q->select)
+              if (iequals(toUtf8(p.name), s)) sel->addProperty(p.name, p.type, p.value);
+          Variant rel, path;
+          o->get(u"__RELPATH", rel);
+          o->get(u"__PATH", path);
+          sel->setPaths(rel.s, path.s);
+          o = std::move(sel);
+        }
+        objects.push_back(std::move(o));
+      }
+    });
+    if (failed(hr)) return hr;
+    out = std::make_unique<Enumerator>(std::move(objects), q->className);
+    return kS_OK;
+  }
+
+  HResult createInstanceEnum(std::u16string_view className, int32_t flags,
+                             std::unique_ptr<WmiEnumerator>& out) override {
+    out.reset();
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    std::string cls = toUtf8(className);
+    if (auto f = fault("wmi.CreateInstanceEnum", cls)) return *f;
+    if (!parseWql("SELECT * FROM " + cls)) return kWBEM_E_INVALID_CLASS;
+    return execQuery(u"WQL", toU16("SELECT * FROM " + cls), flags, out);
+  }
+
+  HResult getObject(std::u16string_view path, std::unique_ptr<WmiObject>& out) override {
+    out.reset();
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    auto p = parseObjectPath(toUtf8(path));
+    if (!p) return kWBEM_E_INVALID_OBJECT_PATH;
+    if (auto f = fault("wmi.GetObject", p->className)) return *f;
+    HResult hr = kWBEM_E_NOT_FOUND;
+    read([&](const Node& root) {
+      auto decl = wmiClass(root, ns_, p->className);
+      if (!decl) {
+        hr = kWBEM_E_INVALID_CLASS;
+        return;
+      }
+      if (p->keys.empty()) {
+        out = classObject(*decl);
+        hr = kS_OK;
+        return;
+      }
+      for (const Node* inst : instancesOf(root, ns_, decl->name)) {
+        auto o = instanceObject(*decl, *inst);
+        if (matchesKeys(*o, p->keys)) {
+          out = std::move(o);
+          hr = kS_OK;
+          return;
+        }
+      }
+    });
+    return hr;
+  }
+
+  HResult execMethod(std::u16string_view path, std::u16string_view method, const WmiObject* in,
+                     std::unique_ptr<WmiObject>* out) override {
+    if (out) out->reset();
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    auto p = parseObjectPath(toUtf8(path));
+    if (!p) return kWBEM_E_INVALID_OBJECT_PATH;
+    std::string m = toUtf8(method);
+    if (auto f = fault("wmi.ExecMethod", m)) return *f;
+    HResult hr = kWBEM_E_NOT_FOUND;
+    update([&](Node& root) {
+      auto decl = wmiClass(root, ns_, p->className);
+      if (!decl) {
+        hr = kWBEM_E_INVALID_CLASS;
+        return;
+      }
+      auto cls = classObject(*decl);
+      std::unique_ptr<WmiObject> inSig, outSig;
+      if (failed(cls->getMethod(toU16(m), &inSig, &outSig))) {
+        hr = kWBEM_E_INVALID_METHOD;
+        return;
+      }
+      if (in) {
+        for (const auto& ip : in->properties()) {
+          Variant probe;
+          if (!inSig || failed(inSig->get(ip.name, probe))) {
+            hr = kWBEM_E_INVALID_METHOD_PARAMETERS;
+            return;
+          }
+        }
+      }
+      if (p->keys.empty()) {
+        hr = kWBEM_E_INVALID_METHOD_PARAMETERS;  // the host's methods are not static
+        return;
+      }
+      Node* target = nullptr;
+      for (Node* inst : instancesOf(root, ns_, decl->name)) {
+        if (matchesKeys(*instanceObject(*decl, *inst), p->keys)) {
+          target = inst;
+          break;
+        }
+      }
+      if (!target) return;
+      Node& call = root.ensure("wmi").ensure("calls").add("call");
+      call.set("namespace", ns_).set("path", toUtf8(path)).set("method", decl->name + "." + m);
+      if (in)
+        for (const auto& ip : in->properties()) writeVariant(call.add("prop").set("name", toUtf8(ip.name)), ip.value);
+      uint32_t rv = runBuiltin(*target, decl->name, m, in);
+      std::unique_ptr<WmiObject> result = outSig ? outSig->clone() : std::make_unique<WmiObject>(u"__PARAMETERS", false);
+      result->put(u"ReturnValue", Variant::ofUI4(rv));
+      if (const Node* answers = target->find("method", "name", m, true))
+        for (const Node* a : answers->all("prop")) result->put(toU16(a->get("name")), readVariant(*a));
+      hr = kS_OK;
+      if (out) {
+        std::unique_ptr<WmiObject> inst;
+        result->spawnInstance(inst);
+        for (const auto& rp : result->properties()) inst->put(rp.name, rp.value);
+        *out = std::move(inst);
+      }
+    });
+    return hr;
+  }
+
+  HResult setProxyBlanket(uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {
+    return threadHasCom() ? kS_OK : kCO_E_NOTINITIALIZED;
+  }
+
+ private:
+  static bool matchesKeys(const WmiObject& o, const std::vector<std::pair<std::string, Variant>>& keys) {
+    for (const auto& [k, v] : keys) {
+      Variant have;
+      if (failed(o.get(toU16(k), have)) || !valueEquals(have, v)) return false;
+    }
+    return true;
+  }
+  std::string ns_;
+};
+
+class Locator : public WmiLocator {
+ public:
+  HResult connectServer(std::u16string_view ns, std::unique_ptr<WmiServices>& out) override {
+    out.reset();
+    if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
+    std::string name = toUtf8(ns);
+    if (auto f = fault("wmi.ConnectServer", name)) return *f;
+    bool exists = readValue<bool>([&](const Node& r) { return wmiNamespaceExists(r, name); });
+    if (!exists) return kWBEM_E_INVALID_NAMESPACE;
+    out = std::make_unique<Services>(name);
+    return kS_OK;
+  }
+};
+
+}  // namespace
+
+uint32_t comInitCount() { return tlCom.count; }
+
+bool comSecuritySet() {
+  std::lock_guard<std::mutex> g(gComMutex);
+  return gSecuritySet;
+}
+
+}  // namespace sim
+
+namespace plat {
+
+HResult coInitializeEx(uint32_t coInit) {
+  using sim::tlCom;
+  if (auto f = sim::fault("wmi.CoInitializeEx")) return *f;
+  uint32_t mode = coInit & kCoInitApartmentThreaded;
+  if (tlCom.count > 0) {
+    if (tlCom.mode != mode) return kRPC_E_CHANGED_MODE;
+    ++tlCom.count;
+    return kS_FALSE;
+  }
+  tlCom.count = 1;
+  tlCom.mode = mode;
+  std::lock_guard<std::mutex> g(sim::gComMutex);
+  ++sim::gThreadsWithCom;
+  return kS_OK;
+}
+
+void coUninitialize() {
+  using sim::tlCom;
+  if (tlCom.count == 0) return;
+  if (--tlCom.count > 0) return;
+  std::lock_guard<std::mutex> g(sim::gComMutex);
+  // The last apartment of the process goes: COM, and its security, end.
+  if (sim::gThreadsWithCom > 0 && --sim::gThreadsWithCom == 0) sim::gSecuritySet = false;
+}
+
+HResult coInitializeSecurity(int32_t, uint32_t, uint32_t, uint32_t) {
+  if (!sim::threadHasCom()) return kCO_E_NOTINITIALIZED;
+  if (auto f = sim::fault("wmi.CoInitializeSecurity")) return *f;
+  std::lock_guard<std::mutex> g(sim::gComMutex);
+  if (sim::gSecuritySet) return kRPC_E_TOO_LATE;
+  sim::gSecuritySet = true;
+  return kS_OK;
+}
+
+HResult createWbemLocator(std::unique_ptr<WmiLocator>& out) {
+  out.reset();
+  if (!sim::threadHasCom()) return kCO_E_NOTINITIALIZED;
+  if (auto f = sim::fault("wmi.CoCreateInstance")) return *f;
+  out = std::make_unique<sim::Locator>();
+  return kS_OK;
+}
+
+}  // namespace plat

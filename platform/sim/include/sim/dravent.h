@@ -1,0 +1,97 @@
+// Dravent adapters of the simulated host, as the device-management library
+// stand-in (wzmivo.dll) sees them. Every port of an adapter is one device of
+// the library with an instance number 0..127; the adapter's flash regions,
+// VPD and NVRAM are shared by its devices. The tree:
+//   dravent [libraryVersion]
+//     adapter [serial, model, manufacturer, deviceId, subsysVendorId, subsysId,
+//              chipRevision, pciBus, pciSlot, nodeWwn, version, firmwareVersion,
+//              optionRomVersion, driverName, driverVersion, resetting, beacon]
+//       port [instance, portNumber, portWwn, portAddress, mac, clpMac, fcoeMac,
+//             vlan, notReady, transceiver, txFrames, rxFrames]
+//       region [code, data]     (hex bytes)
+//       nvram [area, data]      (hex bytes, 512 each)
+#pragma once
+
+#include "sim/state.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+using Wwn = std::array<uint8_t, 8>;
+
+struct DraventPortSpec {
+  uint32_t portNumber = 0;
+  Mac mac{};
+  Mac clpMac{};              // all zero: no CLP MAC
+  Mac fcoeMac{};
+  Wwn wwn{};                 // the port WWN, also the FCoE port WWN in flash
+  std::array<uint8_t, 3> address{};
+  uint16_t vlan = 0;
+  bool notReady = false;     // present, but the library cannot open it now
+  bool transceiver = true;
+};
+
+struct DraventAdapterSpec {
+  std::string serial;
+  std::string model;
+  std::string manufacturer = "Tarvex Networks";
+  uint16_t deviceId = 0;          // 0: the converged (FCoE) function's ID
+  uint16_t subsysVendorId = 0;
+  uint16_t subsysId = 0;
+  uint16_t chipRevision = 2;      // 1 "A0", 2 "A1"
+  uint16_t pciBus = 0;
+  uint16_t pciSlot = 0;
+  Wwn nodeWwn{};
+  std::string version = "DRV-2";
+  std::string firmwareVersion = "2.4.17";
+  std::string optionRomVersion = "1.3.5";
+  std::string driverName = "wzfcoe";
+  std::string driverVersion = "2.4.17.0";
+  std::optional<uint32_t> firstInstance;  // unset: the next free instance
+  uint32_t resetting = 0;  // the next this many option-ROM updates find the adapter resetting
+  uint32_t beacon = 0;
+  std::vector<DraventPortSpec> ports;
+  // Flash regions by code; they replace or add to the regions every adapter
+  // gets (FCoE data 0x15/0x17, port configuration 0x41, flash MAC blocks
+  // 0x46/0x47, VPD 0x81).
+  std::map<uint32_t, std::vector<uint8_t>> regions;
+};
+
+// An adapter with portCount ports (at most 2), identities made from the serial.
+DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCount);
+
+// The flash and NVRAM contents every adapter is given.
+std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& spec);
+std::vector<uint8_t> draventFlashMacRegion(const DraventPortSpec& port);
+std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port);
+// Area 1 holds the variables: variable n is the little-endian u16 at byte 2n.
+std::vector<uint8_t> draventNvram(const DraventAdapterSpec& spec, uint32_t area);
+
+// Adds the adapter under root (SimHost::addDraventAdapter does this).
+void addDraventAdapter(Node& root, const DraventAdapterSpec& spec);
+
+// A device of the library, found by instance.
+template <class N>
+struct DraventDeviceT {
+  N* adapter = nullptr;
+  N* port = nullptr;
+};
+std::optional<DraventDeviceT<Node>> findDraventDevice(Node& root, uint32_t instance);
+std::optional<DraventDeviceT<const Node>> findDraventDevice(const Node& root, uint32_t instance);
+
+// Region and NVRAM bytes of an adapter node; nullopt when it has none of that code.
+std::optional<std::vector<uint8_t>> draventRegion(const Node& adapter, uint32_t code);
+void setDraventRegion(Node& adapter, uint32_t code, const std::vector<uint8_t>& bytes);
+std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32_t area);
+
+std::string hexEncode(const std::vector<uint8_t>& bytes);
+std::vector<uint8_t> hexDecode(std::string_view text);
+
+}  // namespace sim

@@ -1,0 +1,37 @@
+// Functions of other units that the host-interface code calls. Until a unit
+// is built, src/cnaPending.cpp gives a weak stand-in of each of its functions
+// here (a unit's own definition replaces it at link time); an entry goes once
+// its unit has its own header.
+#pragma once
+
+#include "netMIVOAPI.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// Cache of CNA ports.
+struct CacheCNAPort;
+CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t* mac);
+uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
+extern "C" CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
+
+// Port front end.
+extern "C" {
+CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
+CNA_STATUS cnaGetPortNo(CNA_HANDLE port, uint32_t* portNumber);
+CNA_STATUS cnaClosePort(CNA_HANDLE port);
+CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
+CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE port, MACADDR* mac, uint8_t live);
+}
+
+// NIC-driver back-end.
+struct cnaJumboFramesConfig {
+  uint32_t rxMaxFrameSize;
+  uint32_t txMaxFrameSize;
+  uint8_t rxEnabled;
+  uint8_t txEnabled;
+  uint8_t valid;
+  uint8_t reserved[29];
+};
+static_assert(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
+CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);

@@ -1,0 +1,23 @@
+// Child processes of the maker's command-line utilities: runs a command line
+// without a window with its standard output copied into a file, and keeps
+// the error-reporting dialog away while a utility runs.
+#pragma once
+
+#include "plat/kernel.h"
+
+#include <cstdint>
+
+// Process and thread handles and ids of a running child.
+using cnaProcessInfo = plat::ProcessInformation;
+
+// 0 when the child ran and its output was copied into outputFile (created
+// anew); 14 when the pipe, the process or the output file could not be made.
+// *info is filled while the child runs, so another thread can end it; both
+// handles are closed (and cleared in *info) before the function returns.
+uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info);
+uint32_t executeCommand(const char* commandLine, const char* outputFile);
+
+// Add the program to / remove it from the error-reporting exclusion list of
+// the current user; always 0 (a missing wer.dll is logged).
+uint32_t disableSubProcessErrorDialog(const char* programName);
+uint32_t enableSubProcessErrorDialog(const char* programName);

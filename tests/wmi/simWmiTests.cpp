@@ -1,0 +1,293 @@
+// The simulated host's WMI: WQL as WMI reads it, object paths, queries over
+// the host state, and methods that change it.
+#include "wmiFixture.h"
+
+#include "sim/wmi.h"
+
+#include <gtest/gtest.h>
+
+using namespace plat;
+
+namespace {
+
+struct ValidQuery {
+  const char* text;
+  std::vector<std::string> select;
+  const char* cls;
+  size_t conditions;
+  const char* firstLiteral;  // text of the first literal, when a string
+};
+
+class WqlValid : public ::testing::TestWithParam<ValidQuery> {};
+
+TEST_P(WqlValid, Parses) {
+  const ValidQuery& c = GetParam();
+  auto q = sim::parseWql(c.text);
+  ASSERT_TRUE(q.has_value()) << c.text;
+  EXPECT_EQ(q->select, c.select);
+  EXPECT_EQ(q->className, c.cls);
+  ASSERT_EQ(q->where.size(), c.conditions);
+  if (c.firstLiteral) {
+    ASSERT_EQ(q->where[0].literal.vt, VT_BSTR);
+    EXPECT_EQ(sim::toUtf8(q->where[0].literal.s), c.firstLiteral);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, WqlValid,
+    ::testing::Values(
+        ValidQuery{"SELECT * FROM MSNdis_EnumerateAdapter", {}, "MSNdis_EnumerateAdapter", 0, nullptr},
+        ValidQuery{"select * from Win32_NetworkAdapter", {}, "Win32_NetworkAdapter", 0, nullptr},
+        ValidQuery{"SELECT MACAddress, NetEnabled FROM Win32_NetworkAdapter", {"MACAddress", "NetEnabled"},
+                   "Win32_NetworkAdapter", 0, nullptr},
+        ValidQuery{"SELECT * FROM X WHERE InstanceName = 'a'", {}, "X", 1, "a"},
+        ValidQuery{"SELECT * FROM X WHERE InstanceName=\"a b\"", {}, "X", 1, "a b"},
+        ValidQuery{"  SELECT * FROM X WHERE A = 'x' AND B <> 3 AND C != TRUE  ", {}, "X", 3, "x"},
+        ValidQuery{"SELECT * FROM X WHERE A = ''", {}, "X", 1, ""},
+        // Backslash escapes inside literals.
+        ValidQuery{R"(SELECT * FROM X WHERE A = 'PCI\\VEN_1\\3&0')", {}, "X", 1, R"(PCI\VEN_1\3&0)"},
+        ValidQuery{R"(SELECT * FROM X WHERE A = 'O\'Brien')", {}, "X", 1, "O'Brien"},
+        ValidQuery{R"(SELECT * FROM X WHERE A = 'say \"hi\"')", {}, "X", 1, "say \"hi\""},
+        ValidQuery{R"(SELECT * FROM X WHERE A = "it's")", {}, "X", 1, "it's"},
+        ValidQuery{R"(SELECT * FROM X WHERE A = 'a\\\'b')", {}, "X", 1, R"(a\'b)"},
+        ValidQuery{"SELECT * FROM X WHERE A = -12", {}, "X", 1, nullptr}));
+
+class WqlMalformed : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WqlMalformed, IsRefused) { EXPECT_FALSE(sim::parseWql(GetParam()).has_value()) << GetParam(); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WqlMalformed,
+    ::testing::Values("", "SELECT", "SELECT * X", "SELECT FROM X", "SELECT * FROM", "SELECT * FROM X WHERE",
+                      "SELECT * FROM X WHERE A", "SELECT * FROM X WHERE A =", "SELECT * FROM X WHERE A = 'open",
+                      "SELECT * FROM X WHERE A = 'a' AND", "SELECT * FROM X WHERE A = 'a' OR B = 'b'",
+                      "SELECT * FROM X WHERE A = 'a' B", "SELECT * FROM X extra", "SELECT *, A FROM X",
+                      "SELECT A,, B FROM X", "SELECT * FROM X WHERE A = bare",
+                      // An unescaped quote ends the literal early; what follows is no query.
+                      "SELECT * FROM X WHERE A = 'O'Brien'", "SELECT * FROM X WHERE A = 'x' OR 'a'='a'",
+                      // A backslash escapes only \, ' and ".
+                      R"(SELECT * FROM X WHERE A = 'PCI\VEN')", R"(SELECT * FROM X WHERE A = 'end\')",
+                      "SELECT * FROM X WHERE A == 'a'", "SELECT * FROM X WHERE A < 'a'"));
+
+TEST(WqlQuote, IsTheInverseOfTheParser) {
+  for (std::string text : {"plain", R"(a\b)", "it's", "\"q\"", R"(\\'')", ""}) {
+    auto q = sim::parseWql("SELECT * FROM X WHERE A = '" + sim::wqlQuote(text) + "'");
+    ASSERT_TRUE(q.has_value()) << text;
+    EXPECT_EQ(sim::toUtf8(q->where[0].literal.s), text);
+  }
+}
+
+TEST(ObjectPath, Forms) {
+  auto p = sim::parseObjectPath(
+      R"(Win32_NetworkAdapter.CreationClassName="Win32_NetworkAdapter",DeviceID="7")");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->className, "Win32_NetworkAdapter");
+  ASSERT_EQ(p->keys.size(), 2u);
+  EXPECT_EQ(sim::toUtf8(p->keys[1].second.s), "7");
+
+  p = sim::parseObjectPath(R"(\\SIMHOST\root\cimv2:Win32_NetworkAdapterConfiguration.Index=3)");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(p->ns, "root\\cimv2");
+  ASSERT_EQ(p->keys.size(), 1u);
+  EXPECT_EQ(p->keys[0].second.i, 3);
+
+  p = sim::parseObjectPath(R"(WZ_FibrePortNPIVMethods.InstanceName="PCI\\VEN_1\\a\"b_0")");
+  ASSERT_TRUE(p.has_value());
+  EXPECT_EQ(sim::toUtf8(p->keys[0].second.s), "PCI\\VEN_1\\a\"b_0");
+
+  EXPECT_TRUE(sim::parseObjectPath("Win32_NetworkAdapter").has_value());
+  EXPECT_FALSE(sim::parseObjectPath("Win32_NetworkAdapter.DeviceID=\"7").has_value());
+  EXPECT_FALSE(sim::parseObjectPath("Win32_NetworkAdapter.DeviceID=\"7\" junk").has_value());
+}
+
+// ---- services over the host state -----------------------------------------------
+
+class SimServices : public wmitest::WmiHost {
+ protected:
+  void addObjects(sim::SimHost& h) override {
+    h.addNdisAdapter({"Tarvex 10G 'A' \\ #1", "{11111111-0000-0000-0000-000000000001}", wmitest::mac(1),
+                      wmitest::mac(1)});
+    h.addNdisAdapter({"Tarvex 10G", "{11111111-0000-0000-0000-000000000002}", wmitest::mac(2), wmitest::mac(2)});
+    h.addWmiInstance(sim::kNsCimv2, "Win32_NetworkAdapter",
+                     {{"DeviceID", Variant::ofStr(u"7")},
+                      {"MACAddress", Variant::ofStr(u"02:5A:1D:10:AB:01")},
+                      {"NetEnabled", Variant::ofBool(true)}});
+  }
+  void SetUp() override {
+    WmiHost::SetUp();
+    ASSERT_EQ(coInitializeEx(kCoInitMultithreaded), kS_OK);
+    std::unique_ptr<WmiLocator> loc;
+    ASSERT_EQ(createWbemLocator(loc), kS_OK);
+    ASSERT_EQ(loc->connectServer(u"root\\wmi", wmi_), kS_OK);
+    ASSERT_EQ(loc->connectServer(u"ROOT\\CIMV2", cimv2_), kS_OK);
+  }
+  void TearDown() override {
+    wmi_.reset();
+    cimv2_.reset();
+    coUninitialize();
+    WmiHost::TearDown();
+  }
+  // Instance names the query gives, or the failure.
+  std::pair<HResult, std::vector<std::string>> names(const std::u16string& q) {
+    std::unique_ptr<WmiEnumerator> en;
+    HResult hr = wmi_->execQuery(u"WQL", q, kWbemFlagForwardOnly | kWbemFlagReturnImmediately, en);
+    std::vector<std::string> out;
+    if (failed(hr)) return {hr, out};
+    std::vector<std::unique_ptr<WmiObject>> objs;
+    en->next(kWbemInfinite, 100, objs);
+    for (auto& o : objs) {
+      Variant v;
+      o->get(u"InstanceName", v);
+      out.push_back(sim::toUtf8(v.s));
+    }
+    return {hr, out};
+  }
+  std::unique_ptr<WmiServices> wmi_, cimv2_;
+};
+
+TEST_F(SimServices, QueriesMatchWholeLiteralsWithoutRegardToCase) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier").second, (V{"Tarvex 10G 'A' \\ #1", "Tarvex 10G"}));
+  EXPECT_EQ(names(uR"(SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'tarvex 10g \'a\' \\ #1')").second,
+            V{"Tarvex 10G 'A' \\ #1"});
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G'").second,
+            V{"Tarvex 10G"});
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName <> 'Tarvex 10G'").second,
+            V{"Tarvex 10G 'A' \\ #1"});
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G' AND NdisVlanId = 1")
+                .second,
+            V{});
+}
+
+TEST_F(SimServices, RefusesMalformedQueriesAndUnknownNames) {
+  // The unescaped name would end the literal at its quote.
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G 'A' \\ #1'").first,
+            kWBEM_E_INVALID_QUERY);
+  EXPECT_EQ(names(uR"(SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G \'A\' \ #1')").first,
+            kWBEM_E_INVALID_QUERY);
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_NoSuchClass").first, kWBEM_E_INVALID_CLASS);
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE NoSuchProperty = 1").first, kWBEM_E_INVALID_QUERY);
+  std::unique_ptr<WmiEnumerator> en;
+  EXPECT_EQ(wmi_->execQuery(u"SQL", u"SELECT * FROM MSNdis_VlanIdentifier", 0, en), kWBEM_E_INVALID_QUERY_TYPE);
+}
+
+TEST_F(SimServices, SelectListAndTypedProperties) {
+  std::unique_ptr<WmiEnumerator> en;
+  ASSERT_EQ(wmi_->execQuery(u"WQL", u"SELECT NdisPermanentAddress FROM MSNdis_EthernetPermanentAddress", 0, en), 0);
+  std::vector<std::unique_ptr<WmiObject>> objs;
+  EXPECT_EQ(en->next(kWbemInfinite, 3, objs), kWBEM_S_FALSE);  // two of three
+  ASSERT_EQ(objs.size(), 2u);
+  Variant v;
+  EXPECT_EQ(objs[0]->get(u"InstanceName", v), kWBEM_E_NOT_FOUND);  // not selected
+  ASSERT_EQ(objs[0]->get(u"ndispermanentaddress", v), kS_OK);
+  ASSERT_EQ(v.vt, VT_UNKNOWN);
+  Variant addr;
+  ASSERT_EQ(v.obj->get(u"Address", addr), kS_OK);
+  EXPECT_EQ(addr.vt, VT_ARRAY | VT_UI1);
+  ASSERT_EQ(addr.elems.size(), 6u);
+  EXPECT_EQ(addr.elems[5].i, 1);
+  ASSERT_EQ(objs[0]->get(u"__RELPATH", v), kS_OK);
+  EXPECT_EQ(sim::toUtf8(v.s), R"(MSNdis_EthernetPermanentAddress.InstanceName="Tarvex 10G 'A' \\ #1")");
+}
+
+TEST_F(SimServices, MethodsChangeTheHostAndAreRecorded) {
+  std::unique_ptr<WmiObject> out;
+  const std::u16string path = uR"(Win32_NetworkAdapter.CreationClassName="Win32_NetworkAdapter",DeviceID="7")";
+  ASSERT_EQ(cimv2_->execMethod(path, u"Disable", nullptr, &out), kS_OK);
+  Variant rv;
+  ASSERT_EQ(out->get(u"ReturnValue", rv), kS_OK);
+  EXPECT_EQ(rv.vt, VT_UI4);
+  EXPECT_EQ(rv.i, 0);
+
+  std::unique_ptr<WmiObject> obj;
+  ASSERT_EQ(cimv2_->getObject(uR"(Win32_NetworkAdapter.DeviceID="7")", obj), kS_OK);
+  Variant enabled;
+  ASSERT_EQ(obj->get(u"NetEnabled", enabled), kS_OK);
+  EXPECT_EQ(enabled.vt, VT_BOOL);
+  EXPECT_EQ(enabled.i, 0);
+
+  sim::read([](const sim::Node& r) {
+    const sim::Node* calls = r.child("wmi")->child("calls");
+    ASSERT_NE(calls, nullptr);
+    ASSERT_EQ(calls->all("call").size(), 1u);
+    EXPECT_EQ(calls->all("call")[0]->get("method"), "Win32_NetworkAdapter.Disable");
+  });
+
+  EXPECT_EQ(cimv2_->execMethod(uR"(Win32_NetworkAdapter.DeviceID="8")", u"Enable", nullptr, &out), kWBEM_E_NOT_FOUND);
+  EXPECT_EQ(cimv2_->execMethod(path, u"Reboot", nullptr, &out), kWBEM_E_INVALID_METHOD);
+  EXPECT_EQ(cimv2_->execMethod(u"Win32_NetworkAdapter.DeviceID=\"7", u"Enable", nullptr, &out),
+            kWBEM_E_INVALID_OBJECT_PATH);
+}
+
+TEST_F(SimServices, MethodInputFollowsTheSignature) {
+  std::unique_ptr<WmiObject> cls, in;
+  ASSERT_EQ(wmi_->getObject(u"WZ_FibrePortNPIVMethods", cls), kS_OK);
+  ASSERT_TRUE(cls->isClass());
+  ASSERT_EQ(cls->getMethod(u"WZGetXGMACStatistics", &in, nullptr), kS_OK);
+  ASSERT_NE(in, nullptr);
+  std::unique_ptr<WmiObject> args;
+  ASSERT_EQ(in->spawnInstance(args), kS_OK);
+  EXPECT_EQ(args->put(u"DataLength", Variant::ofI4(1024)), kS_OK);
+  EXPECT_EQ(args->put(u"DataLength", Variant::ofStr(u"1024")), kWBEM_E_TYPE_MISMATCH);
+  EXPECT_EQ(args->put(u"NoSuchParameter", Variant::ofI4(1)), kWBEM_E_NOT_FOUND);
+  EXPECT_EQ(cls->getMethod(u"NoSuchMethod", &in, nullptr), kWBEM_E_NOT_FOUND);
+}
+
+TEST_F(SimServices, FaultsOnDemand) {
+  sim::update([](sim::Node& r) {
+    sim::setFault(r, "wmi.ExecQuery", 0x80041001u, "MSNdis_VlanIdentifier");
+    sim::setFault(r, "wmi.ExecMethod", 0x80041003u, "Enable");
+  });
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier").first, kWBEM_E_FAILED);
+  EXPECT_EQ(names(u"SELECT * FROM MSNdis_HardwareStatus").first, kS_OK);
+  std::unique_ptr<WmiObject> out;
+  EXPECT_EQ(cimv2_->execMethod(uR"(Win32_NetworkAdapter.DeviceID="7")", u"Enable", nullptr, &out),
+            static_cast<HResult>(0x80041003u));
+}
+
+TEST_F(SimServices, CallsNeedComOnTheCallingThread) {
+  coUninitialize();
+  std::unique_ptr<WmiEnumerator> en;
+  EXPECT_EQ(wmi_->execQuery(u"WQL", u"SELECT * FROM MSNdis_VlanIdentifier", 0, en), kCO_E_NOTINITIALIZED);
+  ASSERT_EQ(coInitializeEx(kCoInitMultithreaded), kS_OK);  // for TearDown
+}
+
+TEST(SimSchema, BuilderRefusesUnknownClassesAndProperties) {
+  sim::Node root("host");
+  EXPECT_THROW(sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_NoSuchClass", {}), std::invalid_argument);
+  EXPECT_THROW(sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier", {{"Vlan", Variant::ofI4(1)}}),
+               std::invalid_argument);
+  EXPECT_THROW(
+      sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier", {{"NdisVlanId", Variant::ofStr(u"1")}}),
+      std::invalid_argument);
+  sim::addWmiClass(root, {"root\\virtualization", "Msvm_ComputerSystem", {{"Name", VT_BSTR, true}}, {}});
+  EXPECT_TRUE(sim::wmiNamespaceExists(root, "root\\virtualization"));
+  EXPECT_NO_THROW(
+      sim::addWmiInstance(root, "root\\virtualization", "Msvm_ComputerSystem", {{"Name", Variant::ofStr(u"h")}}));
+}
+
+TEST(SimVariants, SurviveTheStateRoundTrip) {
+  auto emb = std::make_shared<WmiObject>(u"MSNdis_NetworkAddress", false);
+  const uint8_t bytes[] = {1, 2, 255};
+  emb->addProperty(u"Address", VT_ARRAY | VT_UI1, Variant::ofBytes(bytes));
+  const Variant cases[] = {Variant::ofStr(u"a\\'b \u00e9"), Variant::ofI4(-5),  Variant::ofUI4(0xFFFFFFFFu),
+                           Variant::ofUI2(3),                Variant::ofBool(true), Variant::null(),
+                           Variant::ofStrArray({u"1.2.3.4", u""}), Variant::ofObject(emb)};
+  for (const Variant& v : cases) {
+    sim::Node n("prop");
+    sim::writeVariant(n, v);
+    Variant back = sim::readVariant(n);
+    EXPECT_EQ(back.vt, v.vt);
+    EXPECT_EQ(back.i, v.i);
+    EXPECT_EQ(back.s, v.s);
+    EXPECT_EQ(back.elems.size(), v.elems.size());
+    if (v.obj) {
+      Variant a;
+      ASSERT_EQ(back.obj->get(u"Address", a), kS_OK);
+      ASSERT_EQ(a.elems.size(), 3u);
+      EXPECT_EQ(a.elems[2].i, 255);
+    }
+  }
+}
+
+}  // namespace
