@@ -364,6 +364,105 @@ CNA_API CNA_STATUS cnaIsChipResetSupported(CNA_HANDLE adapterHandle, CNA_BOOL* s
 /* Carries the board's boot-code defaults from the old flash image into the
  * new one (changed in place); 28 when that fails. */
 CNA_API CNA_STATUS cnawzfuPreserveKTPDefaults(const uint8_t* oldImage, uint8_t* newImage, uint32_t length);
+/* adapter properties */
+/* One adapter described: identity, versions, PCI identity, driver and port
+ * counts. Texts are NUL-terminated; the record is zeroed before it is filled. */
+typedef struct adapterProperties {
+  uint8_t nodeWWN[8];
+  char manufacturer[64];
+  char model[32];
+  char serialNumber[32];
+  char driverDescription[128];
+  char driverName[32];
+  char driverVersion[32];      /* empty: no driver */
+  char mpiFirmwareVersion[32]; /* "%d.%d.%d" or "NA" */
+  char pxeVersion[32];         /* NIC boot-code versions, "N/A" when unreadable */
+  char fcodeVersion[32];
+  char efiVersion[32];
+  char optionRomVersion[32];
+  char firmwareVersion[32];
+  char deviceIDText[32];       /* "%X" of the PCI device ID */
+  char chipRevisionText[32];
+  uint32_t PhysicalPortIDCount;
+  uint32_t portCount;
+  uint32_t adapterNumber;
+  uint16_t chipRevisionCode;
+  uint16_t vendorID;
+  uint16_t deviceID;
+  uint16_t subsysVendorID;
+  uint16_t subsysID;
+  char nodeFirmwareVersion[32];
+  char nodeVersion[32];
+  char libraryVersion[32];
+  char teamingDriverVersion[32];
+  char teamingDriverName[32];
+  char teamingDriverDate[32];
+  char vpdFN[32];
+  char flashVersion[32];       /* "%d.%d.%2.2d" */
+  uint8_t reserved[64];
+} adapterProperties;
+CNA_STATIC_ASSERT(sizeof(adapterProperties) == 928, "adapterProperties is 928 bytes");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, nodeWWN) == 0, "adapterProperties.nodeWWN");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, manufacturer) == 8, "adapterProperties.manufacturer");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, model) == 72, "adapterProperties.model");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, serialNumber) == 104, "adapterProperties.serialNumber");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, driverDescription) == 136, "adapterProperties.driverDescription");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, driverName) == 264, "adapterProperties.driverName");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, driverVersion) == 296, "adapterProperties.driverVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, mpiFirmwareVersion) == 328, "adapterProperties.mpiFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, pxeVersion) == 360, "adapterProperties.pxeVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, fcodeVersion) == 392, "adapterProperties.fcodeVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, efiVersion) == 424, "adapterProperties.efiVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, optionRomVersion) == 456, "adapterProperties.optionRomVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, firmwareVersion) == 488, "adapterProperties.firmwareVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, deviceIDText) == 520, "adapterProperties.deviceIDText");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, chipRevisionText) == 552, "adapterProperties.chipRevisionText");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, PhysicalPortIDCount) == 584, "adapterProperties.PhysicalPortIDCount");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, portCount) == 588, "adapterProperties.portCount");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, adapterNumber) == 592, "adapterProperties.adapterNumber");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, chipRevisionCode) == 596, "adapterProperties.chipRevisionCode");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, vendorID) == 598, "adapterProperties.vendorID");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, deviceID) == 600, "adapterProperties.deviceID");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, subsysVendorID) == 602, "adapterProperties.subsysVendorID");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, subsysID) == 604, "adapterProperties.subsysID");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, nodeFirmwareVersion) == 606, "adapterProperties.nodeFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, nodeVersion) == 638, "adapterProperties.nodeVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, libraryVersion) == 670, "adapterProperties.libraryVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, teamingDriverVersion) == 702, "adapterProperties.teamingDriverVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, teamingDriverName) == 734, "adapterProperties.teamingDriverName");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, teamingDriverDate) == 766, "adapterProperties.teamingDriverDate");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, vpdFN) == 798, "adapterProperties.vpdFN");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, flashVersion) == 830, "adapterProperties.flashVersion");
+CNA_STATIC_ASSERT(offsetof(adapterProperties, reserved) == 862, "adapterProperties.reserved");
+
+/* VPD keywords of an adapter: the identifier string first (keyword "00"),
+ * then one record per keyword found, at most CNA_VPD_MAX_KEYWORDS. */
+#define CNA_VPD_MAX_KEYWORDS 30
+typedef struct vpdKeywordRecord {
+  char keyword[4];
+  char data[128];
+  char description[81];
+} vpdKeywordRecord;
+typedef struct vpdKeywordList {
+  uint32_t count;
+  vpdKeywordRecord records[CNA_VPD_MAX_KEYWORDS];
+} vpdKeywordList;
+CNA_STATIC_ASSERT(sizeof(vpdKeywordRecord) == 213, "vpdKeywordRecord is 213 bytes");
+CNA_STATIC_ASSERT(offsetof(vpdKeywordRecord, data) == 4, "vpdKeywordRecord.data");
+CNA_STATIC_ASSERT(offsetof(vpdKeywordRecord, description) == 132, "vpdKeywordRecord.description");
+CNA_STATIC_ASSERT(offsetof(vpdKeywordList, records) == 4, "vpdKeywordList.records");
+CNA_STATIC_ASSERT(sizeof(vpdKeywordList) == 6396, "vpdKeywordList is 6396 bytes");
+
+/* The port-properties record (880 bytes) comes with the port functions. */
+struct cnaPortProperties;
+
+/* 31 when the maker's NIC driver is not installed: the record then says
+ * "Not Installed". */
+CNA_API CNA_STATUS cnaGetAdapterProperties(CNA_HANDLE adapterHandle, adapterProperties* properties);
+/* The port properties of every physical port in a new array (release it
+ * with cnaFreeMem); 30 when only some ports answered, their records first. */
+CNA_API CNA_STATUS cnaGetAdapterPorts(CNA_HANDLE adapterHandle, struct cnaPortProperties** ports, uint32_t* count);
+CNA_API CNA_STATUS cnaGetAdapterVPDInfo(CNA_HANDLE adapterHandle, vpdKeywordList* info);
 
 /* One host network interface. Fields a road does not fill are zero. */
 typedef struct cnaInterface {

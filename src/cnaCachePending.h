@@ -1,6 +1,6 @@
-// Records of the adapter-properties and port-properties units
-// that the cache embeds. Placeholder until those units' own definitions land
-// in netMIVOAPI.h: delete this file (and cnaCachePending.cpp) then.
+// The record of the port-properties unit that the cache embeds. Placeholder
+// until that unit's own definition lands in netMIVOAPI.h: delete this file
+// (and cnaCachePending.cpp) then.
 #pragma once
 
 #include "netMIVOAPI.h"
@@ -11,45 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-
-// The properties of one adapter.
-struct adapterProperties {
-  uint8_t nodeWWN[8];
-  char manufacturer[64];
-  char model[32];
-  char serialNumber[32];
-  char driverDescription[128];
-  char driverName[32];
-  char driverVersion[32];
-  char mpiFirmwareVersion[32];
-  char pxeVersion[32];
-  char fcodeVersion[32];
-  char efiVersion[32];
-  char optionRomVersion[32];
-  char firmwareVersion[32];
-  char deviceIDText[32];
-  char chipRevisionText[32];
-  uint32_t PhysicalPortIDCount;
-  uint32_t portCount;
-  uint32_t adapterNumber;
-  uint16_t chipRevisionCode;
-  uint16_t vendorID;
-  uint16_t deviceID;
-  uint16_t subsysVendorID;
-  uint16_t subsysID;
-  char nodeFirmwareVersion[32];
-  char nodeVersion[32];
-  char libraryVersion[32];
-  char teamingDriverVersion[32];
-  char teamingDriverName[32];
-  char teamingDriverDate[32];
-  char vpdFN[32];
-  char flashVersion[32];
-  uint8_t reserved[64];
-};
-static_assert(sizeof(adapterProperties) == 928);
-static_assert(offsetof(adapterProperties, serialNumber) == 104);
-static_assert(offsetof(adapterProperties, PhysicalPortIDCount) == 584);
 
 // The properties of one port; sub-records of the settings are kept as bytes.
 struct cnaPortProperties {
@@ -105,19 +66,7 @@ static_assert(offsetof(cnaPortProperties, maxJumboBuffers) == 796);
 static_assert(offsetof(cnaPortProperties, DefaultPhysicalAddr) == 816);
 
 // ---- functions of other units that the cache build calls ----------------------
-// VPD keyword list of the VPD readers: a count and up to 30 keyword records.
-struct vpdKeyword {
-  char keyword[4];
-  char value[128];
-  char description[81];
-};
-static_assert(sizeof(vpdKeyword) == 213);
-struct vpdKeywordList {
-  uint32_t count;
-  vpdKeyword keywords[30];
-};
-static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 + 2);
-
+// The VPD keyword list is the interface's (netMIVOAPI.h).
 struct cnaVTDriverInfo;
 
 extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle);

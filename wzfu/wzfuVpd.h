@@ -5,6 +5,7 @@
 // option-ROM update path (1, 2, 160 to 164); WzfuCopy picks texts and statuses.
 #pragma once
 
+#include "netMIVOAPI.h"
 #include "wzfuCopy.h"
 
 #include <cstddef>
@@ -17,20 +18,12 @@ constexpr uint8_t kVpdReadOnlyTag = 0x90;
 constexpr uint8_t kVpdReadWriteTag = 0x91;
 constexpr uint8_t kVpdEndTag = 0x78;
 
-struct vpdKeywordRecord {
-  char keyword[4];
-  char data[128];
-  char description[81];
-};
+// The keyword records are the interface's own (netMIVOAPI.h).
 static_assert(sizeof(vpdKeywordRecord) == 213);
 static_assert(offsetof(vpdKeywordRecord, data) == 4);
 static_assert(offsetof(vpdKeywordRecord, description) == 132);
 
-constexpr uint32_t kVpdMaxRecords = 30;
-struct vpdKeywordList {
-  uint32_t count;
-  vpdKeywordRecord records[kVpdMaxRecords];
-};
+constexpr uint32_t kVpdMaxRecords = CNA_VPD_MAX_KEYWORDS;
 static_assert(offsetof(vpdKeywordList, records) == 4);
 static_assert(sizeof(vpdKeywordList) == 6396);
 
