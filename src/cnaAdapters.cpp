@@ -246,6 +246,11 @@ CNA_STATUS initAdapterIdentifiers() {
   return result;
 }
 
+void mvForEachEthernetDevice(const char* who,
+                             const std::function<bool(uint32_t instance, uint32_t handle, const char* serial)>& fn) {
+  scanEthernetDevices(who, [&](const ScanDevice& d) { return fn(d.instance, d.handle, d.serial); });
+}
+
 // ---- handle checks ------------------------------------------------------------
 
 CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHandle) {

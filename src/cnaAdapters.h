@@ -6,6 +6,7 @@
 #include "cnaRecords.h"
 
 #include <cstdint>
+#include <functional>
 
 // The serial's number for the life of the process; 0 when gProcessLock
 // cannot be taken. Once 128 serials are held, new ones share one number
@@ -19,6 +20,11 @@ CNA_STATUS validateAdapterHandle(uint32_t adapterHandle, adapterData** record);
 // A device-management handle of the adapter's device, rebinding the record
 // when the device was renumbered; 10 when no device has the serial.
 CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHandle);
+// Visits every open device of the Ethernet function in instance order (the
+// scan of the opens); fn answers true to keep the device open and end the
+// scan, else the device is closed again.
+void mvForEachEthernetDevice(const char* who,
+                             const std::function<bool(uint32_t instance, uint32_t handle, const char* serial)>& fn);
 // The adapter's hba number in the property file, appending the adapter when
 // the file does not know it yet.
 CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNumber);

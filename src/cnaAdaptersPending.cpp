@@ -88,24 +88,6 @@ PENDING CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, 
   return CNA_STATUS_SUCCESS;
 }
 
-// ---- NIC-driver adapters ------------------------------------------------------
-
-PENDING CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHandle) {
-  adapterData* rec = nullptr;
-  if (cnaParseAdapterHandle(adapterHandle, &rec) != 0) return CNA_STATUS_INVALID_HANDLE;
-  WZ_HANDLE h = nullptr;
-  WZ_STATUS st = cna_open_handle(rec->nicDeviceName, &h);
-  if (st != WZ_STATUS_SUCCESS) return cnaMapWZToolsStatus(st);
-  char serial[WZ_TEXT_LEN] = {};
-  st = wz_get_serial_id(h, serial);
-  if (st != WZ_STATUS_SUCCESS || std::strncmp(serial, rec->serialNumber, sizeof rec->serialNumber) != 0) {
-    cna_close_handle(h);
-    return st != WZ_STATUS_SUCCESS ? cnaMapWZToolsStatus(st) : CNA_STATUS_INVALID_HANDLE;
-  }
-  *deviceHandle = h;
-  return CNA_STATUS_SUCCESS;
-}
-
 // ---- flash-update library -------------------------------------------------------
 
 PENDING int wzfuPreserveKTPDefaults(const uint8_t*, uint8_t*, uint32_t) { return -1; }

@@ -37,9 +37,7 @@ const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node)
 // The port's permanent MAC from the flash MAC block (8-byte slot, 2 bytes clear).
 CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]);
 
-// ---- NIC-driver adapters ----------------------------------------------------
-// Opens the NIC library device of a kind-3 adapter whose serial still matches.
-CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHandle);
+#include "cnaAdapterVersions.h"
 
 // ---- flash-update library ---------------------------------------------------
 int wzfuPreserveKTPDefaults(const uint8_t* oldChain, uint8_t* newChain, uint32_t size);
