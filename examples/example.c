@@ -4,13 +4,73 @@
  * simulated host's embedded default machine.
  */
 #include <stdio.h>
+#include <string.h>
 
 #include "netMIVOAPI.h"
+
+/* The library tells where its data comes from only in its event log, so the
+ * example keeps one and prints the lines that matter. */
+static const char kLogFile[] = "netmivo-example.log";
+
+static void printLogLines(const char* label, const char* marker) {
+  char line[1100];
+  FILE* log = fopen(kLogFile, "r");
+  if (log == NULL) return;
+  while (fgets(line, sizeof line, log) != NULL) {
+    const char* at = strstr(line, marker);
+    if (at != NULL) printf("%-16s: %s", label, at);
+  }
+  fclose(log);
+}
+
+/* The chip family of an open adapter, or the status text of the first test
+ * that fails. */
+static const char* adapterFamily(CNA_HANDLE adapter) {
+  static const struct {
+    const char* name;
+    CNA_STATUS (*test)(CNA_HANDLE, CNA_BOOL*);
+  } families[] = {
+      {"Dravent", cnaGetIsDraventAdapter}, {"R4V", cnaGetIsR4VAdapter},
+      {"Corla", cnaGetIsCorlaAdapter},     {"Brisa", cnaGetIsBrisaAdapter},
+  };
+  size_t i;
+  for (i = 0; i < sizeof families / sizeof families[0]; ++i) {
+    CNA_BOOL answer = 0;
+    CNA_STATUS status = families[i].test(adapter, &answer);
+    if (status != 0) return cnaGetStatusDescription(status);
+    if (answer) return families[i].name;
+  }
+  return "unknown";
+}
+
+static void listAdapters(void) {
+  uint32_t count = 0, i;
+  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
+  if (status != 0) {
+    printf("adapters        : %s\n", cnaGetStatusDescription(status));
+    return;
+  }
+  printf("adapters        : %u\n", (unsigned)count);
+  for (i = 0; i < count; ++i) {
+    CNA_HANDLE adapter = 0;
+    status = cnaOpenAdapter(i, &adapter);
+    if (status != 0) {
+      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
+      continue;
+    }
+    printf("  adapter %u     : family %s\n", (unsigned)i, adapterFamily(adapter));
+    cnaCloseAdapter(adapter);
+  }
+}
 
 int main(void) {
   char version[32];
   uint32_t features = 0;
   CNA_STATUS status;
+
+  remove(kLogFile);
+  cnaSetEventLogFile(kLogFile);
+  cnaSetEventLogFilter(0);
 
   status = cnaLoadLibrary();
   if (status != 0) {
@@ -26,6 +86,23 @@ int main(void) {
   else
     printf("API features    : %s\n", cnaGetStatusDescription(status));
 
+  printLogLines("demo mode", "DemoMode is ");
+
+  listAdapters();
+
+  {
+    /* An alias read opens the shared property file. */
+    char alias[64];
+    CNA_HANDLE adapter = 0;
+    if (cnaOpenAdapter(0, &adapter) == 0) {
+      cnaGetAdapterAlias(adapter, alias, sizeof alias);
+      cnaCloseAdapter(adapter);
+    }
+    printLogLines("property file", "Opening shared properties file ");
+  }
+
   cnaFreeLibrary();
+  cnaSetEventLogFilter(5);
+  remove(kLogFile);
   return 0;
 }

@@ -331,6 +331,40 @@ CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */
 /* @section adapters */
+/* adapters */
+/* An adapter is the set of ports that share one serial number. Adapter
+ * handles come from the opens and are released with cnaCloseAdapter. */
+CNA_API CNA_STATUS cnaGetNumberOfAdapters(uint32_t* count);
+/* 9 when the index is not below the number of adapters. */
+CNA_API CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterHandle);
+/* The adapter that owns a port with this MAC; portIndex (may be NULL)
+ * receives the port's index on the adapter. An all-zero MAC finds nothing. */
+CNA_API CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHandle, uint32_t* portIndex);
+/* The adapter whose node WWN (or, from the cache, a port WWN) is this WWN. */
+CNA_API CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle);
+CNA_API CNA_STATUS cnaCloseAdapter(CNA_HANDLE adapterHandle);
+/* Aliases of at most 31 characters, without line breaks, kept in the
+ * property file. */
+CNA_API CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias);
+CNA_API CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size);
+/* Chip families of an adapter: the Get form answers a status and writes
+ * 1 or 0; the Is form answers the byte itself, 0 when the test fails. */
+CNA_API CNA_STATUS cnaGetIsR4VGenerationAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsR4VAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsBrisaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsCorlaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_STATUS cnaGetIsDraventAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+CNA_API CNA_BOOL cnaIsR4VGenerationAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsR4VAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsBrisaAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsCorlaAdapter(CNA_HANDLE adapterHandle);
+CNA_API CNA_BOOL cnaIsDraventAdapter(CNA_HANDLE adapterHandle);
+/* Always answers 0 in *supported. */
+CNA_API CNA_STATUS cnaIsChipResetSupported(CNA_HANDLE adapterHandle, CNA_BOOL* supported);
+/* Carries the board's boot-code defaults from the old flash image into the
+ * new one (changed in place); 28 when that fails. */
+CNA_API CNA_STATUS cnawzfuPreserveKTPDefaults(const uint8_t* oldImage, uint8_t* newImage, uint32_t length);
+
 /* One host network interface. Fields a road does not fill are zero. */
 typedef struct cnaInterface {
   MACADDR currentMAC;        /* the interface's current address */
@@ -381,6 +415,20 @@ CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
 CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
 /* The interface of the maker's physical port behind a port handle. */
 CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
+/* cache of CNA ports */
+/* Cache-data mode: opens and getters answer from the cache that
+ * cnaRefreshCacheData builds. The switch needs no loaded library. */
+CNA_API CNA_STATUS cnaSetCacheDataMode(uint8_t on);
+CNA_API uint8_t cnaIsCacheDataMode(void);
+/* 0 outside cache-data mode (nothing touched), else the OR of the build
+ * steps' statuses. */
+CNA_API CNA_STATUS cnaRefreshCacheData(void);
+CNA_API CNA_STATUS cnaRefreshCacheIfIpInfo(void);
+/* 20 outside cache-data mode (only the cached interface list is released). */
+CNA_API CNA_STATUS cnaDeleteCacheData(void);
+/* A copy of the cached host-interface list (release with cnaFreeMem);
+ * refresh 1, or no cache-data mode, takes the list again. */
+CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 /* @end adapters */
 
 /* ---- ports and per-port settings ----------------------------------------- */

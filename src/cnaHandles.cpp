@@ -4,8 +4,10 @@
 #include "cnaHandles.h"
 
 #include "cnaLog.h"
+#include "cnaWZMIVO.h"
 #include "wzLock.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -165,4 +167,40 @@ void cnaResetHandleList() {
   if (gHandleHead) abandonedLists().push_back(gHandleHead);
   gHandleHead = nullptr;
   gLastHandle = 1;
+}
+
+namespace {
+
+bool ownsDevice(uint8_t backEnd, uint32_t deviceHandle) {
+  return backEnd == CNA_BACKEND_MVLIB && deviceHandle != 0 && deviceHandle != 0x0FFFFF00u;
+}
+
+}  // namespace
+
+void cnaReleaseHandleList() {
+  cnaHandleNode* head = nullptr;
+  {
+    wzLockGuard lock(gProcessLock);
+    if (!lock.taken()) {
+      LOG_ERROR("error locking gProcessLock");
+      return;
+    }
+    head = gHandleHead;
+    gHandleHead = nullptr;
+    gLastHandle = 1;
+  }
+  // Released outside the lock: a port-test worker may be waiting for it.
+  while (head) {
+    cnaHandleNode* next = head->next;
+    if (head->type == CNA_HANDLE_ADAPTER && ownsDevice(head->data.adapter.backEnd, head->data.adapter.deviceHandle))
+      mvMVCloseDevice(head->data.adapter.deviceHandle);
+    else if (head->type == CNA_HANDLE_PORT && ownsDevice(head->data.port.portBackEnd, head->data.port.deviceHandle))
+      mvMVCloseDevice(head->data.port.deviceHandle);
+    else if (head->type == CNA_HANDLE_TEST) {
+      if (head->data.test.worker) stopThread(head->data.test.worker);
+      std::free(head->data.test.workerData);
+    }
+    delete head;
+    head = next;
+  }
 }

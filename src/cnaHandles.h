@@ -36,5 +36,9 @@ CNA_STATUS cnaGetTestHandleData(uint32_t handle, cnaPortTestRecord** out);
 CNA_STATUS cnaDeleteHandle(uint32_t handle);
 // Forgets every node without releasing it (records handed out stay readable).
 void cnaResetHandleList();
+// Empties the table and releases every node: device-management handles of
+// adapter and port records are closed, port-test workers are stopped and their
+// data (malloc'd) released. Numbering starts again at 1.
+void cnaReleaseHandleList();
 // The caller holds gProcessLock.
 cnaHandleNode* cnaNewHandle(uint32_t type);

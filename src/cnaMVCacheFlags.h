@@ -1,4 +1,5 @@
-// The cache module's process-wide switches that other units read: the
+// The cache module's process-wide switches that other units read (defined
+// in cnaMVCache.cpp): the
 // cache-data mode and the first-refresh-running byte.
 #pragma once
 

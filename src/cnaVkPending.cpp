@@ -35,9 +35,6 @@ CNA_WEAK CNA_STATUS vkGetFlashRegion(WZ_HANDLE, uint8_t, uint8_t** buffer, uint3
   if (size) *size = 0;
   return CNA_STATUS_NOT_SUPPORTED;
 }
-CNA_WEAK uint32_t cnaGetVPDInfoFromBuffer(const uint8_t*, uint32_t, vpdKeywordList*) {
-  return CNA_STATUS_NOT_SUPPORTED;
-}
 
 // The family test on the record's own device ID.
 extern "C" CNA_WEAK uint8_t cnaIsR4VPort(uint32_t portHandle) {

@@ -42,10 +42,8 @@ CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t
 CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias);
 
 // Flash services: a whole region of a NIC-driver device (the caller frees the
-// buffer with std::free), and the VPD parser.
-struct vpdKeywordList;
+// buffer with std::free).
 CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
-uint32_t cnaGetVPDInfoFromBuffer(const uint8_t* buffer, uint32_t size, vpdKeywordList* out);
 
 // Per-port family exports and the device-management back-end.
 extern "C" uint8_t cnaIsR4VPort(uint32_t portHandle);

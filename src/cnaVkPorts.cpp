@@ -9,6 +9,7 @@
 #include "cnaTeams.h"
 #include "cnaUtil.h"
 #include "cnaVkPending.h"
+#include "cnaVpd.h"
 #include "netMIVOAPIMain.h"
 #include "plat/clock.h"
 

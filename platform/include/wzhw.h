@@ -10,12 +10,18 @@ namespace wzhw {
 constexpr uint16_t kVendorId = 0x1D5A;
 constexpr uint16_t kOtherVendorId = 0x10EC;  // a plain NIC of another maker
 
+// Each R4V-generation family's IDs are one consecutive run, its PCI functions
+// in the order NIC, FCoE, iSCSI, then a fourth NIC function.
 // R4V family: four device IDs.
-constexpr uint16_t kR4VIds[4] = {0x8020, 0x8021, 0x8022, 0x8028};
-// Corla family: one consecutive run of four.
+constexpr uint16_t kR4VIds[4] = {0x8020, 0x8021, 0x8022, 0x8023};
+// Corla family: one consecutive run of four; its FC function stands apart and
+// is known only to the flash-update library's family test.
 constexpr uint16_t kCorlaIds[4] = {0x8030, 0x8031, 0x8032, 0x8033};
-// Brisa family: four device IDs.
-constexpr uint16_t kBrisaIds[4] = {0x8040, 0x8042, 0x8044, 0x8046};
+constexpr uint16_t kCorlaFcId = 0x8038;
+// Brisa family: four device IDs. The flash-update library's family test takes
+// the run one further (kBrisaFlashRun IDs from kBrisaIds[0]).
+constexpr uint16_t kBrisaIds[4] = {0x8040, 0x8041, 0x8042, 0x8043};
+constexpr uint16_t kBrisaFlashRun = 5;
 // Dravent family: the adapter's own ID and, next to it, its converged
 // (FCoE) function's ID.
 constexpr uint16_t kDraventAdapterId = 0x0710;

@@ -34,7 +34,7 @@ TEST(ChipFamilies, MembershipOfEveryKnownId) {
     EXPECT_TRUE(isDraventDeviceId(id));
     EXPECT_FALSE(isR4VGenerationDeviceId(id) || isBrisaDeviceId(id));
   }
-  for (uint16_t id : {0x0000, 0xFFFF, 0x8023, 0x8034, 0x8041, 0x0712}) {
+  for (uint16_t id : {0x0000, 0xFFFF, 0x8024, 0x8038, 0x8044, 0x0712}) {
     EXPECT_FALSE(isR4VDeviceId(id) || isCorlaDeviceId(id) || isBrisaDeviceId(id) || isDraventDeviceId(id) ||
                  isR4VGenerationDeviceId(id))
         << std::hex << id;

@@ -1,0 +1,66 @@
+// Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
+// ports (16 and 64 two-port Dravent adapters).
+#include "cnaMVCache.h"
+#include "netMIVOAPI.h"
+#include "sim/SimHost.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+void installHost(uint32_t ports) {
+  static std::string dir;
+  if (!dir.empty()) std::filesystem::remove_all(dir);
+  dir = (std::filesystem::temp_directory_path() / ("bench_cache_" + std::to_string(ports))).string();
+  std::filesystem::create_directories(dir);
+  sim::SimHost h = sim::SimHost::create(dir);
+  h.setTimeScale(0);
+  for (uint32_t i = 0; i < ports / 2; ++i) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "DRV%05u", i);
+    h.addDraventAdapter(sim::makeDraventAdapter(serial, 2));
+  }
+  h.install();
+}
+
+void BM_RefreshCacheData(benchmark::State& state) {
+  installHost(static_cast<uint32_t>(state.range(0)));
+  cnaLoadLibrary();
+  cnaSetCacheDataMode(1);
+  for (auto _ : state) benchmark::DoNotOptimize(cnaRefreshCacheData());
+  cnaDeleteCacheData();
+  cnaSetCacheDataMode(0);
+  cnaFreeLibrary();
+}
+BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+// Count, open and close the first adapter from the cache of the default host.
+void BM_CachedAdapterRound(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "bench_cache_round").string();
+  std::filesystem::create_directories(dir);
+  sim::SimHost::defaultHost(dir).setTimeScale(0).install();
+  cnaLoadLibrary();
+  cnaSetCacheDataMode(1);
+  cnaRefreshCacheData();
+  for (auto _ : state) {
+    uint32_t count = 0, handle = 0;
+    cnaGetNumberOfAdapters(&count);
+    if (cnaOpenAdapter(0, &handle) == 0) cnaCloseAdapter(handle);
+    benchmark::DoNotOptimize(count);
+  }
+  cnaDeleteCacheData();
+  cnaSetCacheDataMode(0);
+  cnaFreeLibrary();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_CachedAdapterRound);
+
+}  // namespace

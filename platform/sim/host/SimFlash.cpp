@@ -1,0 +1,163 @@
+// Flash regions of the simulated adapters and the record of their writes.
+#include "sim/SimFlash.h"
+
+#include <stdexcept>
+
+namespace sim {
+
+namespace {
+
+constexpr const char* kHex = "0123456789abcdef";
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+void putLe16(Bytes& b, size_t at, uint32_t v) {
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void putLe32(Bytes& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+Node* regionNode(Node& adapter, uint32_t code) {
+  Node* flash = adapter.child("flash");
+  return flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
+}
+
+Node& adapterOrThrow(Node& root, std::string_view serial) {
+  Node* a = findAdapterBySerial(root, serial);
+  if (a == nullptr) throw std::invalid_argument("no adapter with serial " + std::string(serial));
+  return *a;
+}
+
+}  // namespace
+
+std::string bytesToHex(const Bytes& bytes) {
+  std::string s;
+  s.reserve(bytes.size() * 2);
+  for (uint8_t b : bytes) {
+    s.push_back(kHex[b >> 4]);
+    s.push_back(kHex[b & 0xF]);
+  }
+  return s;
+}
+
+std::optional<Bytes> bytesFromHex(std::string_view text) {
+  if (text.size() % 2 != 0) return std::nullopt;
+  Bytes out(text.size() / 2);
+  for (size_t i = 0; i < out.size(); ++i) {
+    const int hi = hexDigit(text[2 * i]), lo = hexDigit(text[2 * i + 1]);
+    if (hi < 0 || lo < 0) return std::nullopt;
+    out[i] = uint8_t(hi << 4 | lo);
+  }
+  return out;
+}
+
+Node* findAdapterBySerial(Node& root, std::string_view serial) {
+  Node* adapters = root.child("adapters");
+  return adapters ? adapters->find("adapter", "serial", serial, true) : nullptr;
+}
+const Node* findAdapterBySerial(const Node& root, std::string_view serial) {
+  const Node* adapters = root.child("adapters");
+  return adapters ? adapters->find("adapter", "serial", serial, true) : nullptr;
+}
+
+void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t attributes) {
+  Node* r = regionNode(adapter, code);
+  if (r == nullptr) r = &adapter.ensure("flash").add("region").setU("code", code);
+  r->setU("attributes", attributes).setU("size", data.size()).set("data", bytesToHex(data));
+}
+
+bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data) {
+  Node* r = regionNode(adapter, code);
+  if (r == nullptr) return false;
+  r->setU("size", data.size()).set("data", bytesToHex(data));
+  return true;
+}
+
+std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
+  const Node* flash = adapter.child("flash");
+  const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
+  if (r == nullptr) return std::nullopt;
+  auto data = bytesFromHex(r->get("data"));
+  if (!data) return std::nullopt;
+  data->resize(r->getU("size", data->size()), 0);
+  return data;
+}
+
+void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
+  Node& flash = adapter.ensure("flash");
+  if (table.empty())
+    flash.unset("layout");
+  else
+    flash.set("layout", bytesToHex(table));
+}
+
+Bytes flashLayoutTable(const Node& adapter) {
+  const Node* flash = adapter.child("flash");
+  if (flash != nullptr && flash->has("layout")) return bytesFromHex(flash->get("layout")).value_or(Bytes{});
+  std::vector<const Node*> regions;
+  if (flash != nullptr) regions = flash->all("region");
+  Bytes t(8 + 16 * regions.size(), 0);
+  putLe16(t, 0, uint32_t(flash ? flash->getU("tableVersion", 1) : 1));
+  putLe16(t, 2, uint32_t(16 * regions.size()));
+  uint32_t offset = 0;
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const uint32_t code = uint32_t(regions[i]->getU("code")) & 0xFF;
+    const uint32_t attributes = uint32_t(regions[i]->getU("attributes")) & 0xFF;
+    const uint32_t size = uint32_t(regions[i]->getU("size"));
+    putLe32(t, 8 + 16 * i, code | attributes << 24);
+    putLe32(t, 12 + 16 * i, size);
+    putLe32(t, 16 + 16 * i, offset);
+    offset += size;
+  }
+  return t;
+}
+
+std::vector<FlashWrite> flashWrites(const Node& adapter) {
+  std::vector<FlashWrite> out;
+  const Node* flash = adapter.child("flash");
+  if (flash == nullptr) return out;
+  for (const Node* w : flash->all("write"))
+    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), bytesFromHex(w->get("data")).value_or(Bytes{})});
+  return out;
+}
+
+void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data) {
+  Node& flash = adapter.ensure("flash");
+  const uint64_t seq = flash.getU("writes", 0) + 1;
+  flash.setU("writes", seq);
+  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", bytesToHex(data));
+}
+
+SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,
+                        uint8_t attributes) {
+  return host.edit([&](Node& root) { setFlashRegion(adapterOrThrow(root, serial), code, data, attributes); });
+}
+
+SimHost& setFlashLayoutBytes(SimHost& host, std::string_view serial, const Bytes& table) {
+  return host.edit([&](Node& root) { setFlashLayoutOverride(adapterOrThrow(root, serial), table); });
+}
+
+std::optional<Bytes> currentFlashRegion(std::string_view serial, uint32_t code) {
+  std::optional<Bytes> out;
+  read([&](const Node& root) {
+    if (const Node* a = findAdapterBySerial(root, serial)) out = flashRegion(*a, code);
+  });
+  return out;
+}
+
+std::vector<FlashWrite> currentFlashWrites(std::string_view serial) {
+  std::vector<FlashWrite> out;
+  read([&](const Node& root) {
+    if (const Node* a = findAdapterBySerial(root, serial)) out = flashWrites(*a);
+  });
+  return out;
+}
+
+}  // namespace sim

@@ -1,0 +1,64 @@
+// Flash of the maker's adapters in the simulated host. The flash belongs to
+// the adapter (all its ports see the same regions):
+//   adapter / flash [tableVersion, layout]
+//     region [code, attributes, size, data]
+//     write [seq, region, size, data]      one per region write that landed
+// data and layout are lower-case hexadecimal texts. layout, when present,
+// replaces the layout table the NIC library builds from the regions (broken
+// tables on demand).
+#pragma once
+
+#include "sim/SimHost.h"
+#include "sim/state.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+using Bytes = std::vector<uint8_t>;
+
+std::string bytesToHex(const Bytes& bytes);
+std::optional<Bytes> bytesFromHex(std::string_view text);
+
+// The adapter carrying that serial number.
+Node* findAdapterBySerial(Node& root, std::string_view serial);
+const Node* findAdapterBySerial(const Node& root, std::string_view serial);
+
+// Adds or replaces a region; its size is the size of data.
+void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t attributes = 0);
+// Replaces the bytes of an existing region, keeping its attributes; false
+// when the adapter has no such region.
+bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data);
+// The region's bytes, or nothing when the adapter has no such region.
+std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code);
+// Replaces the layout table with these bytes (empty: built from the regions again).
+void setFlashLayoutOverride(Node& adapter, const Bytes& table);
+
+// The layout table as the NIC library hands it out: u16 version, u16 byte
+// length of the entries, u32 0, then per region 16 bytes {code | attributes
+// << 24, size, offset in flash, 0}.
+Bytes flashLayoutTable(const Node& adapter);
+
+struct FlashWrite {
+  uint64_t seq = 0;
+  uint32_t region = 0;
+  Bytes data;
+};
+// Every region write that reached the flash, oldest first.
+std::vector<FlashWrite> flashWrites(const Node& adapter);
+void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data);
+
+// Builder calls on a host being made (adapter by serial number).
+SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,
+                        uint8_t attributes = 0);
+SimHost& setFlashLayoutBytes(SimHost& host, std::string_view serial, const Bytes& table);
+
+// The same reads on the current host.
+std::optional<Bytes> currentFlashRegion(std::string_view serial, uint32_t code);
+std::vector<FlashWrite> currentFlashWrites(std::string_view serial);
+
+}  // namespace sim

@@ -1,0 +1,166 @@
+// Adapters of demo mode, described by the property file.
+#include "AdapterFixture.h"
+#include "cnaAdapters.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr char kDemoFile[] =
+    "host.demomode=1\n"
+    "host.cna.ethernet.hba.count=2\n"
+    "host.cna.ethernet.hba.0.port.count=2\n"
+    "host.cna.ethernet.hba.0.port.0.serial=DEMO0001\n"
+    "host.cna.ethernet.hba.0.port.0.mac.address=025a1d000010\n"
+    "host.cna.ethernet.hba.0.port.1.serial=DEMO0001\n"
+    "host.cna.ethernet.hba.0.port.1.mac.address=025a1d000011\n"
+    "host.cna.ethernet.hba.0.port.1.assigned.mac.address=025a1d0000a1\n"
+    "host.cna.fc.hba.0.port.0.wwnn=2000025a1d000010\n"
+    "host.cna.ethernet.hba.0.hba.alias=left rack\n"
+    "host.cna.ethernet.hba.1.port.count=1\n"
+    "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n"
+    "host.cna.ethernet.hba.1.port.0.mac.address=025a1d000020\n"
+    "host.cna.fc.hba.1.port.0.wwnn=2000025a1d000020\n";
+
+MACADDR mac(const char* text) {
+  MACADDR m{};
+  for (int i = 0; i < 6; ++i) {
+    unsigned v = 0;
+    std::sscanf(text + 2 * i, "%2x", &v);
+    m.addr[i] = uint8_t(v);
+  }
+  return m;
+}
+
+WWN wwn(const char* text) {
+  WWN w{};
+  for (int i = 0; i < 8; ++i) {
+    unsigned v = 0;
+    std::sscanf(text + 2 * i, "%2x", &v);
+    w.bytes[i] = uint8_t(v);
+  }
+  return w;
+}
+
+class DemoAdapters : public AdapterFixture {
+ protected:
+  void beforeLoad() override { writeProperties(content()); }
+  virtual std::string content() const { return kDemoFile; }
+};
+
+TEST_F(DemoAdapters, CountAndOpenByIndexFromTheFile) {
+  ASSERT_EQ(gDemoMode, 1u);
+  uint32_t count = 0;
+  ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
+  EXPECT_EQ(count, 2u);
+  for (uint32_t i = 0; i < 2; ++i) {
+    uint32_t h = 0;
+    ASSERT_EQ(cnaOpenAdapter(i, &h), 0u);
+    const adapterData* r = record(h);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(std::string(r->serialNumber), i == 0 ? "DEMO0001" : "DEMO0002");
+    EXPECT_EQ(r->adapterIndex, i);
+    EXPECT_EQ(r->backEnd, 1);
+    EXPECT_EQ(cnaCloseAdapter(h), 0u);
+  }
+  uint32_t h = 0xABCD;
+  EXPECT_EQ(cnaOpenAdapter(2, &h), 9u);
+  EXPECT_EQ(h, 0xABCDu);
+  // The serials were numbered in file order.
+  EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0001"), 0u);
+  EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0002"), 1u);
+}
+
+TEST_F(DemoAdapters, OpenByPermanentOrAssignedMacGivesTheHbaAndPort) {
+  struct Case {
+    const char* mac;
+    const char* serial;
+    uint32_t hba, port;
+  };
+  const Case cases[] = {
+      {"025a1d000010", "DEMO0001", 0, 0},
+      {"025a1d000011", "DEMO0001", 0, 1},
+      {"025a1d0000a1", "DEMO0001", 0, 1},
+      {"025a1d000020", "DEMO0002", 1, 0},
+  };
+  for (const Case& c : cases) {
+    uint32_t h = 0, port = 77;
+    ASSERT_EQ(cnaOpenAdapterByMACAddr(mac(c.mac), &h, &port), 0u) << c.mac;
+    const adapterData* r = record(h);
+    ASSERT_NE(r, nullptr);
+    EXPECT_STREQ(r->serialNumber, c.serial);
+    EXPECT_EQ(r->adapterIndex, c.hba);
+    EXPECT_EQ(port, c.port) << c.mac;
+  }
+}
+
+TEST_F(DemoAdapters, MacsNotInTheFileFindNothing) {
+  for (const char* text : {"000000000000", "025a1d0000ff"}) {
+    uint32_t h = 0xABCD, port = 77;
+    // The missing assigned key of a port is the last read that failed.
+    const CNA_STATUS expected = std::strcmp(text, "000000000000") == 0 ? 5u : 25u;
+    EXPECT_EQ(cnaOpenAdapterByMACAddr(mac(text), &h, &port), expected) << text;
+    EXPECT_EQ(h, 0xABCDu);
+    EXPECT_EQ(port, 77u);
+  }
+}
+
+TEST_F(DemoAdapters, OpenByNodeWwn) {
+  uint32_t h = 0;
+  ASSERT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d000020"), &h), 0u);
+  EXPECT_STREQ(record(h)->serialNumber, "DEMO0002");
+  EXPECT_EQ(record(h)->adapterIndex, 1u);
+  EXPECT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d0000ff"), &h), 5u);
+  EXPECT_EQ(cnaOpenAdapterByWWN(wwn("0000000000000000"), &h), 5u);
+}
+
+TEST_F(DemoAdapters, AliasesAreReadAndReplacedButNotCreated) {
+  uint32_t h0 = 0, h1 = 0;
+  ASSERT_EQ(cnaOpenAdapter(0, &h0), 0u);
+  ASSERT_EQ(cnaOpenAdapter(1, &h1), 0u);
+  char alias[32];
+  ASSERT_EQ(cnaGetAdapterAlias(h0, alias, sizeof alias), 0u);
+  EXPECT_STREQ(alias, "left rack");
+  ASSERT_EQ(cnaSetAdapterAlias(h0, "right rack"), 0u);
+  ASSERT_EQ(cnaGetAdapterAlias(h0, alias, sizeof alias), 0u);
+  EXPECT_STREQ(alias, "right rack");
+  char small[4];
+  EXPECT_EQ(cnaGetAdapterAlias(h0, small, sizeof small), 2u);
+  EXPECT_STREQ(small, "rig");
+  // Demo mode keeps a missing alias missing.
+  EXPECT_EQ(cnaGetAdapterAlias(h1, alias, sizeof alias), 25u);
+}
+
+TEST_F(DemoAdapters, WithoutThePropertyFile12) {
+  std::remove(propertiesPath().c_str());
+  uint32_t h = 0, count = 0;
+  EXPECT_EQ(cnaOpenAdapter(0, &h), 12u);
+  EXPECT_EQ(cnaGetNumberOfAdapters(&count), 12u);
+  writeProperties(kDemoFile);
+  // The numbering that failed is tried again.
+  EXPECT_EQ(cnaOpenAdapter(0, &h), 0u);
+  EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0002"), 1u);
+}
+
+// Counts in the file far beyond any adapter are not walked to their end.
+class HugeDemoCounts : public DemoAdapters {
+ protected:
+  std::string content() const override {
+    return "host.demomode=1\n"
+           "host.cna.ethernet.hba.count=4000000000\n"
+           "host.cna.ethernet.hba.0.port.count=4000000000\n"
+           "host.cna.ethernet.hba.0.port.0.serial=DEMO0001\n"
+           "host.cna.ethernet.hba.0.port.0.mac.address=025a1d000010\n";
+  }
+};
+
+TEST_F(HugeDemoCounts, SearchesStopAtTheLimitOfTheFile) {
+  uint32_t h = 0, port = 0;
+  ASSERT_EQ(cnaOpenAdapterByMACAddr(mac("025a1d000010"), &h, &port), 0u);
+  EXPECT_EQ(cnaOpenAdapterByMACAddr(mac("025a1d0000ff"), &h, &port), 25u);
+  EXPECT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d0000ff"), &h), 25u);
+}
+
+}  // namespace

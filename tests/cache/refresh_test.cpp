@@ -1,0 +1,105 @@
+// Refresh of the cache on the default host: adapters of the R4V, Corla and
+// Brisa families through the NIC library, numbered by serial number, ports
+// by port number and PCI function.
+#include "TestHost.h"
+#include "cnaMVCache.h"
+#include "netMIVOAPI.h"
+#include "wzhw.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+#ifdef NETMIVO_CACHE_PENDING
+// The enrichment steps are placeholders that report they did nothing.
+constexpr CNA_STATUS kRefreshStatus = CNA_STATUS_NOT_SUPPORTED;
+#else
+constexpr CNA_STATUS kRefreshStatus = 0;
+#endif
+
+class RefreshTest : public TestHost {
+ protected:
+  void SetUp() override {
+    TestHost::SetUp();
+    cnaLoadLibrary();
+    cnaSetCacheDataMode(1);
+  }
+  void TearDown() override {
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+  static std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)
+      out.push_back(std::string(p->AdapterProperties.serialNumber) + " a" + std::to_string(p->adapterIndex) + " i" +
+                    std::to_string(p->portIndex) + " p" + std::to_string(p->portNumber) + " f" +
+                    std::to_string(p->PortProperties.pciFunction));
+    return out;
+  }
+};
+
+TEST_F(RefreshTest, NumbersAdaptersBySerialAndPortsByPortAndFunction) {
+  ASSERT_EQ(cnaRefreshCacheData(), kRefreshStatus);
+  EXPECT_EQ(rows(), (std::vector<std::string>{
+                        "RFE1118A0041 a0 i0 p0 f0", "RFE1118A0041 a0 i1 p1 f1",  // R4V
+                        "RFE1220B0107 a1 i0 p0 f0", "RFE1220B0107 a1 i1 p1 f1",  // Corla
+                        "RFE1331C0233 a2 i0 p0 f0", "RFE1331C0233 a2 i1 p0 f2",  // Brisa
+                        "RFE1331C0233 a2 i2 p1 f1", "RFE1331C0233 a2 i3 p1 f3"}));
+  EXPECT_EQ(getNumCNAAdapters(), 3u);
+  for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next) {
+    EXPECT_EQ(p->kind, CNA_BACKEND_NICDRV);
+    EXPECT_EQ(p->portCount, countCacheCNAPortsBySN(p->AdapterProperties.serialNumber));
+    EXPECT_EQ(p->AdapterProperties.PhysicalPortIDCount, p->portCount);
+    EXPECT_EQ(p->portHandle, kCacheNoHandle);  // temporary handles given back
+    EXPECT_EQ(p->adapterHandle, kCacheNoHandle);
+  }
+  const CacheCNAPort* first = FindCacheCNAAdapterBySN("RFE1220B0107");
+  ASSERT_TRUE(first);
+  EXPECT_EQ(FindCacheCNAPortByMacAddr(first->physicalMAC.addr), first);
+  EXPECT_EQ(FindCacheCNAPortByIfGUIDName(first->ifGUIDName), first);
+  // A second refresh replaces the cache with the same content.
+  ASSERT_EQ(cnaRefreshCacheData(), kRefreshStatus);
+  EXPECT_EQ(getCacheCNAPortList()->count, 8u);
+}
+
+TEST_F(RefreshTest, CorlaSuppressionBitDropsItsFirstDeviceId) {
+  uint32_t features = 0;
+  cnaGetAPIFeatures(&features);
+  ASSERT_EQ(cnaSetAPIFeatures(features | CNA_API_FEATURE_BM1_SUPPRESS_CORLA), 0u);
+  cnaRefreshCacheData();
+  uint32_t corlaPorts = 0;
+  for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)
+    corlaPorts += p->chipProperty.deviceId == wzhw::kCorlaIds[0];
+  // The default host's Corla adapter is not of the first Corla device ID.
+  EXPECT_EQ(countCacheCNAPortsBySN("RFE1220B0107"), 2u);
+  EXPECT_EQ(corlaPorts, 0u);
+}
+
+// A host with a Corla adapter of the first Corla device ID.
+class CorlaRefreshTest : public RefreshTest {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    h.addCorlaAdapter(sim::makeAdapter(wzhw::kCorlaIds[0], "CRL0000001", 2));
+    h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[1], "R4V0000001", 2));
+    return h;
+  }
+};
+
+TEST_F(CorlaRefreshTest, SuppressionFollowsTheFeatureBit) {
+  cnaRefreshCacheData();
+  EXPECT_EQ(countCacheCNAPortsBySN("CRL0000001"), 2u);
+  uint32_t features = 0;
+  cnaGetAPIFeatures(&features);
+  cnaSetAPIFeatures(features | CNA_API_FEATURE_BM1_SUPPRESS_CORLA);
+  cnaRefreshCacheData();
+  EXPECT_EQ(countCacheCNAPortsBySN("CRL0000001"), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("R4V0000001"), 2u);
+  EXPECT_EQ(getNumCNAAdapters(), 1u);
+}
+
+}  // namespace
