@@ -42,8 +42,3 @@ CNA_STATUS addWzNICWParamData() {
   return CNA_STATUS_NOT_SUPPORTED;
 }
 
-CNA_STATUS vkGetVPDInfo2(WZ_HANDLE, vpdKeywordList* list) {
-  if (!list) return CNA_STATUS_INVALID_PARAMETER;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
