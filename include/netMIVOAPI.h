@@ -532,10 +532,323 @@ CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count
 
 /* ---- ports and per-port settings ----------------------------------------- */
 /* @section ports */
+/* Flow-control and checksum-offload values. */
+#define CNA_TOE_DISABLE       1u
+#define CNA_TOE_RX_ENABLE     3u
+#define CNA_TOE_TX_ENABLE     4u
+#define CNA_TOE_RX_TX_ENABLE  5u
+/* Priority flow control. */
+#define CNA_PFC_DISABLE       1u
+#define CNA_PFC_ENABLE        5u
+/* Large-send-offload mask. */
+#define CNA_LSO_ENABLED       0x1u
+#define CNA_LSO_V1_IPV4       0x2u
+#define CNA_LSO_V2_IPV4       0x4u
+#define CNA_LSO_V2_IPV6       0x8u
+
+/* Capabilities of one setting: kind 1 a list of values, 2 a range, 3 a list
+ * of bit values. */
+#define CNA_CAPS_LIST  1u
+#define CNA_CAPS_RANGE 2u
+#define CNA_CAPS_BITS  3u
+typedef struct cnaCapsRecord {
+  uint32_t kind;
+  uint32_t minimum;   /* kind 2 */
+  uint32_t maximum;   /* kind 2 */
+  uint32_t count;     /* kinds 1 and 3 */
+  uint32_t values[32];
+} cnaCapsRecord;
+CNA_STATIC_ASSERT(sizeof(cnaCapsRecord) == 144, "cnaCapsRecord is 144 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, minimum) == 4, "cnaCapsRecord.minimum");
+CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, maximum) == 8, "cnaCapsRecord.maximum");
+CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, count) == 12, "cnaCapsRecord.count");
+CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, values) == 16, "cnaCapsRecord.values");
+
+typedef struct cnaValueListBlock {
+  uint32_t values[31];
+  uint32_t count;
+} cnaValueListBlock;
+CNA_STATIC_ASSERT(sizeof(cnaValueListBlock) == 128, "cnaValueListBlock is 128 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaValueListBlock, count) == 124, "cnaValueListBlock.count");
+
+typedef struct cnaFlowControlCapabilities {
+  cnaValueListBlock flowControl;
+  cnaValueListBlock priorityFlowControl;
+  uint32_t reserved;
+} cnaFlowControlCapabilities;
+CNA_STATIC_ASSERT(sizeof(cnaFlowControlCapabilities) == 260, "cnaFlowControlCapabilities is 260 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaFlowControlCapabilities, priorityFlowControl) == 128, "cnaFlowControlCapabilities.pfc");
+
+/* List i holds the values allowed in field i of cnaChecksumOffloadConfig. */
+typedef struct cnaChecksumOffloadCapabilities {
+  cnaValueListBlock lists[6];
+} cnaChecksumOffloadCapabilities;
+CNA_STATIC_ASSERT(sizeof(cnaChecksumOffloadCapabilities) == 768, "cnaChecksumOffloadCapabilities is 768 bytes");
+
+typedef struct cnaJumboFramesConfig {
+  uint32_t rxMaxFrameSize;
+  uint32_t txMaxFrameSize;
+  uint8_t rxEnabled;
+  uint8_t txEnabled;
+  uint8_t valid;
+  uint8_t reserved[29];
+} cnaJumboFramesConfig;
+CNA_STATIC_ASSERT(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, txMaxFrameSize) == 4, "cnaJumboFramesConfig.txMaxFrameSize");
+CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, rxEnabled) == 8, "cnaJumboFramesConfig.rxEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, txEnabled) == 9, "cnaJumboFramesConfig.txEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, valid) == 10, "cnaJumboFramesConfig.valid");
+
+/* Checksum offload per protocol; 0 in a setter's field keeps the current value. */
+typedef struct cnaChecksumOffloadConfig {
+  uint32_t checksumOffload; /* [0] overall */
+  uint32_t IPv4Offload;     /* [1] IPv4 header */
+  uint32_t TCPv4Offload;    /* [2] */
+  uint32_t TCPv6Offload;    /* [3] */
+  uint32_t UDPv4Offload;    /* [4] */
+  uint32_t UDPv6Offload;    /* [5] */
+  uint32_t reserved[8];
+} cnaChecksumOffloadConfig;
+CNA_STATIC_ASSERT(sizeof(cnaChecksumOffloadConfig) == 56, "cnaChecksumOffloadConfig is 56 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, IPv4Offload) == 4, "cnaChecksumOffloadConfig.IPv4Offload");
+CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, TCPv4Offload) == 8, "cnaChecksumOffloadConfig.TCPv4Offload");
+CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, TCPv6Offload) == 12, "cnaChecksumOffloadConfig.TCPv6Offload");
+CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, UDPv4Offload) == 16, "cnaChecksumOffloadConfig.UDPv4Offload");
+CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, UDPv6Offload) == 20, "cnaChecksumOffloadConfig.UDPv6Offload");
+
+typedef struct cnaWOLConfig {
+  uint8_t enabled;
+  uint8_t reserved0[7];
+  uint64_t wakeUpOptions;
+  uint8_t reserved[256];
+} cnaWOLConfig;
+CNA_STATIC_ASSERT(sizeof(cnaWOLConfig) == 272, "cnaWOLConfig is 272 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaWOLConfig, wakeUpOptions) == 8, "cnaWOLConfig.wakeUpOptions");
+
+/* DCB bandwidth of a port. */
+typedef struct cnaBandwidthConfig {
+  uint8_t groupFlag;                 /* 0 */
+  uint8_t FCoEPriority;              /* 1 */
+  uint8_t firstGroupID;              /* 2 */
+  uint8_t FCoEBandwidthPercent;      /* 3 */
+  uint8_t flag4;                     /* 4 */
+  uint8_t flag5;                     /* 5 */
+  uint8_t reserved6[2];
+  char firstGroupPriorities[24];     /* 8 */
+  uint8_t secondGroupID;             /* 32 */
+  uint8_t secondGroupBandwidthPercent; /* 33 */
+  uint8_t flag34;                    /* 34 */
+  uint8_t reserved35[5];
+  char secondGroupPriorities[24];    /* 40 */
+  uint8_t reserved64[32];
+} cnaBandwidthConfig;
+CNA_STATIC_ASSERT(sizeof(cnaBandwidthConfig) == 96, "cnaBandwidthConfig is 96 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, FCoEBandwidthPercent) == 3, "cnaBandwidthConfig.FCoEBandwidthPercent");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, flag4) == 4, "cnaBandwidthConfig.flag4");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, firstGroupPriorities) == 8, "cnaBandwidthConfig.firstGroupPriorities");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, secondGroupID) == 32, "cnaBandwidthConfig.secondGroupID");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, secondGroupBandwidthPercent) == 33, "cnaBandwidthConfig.secondGroupBandwidthPercent");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, flag34) == 34, "cnaBandwidthConfig.flag34");
+CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, secondGroupPriorities) == 40, "cnaBandwidthConfig.secondGroupPriorities");
+
+/* DCBX configuration of a NIC-driver port (kept in the adapter's flash). */
+typedef struct cnaDCBXConfig {
+  uint8_t enabled;                  /* 0 */
+  uint8_t flagA;                    /* 1 */
+  uint8_t reserved2[6];
+  uint32_t mode;                    /* 8: two bits */
+  uint32_t constant;                /* 12: read as 3 */
+  uint32_t shareL;                  /* 16: percent, 100 - shareF when read */
+  uint32_t shareF;                  /* 20: FCoE bandwidth percent */
+  uint8_t flagB;                    /* 24 */
+  uint8_t flagC;                    /* 25 */
+  uint8_t reserved26[6];
+  uint8_t groupPercent[8];          /* 32: priority groups 0 to 7 */
+  uint32_t priority;                /* 40: its group gives share F */
+  uint32_t flagD;                   /* 44 */
+  uint8_t flagE[4];                 /* 48: Brisa */
+  uint8_t reserved52[4];
+} cnaDCBXConfig;
+CNA_STATIC_ASSERT(sizeof(cnaDCBXConfig) == 56, "cnaDCBXConfig is 56 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagA) == 1, "cnaDCBXConfig.flagA");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, mode) == 8, "cnaDCBXConfig.mode");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, constant) == 12, "cnaDCBXConfig.constant");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, shareL) == 16, "cnaDCBXConfig.shareL");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, shareF) == 20, "cnaDCBXConfig.shareF");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagB) == 24, "cnaDCBXConfig.flagB");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagC) == 25, "cnaDCBXConfig.flagC");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, groupPercent) == 32, "cnaDCBXConfig.groupPercent");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, priority) == 40, "cnaDCBXConfig.priority");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagD) == 44, "cnaDCBXConfig.flagD");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagE) == 48, "cnaDCBXConfig.flagE");
+
+/* One DCBX TLV parameter set (operational, remote or local). */
+typedef struct cnaDCBXPriorityEntry {
+  uint8_t priority;
+  uint8_t group;
+  uint8_t flag;
+  uint8_t reserved[5];
+} cnaDCBXPriorityEntry;
+typedef struct cnaDCBXGroupEntry {
+  uint8_t group;
+  uint8_t bandwidthPercent;
+  uint8_t priorityMap;   /* bit p: priority p is in the group */
+  uint8_t value;
+  uint8_t reserved[4];
+} cnaDCBXGroupEntry;
+typedef struct cnaDCBXAppEntry {
+  uint8_t reserved0;
+  uint8_t userPriority;  /* 802.1Q */
+  uint8_t reserved2[2];
+  uint16_t protocolID;
+  uint8_t selector;
+  uint8_t reserved7[3];
+} cnaDCBXAppEntry;
+CNA_STATIC_ASSERT(sizeof(cnaDCBXPriorityEntry) == 8, "cnaDCBXPriorityEntry is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(cnaDCBXGroupEntry) == 8, "cnaDCBXGroupEntry is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(cnaDCBXAppEntry) == 10, "cnaDCBXAppEntry is 10 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXAppEntry, protocolID) == 4, "cnaDCBXAppEntry.protocolID");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXAppEntry, selector) == 6, "cnaDCBXAppEntry.selector");
+typedef struct cnaDCBXTLVParamSet {
+  cnaDCBXPriorityEntry priorities[8]; /* 0 */
+  cnaDCBXGroupEntry groups[8];        /* 64 */
+  cnaDCBXAppEntry apps[8];            /* 128 */
+  uint8_t reserved208[32];
+  uint32_t setFlag;                   /* 240 */
+  uint8_t reserved244[8];
+} cnaDCBXTLVParamSet;
+CNA_STATIC_ASSERT(sizeof(cnaDCBXTLVParamSet) == 252, "cnaDCBXTLVParamSet is 252 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParamSet, groups) == 64, "cnaDCBXTLVParamSet.groups");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParamSet, apps) == 128, "cnaDCBXTLVParamSet.apps");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParamSet, setFlag) == 240, "cnaDCBXTLVParamSet.setFlag");
+typedef struct cnaDCBXTLVParams {
+  cnaDCBXTLVParamSet operational; /* 0 */
+  cnaDCBXTLVParamSet remote;      /* 252 */
+  cnaDCBXTLVParamSet local;       /* 504 */
+} cnaDCBXTLVParams;
+CNA_STATIC_ASSERT(sizeof(cnaDCBXTLVParams) == 756, "cnaDCBXTLVParams is 756 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParams, remote) == 252, "cnaDCBXTLVParams.remote");
+CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParams, local) == 504, "cnaDCBXTLVParams.local");
+
+/* Ten DCBX capability flags, each 0 or 1. */
+typedef struct cnaDCBXCapabilities {
+  uint8_t flags[10];
+} cnaDCBXCapabilities;
+CNA_STATIC_ASSERT(sizeof(cnaDCBXCapabilities) == 10, "cnaDCBXCapabilities is 10 bytes");
+
+typedef struct cnaParityInfo {
+  uint32_t setting;  /* 0 to 3 */
+  uint32_t second;
+  uint8_t reserved[48];
+} cnaParityInfo;
+CNA_STATIC_ASSERT(sizeof(cnaParityInfo) == 56, "cnaParityInfo is 56 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaParityInfo, second) == 4, "cnaParityInfo.second");
+
+/* XGMAC counters; 42 to 119 are further driver counters. */
+typedef struct cnaXGMACStatistics {
+  uint64_t txPkts, txOctets, txMulticastPkts, txBroadcastPkts, txUnicastPkts, txControlPkts, txPausePkts,
+      txPkts64Octets, txPkts65to127Octets, txPkts128to255Octets, txPkts256to511Octets, txPkts512to1023Octets,
+      txPkts1024to1518Octets, txPkts1519toMaxOctets, txUndersizePkts, txOversizePkts, rxOctets, rxOctetsOK, rxPkts,
+      rxPktsOK, rxBroadcastPkts, rxMulticastPkts, rxUnicastPkts, rxUndersizePkts, rxOversizePkts, rxJabberPkts,
+      rxUndersizeFCSerrorPkts, rxDropEvents, rxFCSerrorPkts, rxAlignError, rxLengthError, rxSymbolError,
+      rxInternalMACError, rxPkts64Octets, rxPkts65to127Octets, rxPkts128to255Octets, rxPkts256to511Octets,
+      rxPkts512to1023Octets, rxPkts1024to1518Octets, rxPkts1519toMaxOctets, rxControlPkts, rxPausePkts;
+  uint64_t counters[78]; /* counters 42 to 119 */
+} cnaXGMACStatistics;
+CNA_STATIC_ASSERT(sizeof(cnaXGMACStatistics) == 960, "cnaXGMACStatistics is 960 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, rxPkts) == 18 * 8, "cnaXGMACStatistics.rxPkts");
+CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, rxPausePkts) == 41 * 8, "cnaXGMACStatistics.rxPausePkts");
+CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, counters) == 42 * 8, "cnaXGMACStatistics.counters");
+
+typedef struct cnaNICStatistics {
+  uint64_t slots[136];
+} cnaNICStatistics;
+CNA_STATIC_ASSERT(sizeof(cnaNICStatistics) == 1088, "cnaNICStatistics is 1088 bytes");
+
+/* SR-IOV, VMQ and mini-dump records of NIC-driver ports. */
+typedef struct cnaSRIOVCaps {
+  uint8_t capable[2];
+  uint8_t reserved2[6];
+  uint32_t numVirtualFunctions; /* 8 */
+  uint8_t reserved12[28];
+} cnaSRIOVCaps;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVCaps) == 40, "cnaSRIOVCaps is 40 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaSRIOVCaps, numVirtualFunctions) == 8, "cnaSRIOVCaps.numVirtualFunctions");
+
+typedef struct cnaSriovPhase2Caps {
+  uint8_t bytes[18];
+} cnaSriovPhase2Caps;
+CNA_STATIC_ASSERT(sizeof(cnaSriovPhase2Caps) == 18, "cnaSriovPhase2Caps is 18 bytes");
+typedef struct cnaMiniDumpPhase2Caps {
+  uint8_t bytes[8];
+} cnaMiniDumpPhase2Caps;
+CNA_STATIC_ASSERT(sizeof(cnaMiniDumpPhase2Caps) == 8, "cnaMiniDumpPhase2Caps is 8 bytes");
+
+typedef struct cnaDMIDiagTestCaps {
+  uint32_t transceiverData; /* 1: transceiver diagnostic data can be read */
+  uint8_t reserved[12];
+} cnaDMIDiagTestCaps;
+CNA_STATIC_ASSERT(sizeof(cnaDMIDiagTestCaps) == 16, "cnaDMIDiagTestCaps is 16 bytes");
+
+/* The NIC library's own layouts, passed through. */
+typedef struct cnaSRIOVVPortInfo {
+  uint8_t reserved0[16];
+  uint32_t vport; /* 16: the one input */
+  uint8_t data[100];
+} cnaSRIOVVPortInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVVPortInfo) == 120, "cnaSRIOVVPortInfo is 120 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaSRIOVVPortInfo, vport) == 16, "cnaSRIOVVPortInfo.vport");
+typedef struct cnaSRIOVVfInfo {
+  uint8_t data[1104];
+} cnaSRIOVVfInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVVfInfo) == 1104, "cnaSRIOVVfInfo is 1104 bytes");
+typedef struct cnaSRIOVPfInfo {
+  uint8_t data[104];
+} cnaSRIOVPfInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVPfInfo) == 104, "cnaSRIOVPfInfo is 104 bytes");
+
+/* Firmware mini-dump capture masks. */
+#define CNA_MINIDUMP_MASK_ALL 65535u
+
+CNA_API CNA_STATUS cnaGetVMQInfo(CNA_HANDLE port, void* buffer, uint64_t size);
+CNA_API CNA_STATUS cnaGetVMQStatus(CNA_HANDLE port, void* buffer, uint64_t size);
+CNA_API CNA_STATUS cnaGetFwMiniDumpState(CNA_HANDLE port, uint32_t* state);
+CNA_API CNA_STATUS cnaSetFwMiniDumpState(CNA_HANDLE port, uint32_t state);
+CNA_API CNA_STATUS cnaGetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t* mask);
+/* mask: 3, 7, 15, 31, 63, 127, 255 or 65535. */
+CNA_API CNA_STATUS cnaSetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t mask);
+CNA_API CNA_STATUS cnaGetMiniDumpPhase2Caps(CNA_HANDLE port, cnaMiniDumpPhase2Caps* caps);
+CNA_API CNA_STATUS cnaGetSriovPhase2Caps(CNA_HANDLE port, cnaSriovPhase2Caps* caps);
+CNA_API CNA_STATUS cnaSRIOVGetVPortInfo(CNA_HANDLE port, cnaSRIOVVPortInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfBandwidth(CNA_HANDLE port, uint32_t function, uint32_t first, uint32_t second,
+                                          uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfAntiMacSpoofChk(CNA_HANDLE port, uint32_t function, uint32_t on, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfPortVlanId(CNA_HANDLE port, uint32_t function, uint32_t vlanId, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfMacAddress(CNA_HANDLE port, uint32_t function, MACADDR mac, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVCreateVfs(CNA_HANDLE port, uint32_t count, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVGetVfInfo(CNA_HANDLE port, uint32_t function, cnaSRIOVVfInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVGetPfInfo(CNA_HANDLE port, cnaSRIOVPfInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSetSRIOVStatus(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
+                                     uint64_t value);
+CNA_API CNA_STATUS cnaGetSRIOVStatus_v2(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
+                                        uint64_t unused);
+CNA_API CNA_STATUS cnaGetBoardTemperature(CNA_HANDLE port, uint32_t* temperature, uint64_t value);
+CNA_API CNA_STATUS cnaGetSRIOVCapabilities(CNA_HANDLE port, cnaSRIOVCaps* first, cnaSRIOVCaps* second);
+CNA_API CNA_STATUS cnaGetDMIDiagTestCaps(CNA_HANDLE port, cnaDMIDiagTestCaps* caps);
+CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/* Board information of the adapter of an NPAR management function (or NIC
+ * device name) into a caller block of size bytes; from byte 2048 one 8-byte
+ * MAC entry per PCI function 0 to 7. */
+CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */
 /* @section flash */
+/* One whole flash region of a NIC-driver port's adapter, read into or written
+ * from buffer (size bytes): 0; 1 a null buffer; 10 not a port handle; 11 not
+ * loaded; 28 the region read or write failed; 29 not a NIC-driver port. */
+CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 /* @end flash */
 
 #endif /* NETMIVOAPI_H */

@@ -1,7 +1,6 @@
 // Functions of other units that the adapter properties and ports call, until
 // their owners' code is in: the port front end (cnaPorts), the FCoE linkage
-// of the per-port settings, the device-management VPD field reader and the
-// NIC-driver presence and version lookups. The definitions in
+// of the per-port settings and the NIC-driver presence and version lookups. The definitions in
 // cnaAdapterPropsPending.cpp are weak, so an owner's definition replaces each
 // at link time; delete both files once all have landed.
 #pragma once
@@ -33,10 +32,6 @@ struct portMacListEntry {
 static_assert(sizeof(portMacListEntry) == 40);
 // True when mac is not all zero and is the MAC of one of the first count entries.
 bool isMacInPortMacList(const portMacListEntry* list, int32_t count, MACADDR mac);
-
-// ---- device-management back-end ---------------------------------------------
-// The keyword's data from the device's VPD; a device handle of 0 reads nothing.
-CNA_STATUS mvGetVPDField2(uint32_t deviceHandle, const char* keyword, char* out, uint32_t size);
 
 // ---- NIC driver on the host -------------------------------------------------
 // 1 when the maker's NIC driver service and a network function of it exist.

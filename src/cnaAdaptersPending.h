@@ -1,7 +1,7 @@
 // Functions of other units that the adapter functions call, with the least
 // behaviour that lets them run, until their owners' code is in: the cache
 // lookups (cnaMVCache), the device identity of the device-management
-// back-end (cnaMVPorts), the NIC-driver adapter open and the flash-update
+// back-end (cnaMVPorts) and the flash-update
 // library's boot-code carry-over. Each entry goes as soon as its owner lands;
 // all are weak, so an owner's definition replaces them at link time.
 #pragma once
@@ -30,12 +30,6 @@ uint16_t cachePortDeviceID(const CacheCNAPort* port);
 uint32_t cachePortIndex(const CacheCNAPort* port);
 const char* cachePortSerial(const CacheCNAPort* port);
 const char* cachePortIfGUIDName(const CacheCNAPort* port);
-
-// ---- device identity of the device-management back-end -------------------
-bool mvIsEthernetAdapter(uint32_t deviceHandle);
-const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
-// The port's permanent MAC from the flash MAC block (8-byte slot, 2 bytes clear).
-CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]);
 
 #include "cnaAdapterVersions.h"
 

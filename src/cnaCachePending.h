@@ -6,6 +6,7 @@
 #include "netMIVOAPI.h"
 #include "wzmivo.h"
 #include "wztools.h"
+#include "cnaVpd.h"
 
 #define NETMIVO_CACHE_PENDING 1
 
@@ -74,10 +75,4 @@ CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t f
 CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
 CNA_STATUS addAdditionalData();
 CNA_STATUS addWzNICWParamData();
-CNA_STATUS cnaNparGetBoardInfo(const char* guid, uint32_t size, void* block);
 CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
-CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
-CNA_STATUS cnaGetFlashRegion(uint32_t deviceHandle, uint8_t region, uint8_t** buffer, uint32_t* size);
-CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t flashMAC[8], uint8_t clpMAC[8]);
-CNA_STATUS mvGetVPDInfo2(uint32_t deviceHandle, vpdKeywordList* list);
-CNA_STATUS cnaGetPortNicBootVersions(uint32_t portHandle, char* pxe, char* fcode, char* efi, uint32_t size);

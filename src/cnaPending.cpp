@@ -24,8 +24,3 @@ CNA_WEAK CNA_STATUS cnaClosePort(CNA_HANDLE) { return CNA_STATUS_INVALID_HANDLE;
 CNA_WEAK CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE, uint8_t*) { return CNA_STATUS_INVALID_HANDLE; }
 CNA_WEAK CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE, MACADDR*, uint8_t) { return CNA_STATUS_INVALID_HANDLE; }
 }
-
-CNA_WEAK CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out) {
-  if (!instanceName || !out) return CNA_STATUS_INVALID_PARAMETER;
-  return CNA_STATUS_NOT_SUPPORTED;
-}

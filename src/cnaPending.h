@@ -25,13 +25,4 @@ CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE port, MACADDR* mac, uint8_t live);
 }
 
 // NIC-driver back-end.
-struct cnaJumboFramesConfig {
-  uint32_t rxMaxFrameSize;
-  uint32_t txMaxFrameSize;
-  uint8_t rxEnabled;
-  uint8_t txEnabled;
-  uint8_t valid;
-  uint8_t reserved[29];
-};
-static_assert(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
-CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);
+#include "cnaVkPorts.h"

@@ -66,25 +66,20 @@ TEST_F(CacheProperties, ACachedAdapterAnswersAfterItsDevicesAreGone) {
   EXPECT_STREQ(p.serialNumber, "RFE1220B0107");
 }
 
-TEST_F(CacheProperties, ADraventRecordOfTheCacheIsCopiedWhole) {
-  CacheCNAPort* rec = allocCacheCNAPort();
-  rec->kind = CNA_BACKEND_MVLIB;
-  std::strcpy(rec->AdapterProperties.serialNumber, "DRV1402E0311");
-  std::strcpy(rec->AdapterProperties.model, "cached model");
-  rec->AdapterProperties.PhysicalPortIDCount = 2;
-  ASSERT_EQ(AddCacheCNAPortToCacheCNAPortList(rec), 0u);
-  adapterData a{};
-  std::strcpy(a.serialNumber, "DRV1402E0311");
-  a.backEnd = CNA_BACKEND_MVLIB;
-  uint32_t h = 0;
-  ASSERT_EQ(cnaCreateAdapterHandle(&h, &a), 0u);
+TEST_F(CacheProperties, TheDraventAdapterAnswersItsCacheRecord) {
+  const uint32_t h = openCached("DRV1402E0311");
   adapterProperties p{};
-  EXPECT_EQ(cnaGetAdapterProperties(h, &p), 0u);
-  EXPECT_STREQ(p.model, "cached model");
+  ASSERT_EQ(cnaGetAdapterProperties(h, &p), 0u);
+  EXPECT_EQ(std::memcmp(&p, &FindCacheCNAAdapterBySN("DRV1402E0311")->AdapterProperties, sizeof p), 0);
+  EXPECT_STREQ(p.serialNumber, "DRV1402E0311");
 }
 
 TEST_F(CacheProperties, AnAdapterTheCacheDoesNotKnowIsAskedLive) {
-  // The default host's Dravent adapter is live only.
+  // The Dravent adapter's records leave the cache; its devices stay.
+  while (CacheCNAPort* rec = FindCacheCNAAdapterBySN("DRV1402E0311")) {
+    removeCacheCNAPortFromList(rec);
+    freeCacheCNAPort(rec);
+  }
   adapterData a{};
   std::strcpy(a.serialNumber, "DRV1402E0311");
   a.backEnd = CNA_BACKEND_MVLIB;
@@ -94,7 +89,7 @@ TEST_F(CacheProperties, AnAdapterTheCacheDoesNotKnowIsAskedLive) {
   EXPECT_EQ(cnaGetAdapterProperties(h, &p), 31u);
   EXPECT_TRUE(logged("cnaGetAdapterProperties() FindCacheCNAAdapterBySN(DRV1402E0311) failed"));
   EXPECT_STREQ(p.serialNumber, "DRV1402E0311");
-  // In cache-data mode the flash MACs come from the cache, which has none.
+  // In cache-data mode the flash MACs come from the cache, which has none now.
   EXPECT_EQ(p.PhysicalPortIDCount, 0u);
 }
 

@@ -7,6 +7,7 @@
 #include "cnaConversions.h"
 #include "cnaMVCache.h"
 #include "cnaWZMIVO.h"
+#include "sim/SimFlash.h"
 #include "sim/nicdriver.h"
 #include "sim/wmi.h"
 
@@ -103,6 +104,14 @@ TEST(PortMacList, AllZeroIsNeverFoundAndOnlyTheFirstCountEntriesCount) {
 // VPD keywords through both back-ends.
 class VpdInfo : public AdapterFixture {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::defaultHost(folder);
+    sim::DraventAdapterSpec image;  // only its VPD image: identifier, PN, EC, SN, MN
+    image.serial = "RFE1331C0233";
+    image.model = "Brisa CNA";
+    sim::addFlashRegion(h, "RFE1331C0233", 0x81, sim::draventVpdImage(image));
+    return h;
+  }
   void TearDown() override {
     cnaDeleteCacheHandles();
     cnaDeleteCacheData();
@@ -115,9 +124,7 @@ TEST_F(VpdInfo, DraventKeywordsFromTheDeviceManagementLibrary) {
   uint32_t h = 0;
   ASSERT_EQ(cnaOpenAdapter(0, &h), 0u);
   vpdKeywordList list{};
-  const CNA_STATUS st = cnaGetAdapterVPDInfo(h, &list);
-  if (st == CNA_STATUS_NOT_SUPPORTED) GTEST_SKIP() << "the device-management VPD reader is not in yet";
-  ASSERT_EQ(st, 0u);
+  ASSERT_EQ(cnaGetAdapterVPDInfo(h, &list), 0u);
   ASSERT_GE(list.count, 4u);
   EXPECT_STREQ(list.records[0].keyword, "00");
   bool serial = false;
@@ -171,10 +178,12 @@ TEST_F(VpdInfo, NicDriverKeywordsOfACachedAdapter) {
   ASSERT_EQ(cnaOpenAdapter(first->adapterIndex, &h), 0u);
   vpdKeywordList list{};
   const CNA_STATUS st = cnaGetAdapterVPDInfo(h, &list);
-  if (st == CNA_STATUS_NOT_SUPPORTED) GTEST_SKIP() << "the NIC-driver VPD reader is not in yet";
   ASSERT_EQ(st, 0u);
-  EXPECT_GE(list.count, 1u);
+  ASSERT_GE(list.count, 4u);
   EXPECT_STREQ(list.records[0].keyword, "00");
+  EXPECT_STREQ(list.records[0].data, "Brisa CNA");
+  EXPECT_STREQ(list.records[3].keyword, "SN");
+  EXPECT_STREQ(list.records[3].data, "RFE1331C0233");
 }
 
 }  // namespace
