@@ -16,22 +16,11 @@ uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
 extern "C" CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 
 // Port front end.
-extern "C" {
-CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
-CNA_STATUS cnaGetPortNo(CNA_HANDLE port, uint32_t* portNumber);
-CNA_STATUS cnaClosePort(CNA_HANDLE port);
-CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
-CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE port, MACADDR* mac, uint8_t live);
-}
+#include "cnaPorts.h"
 
 // NIC-driver back-end.
-struct cnaJumboFramesConfig {
-  uint32_t rxMaxFrameSize;
-  uint32_t txMaxFrameSize;
-  uint8_t rxEnabled;
-  uint8_t txEnabled;
-  uint8_t valid;
-  uint8_t reserved[29];
-};
-static_assert(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
+#if __has_include("cnaVkPorts.h")
+#include "cnaVkPorts.h"
+#else
 CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);
+#endif
