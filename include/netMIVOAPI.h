@@ -898,6 +898,78 @@ CNA_API uint8_t cnaIsCorlaPort(CNA_HANDLE port);
 CNA_API uint8_t cnaIsR4VPort(CNA_HANDLE port);
 CNA_API uint8_t cnaIsR4VGenerationPort(CNA_HANDLE port);
 CNA_API uint8_t cnaIsDraventPort(CNA_HANDLE port);
+
+/* SR-IOV, VMQ and mini-dump records of NIC-driver ports. */
+typedef struct cnaSRIOVCaps {
+  uint8_t capable[2];
+  uint8_t reserved2[6];
+  uint32_t numVirtualFunctions; /* 8 */
+  uint8_t reserved12[28];
+} cnaSRIOVCaps;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVCaps) == 40, "cnaSRIOVCaps is 40 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaSRIOVCaps, numVirtualFunctions) == 8, "cnaSRIOVCaps.numVirtualFunctions");
+
+typedef struct cnaSriovPhase2Caps {
+  uint8_t bytes[18];
+} cnaSriovPhase2Caps;
+CNA_STATIC_ASSERT(sizeof(cnaSriovPhase2Caps) == 18, "cnaSriovPhase2Caps is 18 bytes");
+typedef struct cnaMiniDumpPhase2Caps {
+  uint8_t bytes[8];
+} cnaMiniDumpPhase2Caps;
+CNA_STATIC_ASSERT(sizeof(cnaMiniDumpPhase2Caps) == 8, "cnaMiniDumpPhase2Caps is 8 bytes");
+
+typedef struct cnaDMIDiagTestCaps {
+  uint32_t transceiverData; /* 1: transceiver diagnostic data can be read */
+  uint8_t reserved[12];
+} cnaDMIDiagTestCaps;
+CNA_STATIC_ASSERT(sizeof(cnaDMIDiagTestCaps) == 16, "cnaDMIDiagTestCaps is 16 bytes");
+
+/* The NIC library's own layouts, passed through. */
+typedef struct cnaSRIOVVPortInfo {
+  uint8_t reserved0[16];
+  uint32_t vport; /* 16: the one input */
+  uint8_t data[100];
+} cnaSRIOVVPortInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVVPortInfo) == 120, "cnaSRIOVVPortInfo is 120 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaSRIOVVPortInfo, vport) == 16, "cnaSRIOVVPortInfo.vport");
+typedef struct cnaSRIOVVfInfo {
+  uint8_t data[1104];
+} cnaSRIOVVfInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVVfInfo) == 1104, "cnaSRIOVVfInfo is 1104 bytes");
+typedef struct cnaSRIOVPfInfo {
+  uint8_t data[104];
+} cnaSRIOVPfInfo;
+CNA_STATIC_ASSERT(sizeof(cnaSRIOVPfInfo) == 104, "cnaSRIOVPfInfo is 104 bytes");
+
+/* Firmware mini-dump capture masks. */
+#define CNA_MINIDUMP_MASK_ALL 65535u
+
+CNA_API CNA_STATUS cnaGetVMQInfo(CNA_HANDLE port, void* buffer, uint64_t size);
+CNA_API CNA_STATUS cnaGetVMQStatus(CNA_HANDLE port, void* buffer, uint64_t size);
+CNA_API CNA_STATUS cnaGetFwMiniDumpState(CNA_HANDLE port, uint32_t* state);
+CNA_API CNA_STATUS cnaSetFwMiniDumpState(CNA_HANDLE port, uint32_t state);
+CNA_API CNA_STATUS cnaGetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t* mask);
+/* mask: 3, 7, 15, 31, 63, 127, 255 or 65535. */
+CNA_API CNA_STATUS cnaSetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t mask);
+CNA_API CNA_STATUS cnaGetMiniDumpPhase2Caps(CNA_HANDLE port, cnaMiniDumpPhase2Caps* caps);
+CNA_API CNA_STATUS cnaGetSriovPhase2Caps(CNA_HANDLE port, cnaSriovPhase2Caps* caps);
+CNA_API CNA_STATUS cnaSRIOVGetVPortInfo(CNA_HANDLE port, cnaSRIOVVPortInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfBandwidth(CNA_HANDLE port, uint32_t function, uint32_t first, uint32_t second,
+                                          uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfAntiMacSpoofChk(CNA_HANDLE port, uint32_t function, uint32_t on, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfPortVlanId(CNA_HANDLE port, uint32_t function, uint32_t vlanId, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVSetVfMacAddress(CNA_HANDLE port, uint32_t function, MACADDR mac, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVCreateVfs(CNA_HANDLE port, uint32_t count, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVGetVfInfo(CNA_HANDLE port, uint32_t function, cnaSRIOVVfInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSRIOVGetPfInfo(CNA_HANDLE port, cnaSRIOVPfInfo* info, uint64_t value);
+CNA_API CNA_STATUS cnaSetSRIOVStatus(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
+                                     uint64_t value);
+CNA_API CNA_STATUS cnaGetSRIOVStatus_v2(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
+                                        uint64_t unused);
+CNA_API CNA_STATUS cnaGetBoardTemperature(CNA_HANDLE port, uint32_t* temperature, uint64_t value);
+CNA_API CNA_STATUS cnaGetSRIOVCapabilities(CNA_HANDLE port, cnaSRIOVCaps* first, cnaSRIOVCaps* second);
+CNA_API CNA_STATUS cnaGetDMIDiagTestCaps(CNA_HANDLE port, cnaDMIDiagTestCaps* caps);
+CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */

@@ -35,11 +35,6 @@ CNA_STATUS addWzNICWParamData() {
 
 CNA_STATUS cnaNparGetBoardInfo(const char*, uint32_t, void*) { return CNA_STATUS_NOT_SUPPORTED; }
 
-CNA_STATUS vkGetVPDInfo2(WZ_HANDLE, vpdKeywordList* list) {
-  if (!list) return CNA_STATUS_INVALID_PARAMETER;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
 CNA_STATUS vkGetFlashRegion(WZ_HANDLE, uint8_t, uint8_t** buffer, uint32_t* size) {
   if (!buffer) return CNA_STATUS_INVALID_PARAMETER;
   *buffer = nullptr;

@@ -16,9 +16,3 @@ extern "C" CNA_WEAK CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uin
   return CNA_STATUS_SUCCESS;
 }
 
-#if !__has_include("cnaVkPorts.h")
-CNA_WEAK CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out) {
-  if (!instanceName || !out) return CNA_STATUS_INVALID_PARAMETER;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-#endif

@@ -19,8 +19,4 @@ extern "C" CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* co
 #include "cnaPorts.h"
 
 // NIC-driver back-end.
-#if __has_include("cnaVkPorts.h")
 #include "cnaVkPorts.h"
-#else
-CNA_STATUS vkGetJumboFramesConfig(const char* instanceName, cnaJumboFramesConfig* out);
-#endif

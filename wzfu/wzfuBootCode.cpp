@@ -9,50 +9,42 @@ namespace {
 
 using namespace wzfuimg;
 
-__attribute__((format(printf, 2, 3))) void trace(WzfuCopy copy, const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  wzfuImageLog(copy, kTrace, "%s", line);
-}
 
 
 }  // namespace
 
 int ValidateFLTLocator(ImageSpan locator, WzfuCopy copy) {
   const bool lib = copy == WzfuCopy::Library;
-  trace(copy, "ValidateFLTLocator: Enter..");
+  wzfuImageLog(copy, kTrace, "ValidateFLTLocator: Enter..");
   if (locator.size() < sizeof(FLTDS_t)) {
-    trace(copy, "ValidateFLTLocator: Signature Match Failed!");
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: Signature Match Failed!");
     return 0;
   }
   const uint8_t* p = locator.data();
   bool signature;
   if (lib) {
     char text[5] = {char(p[0]), char(p[1]), char(p[2]), char(p[3]), 0};
-    trace(copy, "ValidateFLTLocator: fltds->signature=%s", text);
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: fltds->signature=%s", text);
     signature = std::memcmp(p, "WFLT", 4) == 0;
   } else {
-    trace(copy, "ValidateFLTLocator: fltds->signature=%x", unsigned(reinterpret_cast<uintptr_t>(p)));
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: fltds->signature=%x", unsigned(reinterpret_cast<uintptr_t>(p)));
     // A text compare without regard to case: byte 4 must end the text.
     signature = p[4] == 0;
     for (int i = 0; i < 4 && signature; ++i) signature = std::toupper(p[i]) == "WFLT"[i];
   }
   if (!signature) {
-    trace(copy, "ValidateFLTLocator: Signature Match Failed!");
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: Signature Match Failed!");
     return 0;
   }
   if (HLPR_Sum16(p, 8, copy) != 0) {
-    trace(copy, "ValidateFLTLocator: Checksum Failed!");
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: Checksum Failed!");
     return 0;
   }
   if (!lib && HLPR_MakeU32(rd16(p + 4), rd16(p + 6)) == 0x360000) {
-    trace(copy, "ValidateFLTLocator: Invalid FLT offset!");
+    wzfuImageLog(copy, kTrace, "ValidateFLTLocator: Invalid FLT offset!");
     return 0;
   }
-  trace(copy, "ValidateFLTLocator: FLTDS OK!");
+  wzfuImageLog(copy, kTrace, "ValidateFLTLocator: FLTDS OK!");
   return 1;
 }
 
@@ -98,7 +90,7 @@ wzfuBootVersion_t* bootSlot(wzfuImageVersions* v, int group, uint8_t codeType) {
 uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, uint16_t bootType) {
   const WzfuCopy copy = WzfuCopy::Library;
   const char* p = "wzfuGetImageBootVersions: ";
-  trace(copy, "%sEnter", p);
+  wzfuImageLog(copy, kTrace, "%sEnter", p);
   uint32_t status = 0;
   size_t offset = 0;
   for (uint32_t index = 0;; ++index) {
@@ -108,17 +100,17 @@ uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, 
       const bool onlyCodeType = image.hasPcir && (image.data.deviceId < 1 || image.data.deviceId > 3) &&
                                 image.data.codeType > kCodeTypeEfi;
       if (onlyCodeType) {
-        trace(copy, "%sUnknown Image", p);
+        wzfuImageLog(copy, kTrace, "%sUnknown Image", p);
         status = 2;
       } else {
-        trace(copy, "%sGetHeaderAndData failed!", p);
+        wzfuImageLog(copy, kTrace, "%sGetHeaderAndData failed!", p);
         status = 3;
       }
       break;
     }
     const uint8_t codeType = image.data.codeType;
     if (bootType == 3 || bootType > 4) {
-      trace(copy, "%sInvalid BOOTCODE Type %u", p, unsigned(bootType));
+      wzfuImageLog(copy, kTrace, "%sInvalid BOOTCODE Type %u", p, unsigned(bootType));
       status = 4;
       break;
     }
@@ -130,18 +122,18 @@ uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, 
     }
     const BootSlotTexts& texts = kBootTexts[codeType][group];
     if (texts.versionText) {
-      trace(copy, "%s%s%02d.%02d", p, texts.versionText, major, minor);
-      trace(copy, "%s%s", p, texts.label);
+      wzfuImageLog(copy, kTrace, "%s%s%02d.%02d", p, texts.versionText, major, minor);
+      wzfuImageLog(copy, kTrace, "%s%s", p, texts.label);
     }
     PrintImageHeader(copy, image, index);
     if (image.isLast()) {
-      trace(copy, "%sIsThisLastImage TRUE. LAST IMAGE.", p);
+      wzfuImageLog(copy, kTrace, "%sIsThisLastImage TRUE. LAST IMAGE.", p);
       break;
     }
     // A valid image that is not the last has a length inside the chain.
     offset += image.lengthBytes();
   }
-  trace(copy, "%swzfuGetImageBootVersions OK.", p);
+  wzfuImageLog(copy, kTrace, "%swzfuGetImageBootVersions OK.", p);
   return status;
 }
 
@@ -199,15 +191,15 @@ bool wzfuValidateBootCodeRegion(BootCodeCheck check, ImageSpan image, const ILT_
   const BootCheckRow& row = rowOf(check);
   const auto chain = chainOf(image, region);
   if (!chain || !row.validate(*chain, expectedDeviceId)) {
-    trace(copy, "%s: %s Failed!", row.name, row.validatorFailure);
+    wzfuImageLog(copy, kTrace, "%s: %s Failed!", row.name, row.validatorFailure);
     return false;
   }
   if (wzfuGetImageBootVersions(*chain, versions, row.bootType) != 0) {
-    trace(copy, "%s: %s Failed!", row.name, row.versionsFailure);
+    wzfuImageLog(copy, kTrace, "%s: %s Failed!", row.name, row.versionsFailure);
     return false;
   }
   if (row.locator && !locatorOk(*chain, copy)) {
-    trace(copy, "%s: Unable to validate FLTDS.", row.name);
+    wzfuImageLog(copy, kTrace, "%s: Unable to validate FLTDS.", row.name);
     return false;
   }
   return true;
@@ -221,7 +213,7 @@ bool ValidateBootCodeRomUpdate(bool nic, ImageSpan image, const ILT_Region_t* re
   const bool headers = chain && (nic ? ValidateNICPciHeaders(*chain, 0, expectedDeviceId, copy)
                                      : ValidateFCoEPciHeaders(*chain, 0, expectedDeviceId, copy));
   if (!headers) {
-    trace(copy, "%s: %s Failed!", name, nic ? "ValidateNICPciHeaders" : "ValidateAllPciHeaders");
+    wzfuImageLog(copy, kTrace, "%s: %s Failed!", name, nic ? "ValidateNICPciHeaders" : "ValidateAllPciHeaders");
     return false;
   }
   // The six boot-code slots lead the update path's record.
@@ -230,11 +222,11 @@ bool ValidateBootCodeRomUpdate(bool nic, ImageSpan image, const ILT_Region_t* re
   const std::span<uint8_t> slots(reinterpret_cast<uint8_t*>(record), kRomBootSlotsSize);
   static_assert(offsetof(romUpdateImageVersions, fcRiscFw) == kRomBootSlotsSize);
   if (GetImageVersions(*chain, 0, slots, expectedDeviceId) != 0) {
-    trace(copy, "%s: GetImageVersions Failed!", name);
+    wzfuImageLog(copy, kTrace, "%s: GetImageVersions Failed!", name);
     return false;
   }
   if (!locatorOk(*chain, copy)) {
-    trace(copy, "%s: Unable to validate FLTDS.", name);
+    wzfuImageLog(copy, kTrace, "%s: Unable to validate FLTDS.", name);
     return false;
   }
   return true;

@@ -1,5 +1,7 @@
 #include "wzfuBootPatch.h"
 
+#include "cnaUtil.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -71,7 +73,7 @@ std::string modelNumber(const char* hardwareType) {
   if (hardwareType == nullptr) return {};
   if (std::strstr(hardwareType, "KTP") == nullptr) return hardwareType;
   size_t len = std::strlen(hardwareType);
-  char* right = wzfu::rightStr(hardwareType, uint32_t(len > 3 ? len - 3 : 0));
+  char* right = rightStr(hardwareType, uint32_t(len > 3 ? len - 3 : 0));
   std::string out = right ? right : "";
   std::free(right);
   return out;

@@ -18,14 +18,6 @@ std::optional<T> headerOf(ImageSpan component) {
   return header;
 }
 
-__attribute__((format(printf, 2, 3))) void trace(WzfuCopy copy, const char* format, ...) {
-  char line[1024];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(line, sizeof line, format, args);
-  va_end(args);
-  wzfuImageLog(copy, kTrace, "%s", line);
-}
 
 }  // namespace
 
@@ -43,48 +35,48 @@ int ValidateMpiConfigParamImage(ImageSpan image, const ILT_Region_t* region, wzf
   if (!region) return 0;
   const auto component = ILT_RegionData(image, *region);
   if (!component) {
-    trace(copy, "ValidateMpiConfigParamImage: Unable to get MPI Cfg data");
+    wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to get MPI Cfg data");
     return 0;
   }
-  trace(copy, "GetMpiCfgParamsHeader: mpiCfg struct size=0x%x", unsigned(sizeof(MPI_CfgParamsHeader_t)));
+  wzfuImageLog(copy, kTrace, "GetMpiCfgParamsHeader: mpiCfg struct size=0x%x", unsigned(sizeof(MPI_CfgParamsHeader_t)));
   const MPI_CfgParamsHeader_t h = *headerOf<MPI_CfgParamsHeader_t>(*component);
   const uint8_t major = uint8_t(h.version >> 16), minor = uint8_t(h.version >> 8), sub = uint8_t(h.version);
   wzfuSetVersion(versions.mpiConfig, major, minor, sub);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: Signature   : %x", h.signature);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: Checksum    : %x", h.checksum);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: header size : %x", h.headerSize);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: data size   : %x", h.dataSize);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: Port 0 offset: %x", h.port0Offset);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: port 1 offset: %x", h.port1Offset);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: ssvid : %x", h.ssvid);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: ssdid : %x", h.ssdid);
-  trace(copy, "PrintMpiCfgParamsHeaderInfo: MPI Version : %d.%d.%d", major, minor, sub);
-  trace(copy, "ValidateMpiCfgParamsSignature: ILT region->regionVerMajor= %d", region->regionVerMajor);
-  trace(copy, "ValidateMpiCfgParamsSignature: ILT region->regionVerMinor= %d", region->regionVerMinor);
-  trace(copy, "ValidateMpiCfgParamsSignature: ILT region->regionVerSubMinor= %d", region->regionVerSubMinor);
-  trace(copy, "ValidateMpiCfgParamsSignature: MPI Signature=%x", h.signature);
-  trace(copy, "ValidateMpiCfgParamsSignature: MPI VerMajor= %d", major);
-  trace(copy, "ValidateMpiCfgParamsSignature: MPI VerMinor= %d", minor);
-  trace(copy, "ValidateMpiCfgParamsSignature: MPI VerSubMinor= %d", sub);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: Signature   : %x", h.signature);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: Checksum    : %x", h.checksum);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: header size : %x", h.headerSize);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: data size   : %x", h.dataSize);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: Port 0 offset: %x", h.port0Offset);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: port 1 offset: %x", h.port1Offset);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: ssvid : %x", h.ssvid);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: ssdid : %x", h.ssdid);
+  wzfuImageLog(copy, kTrace, "PrintMpiCfgParamsHeaderInfo: MPI Version : %d.%d.%d", major, minor, sub);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: ILT region->regionVerMajor= %d", region->regionVerMajor);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: ILT region->regionVerMinor= %d", region->regionVerMinor);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: ILT region->regionVerSubMinor= %d", region->regionVerSubMinor);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: MPI Signature=%x", h.signature);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: MPI VerMajor= %d", major);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: MPI VerMinor= %d", minor);
+  wzfuImageLog(copy, kTrace, "ValidateMpiCfgParamsSignature: MPI VerSubMinor= %d", sub);
   if (h.signature != kMpiCfgSignature) {
-    trace(copy, "ValidateMpiConfigParamImage: Unable to validate Mpi config param image (Signature mismatched)");
+    wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to validate Mpi config param image (Signature mismatched)");
     return 0;
   }
   // The component is checked in a work area of 64 KiB; a larger one does not fit.
   if (component->size() > kMpiCfgWorkArea) {
-    trace(copy, "ValidateMpiConfigParamImage: Unable to get MPI Cfg data");
+    wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to get MPI Cfg data");
     return 0;
   }
   const uint32_t computed = wzfuMpiCfgChecksum(*component);
-  trace(copy, "VerifyMpiCfgParamsHeaderChkSum: signature=0x%x", h.signature);
-  trace(copy, "VerifyMpiCfgParamsHeaderChkSum: Mpi buffer checksum=0x%x", h.checksum);
-  trace(copy, "VerifyMpiCfgParamsHeaderChkSum: Mpi Cfg header checksum=0x%x", h.checksum);
-  trace(copy, "VerifyMpiCfgParamsHeaderChkSum: MPI buffer (calculated) checksum =0x%x", computed);
+  wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: signature=0x%x", h.signature);
+  wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: Mpi buffer checksum=0x%x", h.checksum);
+  wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: Mpi Cfg header checksum=0x%x", h.checksum);
+  wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: MPI buffer (calculated) checksum =0x%x", computed);
   if (computed != h.checksum) {
-    trace(copy, "ValidateMpiConfigParamImage: Unable to validate Mpi config param image (Invalid checksum)");
+    wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to validate Mpi config param image (Invalid checksum)");
     return 0;
   }
-  trace(copy, "ValidateMpiConfigParamImage: Mpi config param image OK");
+  wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Mpi config param image OK");
   return 1;
 }
 
@@ -98,7 +90,7 @@ int validateMpiStyleFirmware(ImageSpan image, const ILT_Region_t* region, wzfuFw
   if (!region) return 0;
   const auto component = ILT_RegionData(image, *region);
   if (!component || component->size() < sizeof(MPI_FirmwareHeader_t)) {
-    trace(copy, "%s", failure);
+    wzfuImageLog(copy, kTrace, "%s", failure);
     return 0;
   }
   MPI_FirmwareHeader_t h;
@@ -106,16 +98,16 @@ int validateMpiStyleFirmware(ImageSpan image, const ILT_Region_t* region, wzfuFw
   wzfuSetVersion(slot, h.verMajor, h.verMinor, h.verSubMinor);
   const uint32_t supported = rd32be(h.supportedImage);
   if (edc) {
-    trace(copy, "PrintEdcFirmwareHeader: Cookie  : %lX", static_cast<unsigned long>(h.cookie));
-    trace(copy, "PrintEdcFirmwareHeader: EDC Version : %d.%d.%d", h.verMajor, h.verMinor, h.verSubMinor);
+    wzfuImageLog(copy, kTrace, "PrintEdcFirmwareHeader: Cookie  : %lX", static_cast<unsigned long>(h.cookie));
+    wzfuImageLog(copy, kTrace, "PrintEdcFirmwareHeader: EDC Version : %d.%d.%d", h.verMajor, h.verMinor, h.verSubMinor);
   } else {
-    trace(copy, "PrintMpiFirmwareHeader: MPI Version : %d.%d.%d", h.verMajor, h.verMinor, h.verSubMinor);
-    trace(copy, "PrintMpiFirmwareHeader: Supported   : %lX", static_cast<unsigned long>(supported));
+    wzfuImageLog(copy, kTrace, "PrintMpiFirmwareHeader: MPI Version : %d.%d.%d", h.verMajor, h.verMinor, h.verSubMinor);
+    wzfuImageLog(copy, kTrace, "PrintMpiFirmwareHeader: Supported   : %lX", static_cast<unsigned long>(supported));
   }
   const bool valid = region->regionVerMajor == h.verMajor && region->regionVerMinor == h.verMinor &&
                      region->regionVerSubMinor == h.verSubMinor &&
                      supported == (edc ? kEdcFwSupported : kMpiFwSupported) && (!edc || h.cookie == kEdcCookie);
-  if (!valid) trace(copy, "%s", failure);
+  if (!valid) wzfuImageLog(copy, kTrace, "%s", failure);
   return valid ? 1 : 0;
 }
 
@@ -137,27 +129,27 @@ int ValidateFCFirmwareImage(ImageSpan image, const ILT_Region_t* region, wzfuFwV
   if (!region) return 0;
   const auto component = ILT_RegionData(image, *region);
   if (!component || component->size() < sizeof(FC_FirmwareHeader_t)) {
-    trace(copy, "ValidateImages:  Unable to validate FC Firmware.");
+    wzfuImageLog(copy, kTrace, "ValidateImages:  Unable to validate FC Firmware.");
     return 0;
   }
-  trace(copy, "GetFirmwareHeader:  Enter....");
+  wzfuImageLog(copy, kTrace, "GetFirmwareHeader:  Enter....");
   FC_FirmwareHeader_t h;
   std::memcpy(&h, component->data(), sizeof h);
-  trace(copy, "GetFirmwareHeader:  .....Exit.");
+  wzfuImageLog(copy, kTrace, "GetFirmwareHeader:  .....Exit.");
   const uint32_t major = rd32be(h.verMajor), minor = rd32be(h.verMinor), sub = rd32be(h.verSubMinor);
-  trace(copy, "GetRiscVersion:  Enter....");
+  wzfuImageLog(copy, kTrace, "GetRiscVersion:  Enter....");
   wzfuSetVersion(region->regionType == 0xA4 ? versions.fcoeFw : versions.fcRiscFw, uint8_t(major), uint8_t(minor),
                  uint8_t(sub));
-  trace(copy, "GetRiscVersion: %x.%x.%x", major & 0xFF, minor & 0xFF, sub & 0xFF);
-  trace(copy, "GetRiscVersion:  .....Exit");
-  trace(copy, "PrintFirmwareHeader: Fw Version : %d.%d.%d", int(major), int(minor), int(sub));
+  wzfuImageLog(copy, kTrace, "GetRiscVersion: %x.%x.%x", major & 0xFF, minor & 0xFF, sub & 0xFF);
+  wzfuImageLog(copy, kTrace, "GetRiscVersion:  .....Exit");
+  wzfuImageLog(copy, kTrace, "PrintFirmwareHeader: Fw Version : %d.%d.%d", int(major), int(minor), int(sub));
   const bool valid = major == region->regionVerMajor && minor == region->regionVerMinor &&
                      sub == region->regionVerSubMinor && rd32be(h.attributes) == expectedAttributes;
   if (valid)
-    trace(copy, copy == WzfuCopy::Library ? "ValidateImages:  validate FC Firmware WZFU_STATUS_SUCCESSfully."
+    wzfuImageLog(copy, kTrace, copy == WzfuCopy::Library ? "ValidateImages:  validate FC Firmware WZFU_STATUS_SUCCESSfully."
                                           : "ValidateImages:  validate FC Firmware successfully.");
   else
-    trace(copy, "ValidateImages:  Unable to validate FC Firmware.");
+    wzfuImageLog(copy, kTrace, "ValidateImages:  Unable to validate FC Firmware.");
   return valid ? 1 : 0;
 }
 
@@ -175,11 +167,11 @@ int ValidateR4VFirmwareImage(ImageSpan image, const ILT_Region_t* region, wzfuIm
     }
   }
   if (!valid) {
-    trace(copy, "ValidateR4VFirmware: [ERROR] Firmware Image validation failed.\n");
-    trace(copy, "ValidateR4VFirmwareImage: [ERROR] Unable to validate Firmware image.\n");
+    wzfuImageLog(copy, kTrace, "ValidateR4VFirmware: [ERROR] Firmware Image validation failed.\n");
+    wzfuImageLog(copy, kTrace, "ValidateR4VFirmwareImage: [ERROR] Unable to validate Firmware image.\n");
     return 0;
   }
-  trace(copy, "ValidateR4VFirmware : [Debug] Firmware Image version %d.%d.%d\n", h.verMajor, h.verMinor,
+  wzfuImageLog(copy, kTrace, "ValidateR4VFirmware : [Debug] Firmware Image version %d.%d.%d\n", h.verMajor, h.verMinor,
         h.verSubMinor);
   if (versions) wzfuSetVersion(&versions->firmware, h.verMajor, h.verMinor, h.verSubMinor);
   return 1;
@@ -210,17 +202,17 @@ int validateTrailerComponent(ImageSpan image, const ILT_Region_t* region, wzfuFw
     // A component shorter than its trailer has none.
     if (component && component->size() >= sizeof t) {
       std::memcpy(&t, component->data() + component->size() - sizeof t, sizeof t);
-      if (kind.code == kR4VCodeCrbinit) trace(copy, "ValidateCRBinit: Signature=0x%x", t.signature);
+      if (kind.code == kR4VCodeCrbinit) wzfuImageLog(copy, kTrace, "ValidateCRBinit: Signature=0x%x", t.signature);
       valid = t.signature == R4VSignature(kind.code) &&
               wzfuHLPR_Sum32(component->data(), uint32_t(component->size() / 4)) == 0;
     }
   }
   if (!valid) {
-    trace(copy, "%s: [ERROR] %s Image validation failed.\n", kind.inner, kind.label);
-    trace(copy, "%s", kind.outerFailure);
+    wzfuImageLog(copy, kTrace, "%s: [ERROR] %s Image validation failed.\n", kind.inner, kind.label);
+    wzfuImageLog(copy, kTrace, "%s", kind.outerFailure);
     return 0;
   }
-  trace(copy, "%s: [Debug] %s Image version %d.%d.%d\n", kind.inner, kind.label, t.verMajor, t.verMinor,
+  wzfuImageLog(copy, kTrace, "%s: [Debug] %s Image version %d.%d.%d\n", kind.inner, kind.label, t.verMajor, t.verMinor,
         t.verSubMinor);
   wzfuSetVersion(slot, t.verMajor, t.verMinor, t.verSubMinor);
   return 1;
@@ -243,12 +235,12 @@ int wzfuGetSpecificImageComponentInBuffer(std::span<uint8_t> destination, ImageS
   if (!region) return -1;
   const bool lib = copy == WzfuCopy::Library;
   const char* p = lib ? "wzfuGetSpecificImageComponentInBuffer: " : "GetSpecificImageComponentInBuffer: ";
-  trace(copy, "%sregion 0x%x", p, region->regionType);
+  wzfuImageLog(copy, kTrace, "%sregion 0x%x", p, region->regionType);
   if (lib)
-    trace(copy, "%siOffset=0x%x", p, ILT_RegionOffset(*region));
+    wzfuImageLog(copy, kTrace, "%siOffset=0x%x", p, ILT_RegionOffset(*region));
   else
-    trace(copy, "%slow=0x%x, hi=0x%x", p, region->offsetLow, region->offsetHigh);
-  trace(copy, "%sregionLen=0x%x", p, ILT_RegionSize(*region));
+    wzfuImageLog(copy, kTrace, "%slow=0x%x, hi=0x%x", p, region->offsetLow, region->offsetHigh);
+  wzfuImageLog(copy, kTrace, "%sregionLen=0x%x", p, ILT_RegionSize(*region));
   const auto component = ILT_RegionData(image, *region);
   if (!component || component->size() > destination.size()) return -1;
   std::memcpy(destination.data(), component->data(), component->size());

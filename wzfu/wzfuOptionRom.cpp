@@ -457,15 +457,3 @@ void* wzfuAllocZeroed(uint64_t size) {
   return std::calloc(size_t(size) ? size_t(size) : 1, 1);
 }
 
-namespace wzfu {
-char* rightStr(const char* text, uint32_t n) {
-  if (text == nullptr || *text == '\0') return nullptr;
-  size_t len = std::strlen(text);
-  size_t take = n < len ? n : len;
-  char* out = static_cast<char*>(std::malloc(take + 1));
-  if (out == nullptr) return nullptr;
-  std::memcpy(out, text + len - take, take);
-  out[take] = '\0';
-  return out;
-}
-}  // namespace wzfu

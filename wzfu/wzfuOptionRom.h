@@ -106,7 +106,3 @@ constexpr size_t kRomBootSlotsSize = 24;
 // Zero-filled block released with free(); null when memory runs out.
 void* wzfuAllocZeroed(uint64_t size);
 
-namespace wzfu {
-// New text with the last n characters (free() it); null for an empty text.
-char* rightStr(const char* text, uint32_t n);
-}  // namespace wzfu

@@ -266,15 +266,7 @@ TEST(OptionRomChain, ImageVersionsKeepSlotsStoredBeforeAFailure) {
   EXPECT_EQ(v[3], 5);
 }
 
-TEST(OptionRomChain, RightStrAndZeroedBlocks) {
-  char* r = wzfu::rightStr("KTP0711", 4);
-  ASSERT_NE(r, nullptr);
-  EXPECT_STREQ(r, "0711");
-  std::free(r);
-  r = wzfu::rightStr("ab", 10);
-  EXPECT_STREQ(r, "ab");
-  std::free(r);
-  EXPECT_EQ(wzfu::rightStr("", 3), nullptr);
+TEST(OptionRomChain, ZeroedBlocks) {
   auto* block = static_cast<uint8_t*>(wzfuAllocZeroed(300));
   ASSERT_NE(block, nullptr);
   EXPECT_EQ(std::count(block, block + 300, 0), 300);

@@ -126,13 +126,13 @@ TEST_F(WZtoolsTest, DriverParametersByDeviceName) {
   const char* dev = names[0].c_str();
   char text[WZ_PARAM_TEXT_LEN];
   ASSERT_EQ(wz_read_nic_param(dev, "Max Ethernet Frame Size", text), WZ_STATUS_SUCCESS);
-  EXPECT_STREQ(text, "1514 [1514]");
+  EXPECT_STREQ(text, "1514 [1514] Maximum frame size (142..9614)");
   EXPECT_EQ(wz_read_nic_param(dev, "No Such Parameter", text), WZ_STATUS_NOT_FOUND);
   EXPECT_EQ(wz_read_nic_param("{NO-SUCH-PORT}", "MTU", text), WZ_STATUS_NOT_FOUND);
 
   ASSERT_EQ(wz_write_nic_param(dev, "Max Ethernet Frame Size", "9014", "NoReset"), WZ_STATUS_SUCCESS);
   ASSERT_EQ(wz_read_nic_param(dev, "max ethernet frame size", text), WZ_STATUS_SUCCESS);
-  EXPECT_STREQ(text, "9014 [9014]");
+  EXPECT_STREQ(text, "9014 [9014] Maximum frame size (142..9614)");
   auto active = [&] {
     return sim::readValue<std::string>([&](const sim::Node& r) {
       return sim::findPort(r, names[0])->port->find("param", "name", "Max Ethernet Frame Size")->get("active");
@@ -144,7 +144,7 @@ TEST_F(WZtoolsTest, DriverParametersByDeviceName) {
   EXPECT_EQ(wz_write_nic_param(dev, "VlanID", "7", "Later"), WZ_STATUS_INVALID_PARAMETER);
   // The other port keeps its own value.
   ASSERT_EQ(wz_read_nic_param(names[1].c_str(), "Max Ethernet Frame Size", text), WZ_STATUS_SUCCESS);
-  EXPECT_STREQ(text, "1514 [1514]");
+  EXPECT_STREQ(text, "1514 [1514] Maximum frame size (142..9614)");
 }
 
 TEST_F(WZtoolsTest, FeatureWordAndDeviceSwitchesPersist) {

@@ -2,6 +2,8 @@
 // of the simulated host; a fault set in the host answers first.
 #include "wzdevice.h"
 
+#include "sim/nicfeatures.h"
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -244,8 +246,7 @@ WZ_ENTRY WZ_STATUS wz_read_nic_param(const char* deviceName, const char* paramet
   return wzsim::onNamedPort("wz_read_nic_param", deviceName, [&](const Node&, const Node& p) {
     auto value = sim::portParam(p, parameter);
     if (!value) return WZ_STATUS_NOT_FOUND;
-    // The driver's answer: the value, then the value again in brackets.
-    std::string answer = *value + " [" + *value + "]";
+    std::string answer = sim::nicParamText(parameter, *value);
     if (answer.size() >= WZ_PARAM_TEXT_LEN) return WZ_STATUS_BUFFER_TOO_SMALL;
     std::memset(text, 0, WZ_PARAM_TEXT_LEN);
     wzsim::copyText(text, WZ_PARAM_TEXT_LEN, answer);
@@ -260,7 +261,9 @@ WZ_ENTRY WZ_STATUS wz_write_nic_param(const char* deviceName, const char* parame
   if (!doReset && std::strcmp(reset, "NoReset") != 0) return WZ_STATUS_INVALID_PARAMETER;
   if (std::strlen(value) >= WZ_PARAM_TEXT_LEN) return WZ_STATUS_OUT_OF_RANGE;
   return wzsim::onNamedPortUpdate("wz_write_nic_param", deviceName, [&](Node&, Node& p) {
+    if (!sim::nicParamAccepts(parameter, value)) return WZ_STATUS_PARAMETER_INVALID;
     sim::setPortParam(p, parameter, value, doReset);
+    sim::recordNicParamWrite(p, parameter, value, reset);
     return WZ_STATUS_SUCCESS;
   });
 }
@@ -290,9 +293,6 @@ WZ_ENTRY WZ_STATUS wz_change_wol_status(WZ_HANDLE h, uint32_t enable) {
 }
 WZ_ENTRY WZ_STATUS wz_check_wol_status(WZ_HANDLE h, uint32_t* out) {
   return portU32("wz_check_wol_status", h, out, "wol", false);
-}
-WZ_ENTRY WZ_STATUS wz_get_dcbx_tlv_v2(WZ_HANDLE h, void*, uint32_t*, uint64_t) {
-  return unsupported("wz_get_dcbx_tlv_v2", h);
 }
 
 // ---- link and statistics ----------------------------------------------------------
@@ -327,36 +327,7 @@ WZ_ENTRY WZ_STATUS wz_get_temperature(WZ_HANDLE h, uint32_t* out, uint64_t) {
   return portU32("wz_get_temperature", h, out, "temperature", true);
 }
 
-// ---- VMQ and SR-IOV ---------------------------------------------------------------
-
-WZ_ENTRY WZ_STATUS wz_get_vmq_info(WZ_HANDLE h, void*, uint64_t) { return unsupported("wz_get_vmq_info", h); }
-WZ_ENTRY WZ_STATUS wz_get_vmq_status(WZ_HANDLE h, void*, uint64_t) { return unsupported("wz_get_vmq_status", h); }
-WZ_ENTRY WZ_STATUS wz_get_sriov_vport_info(WZ_HANDLE h, void*, uint64_t) {
-  return unsupported("wz_get_sriov_vport_info", h);
-}
-WZ_ENTRY WZ_STATUS wz_set_sriov_vf_bw(WZ_HANDLE h, uint32_t, uint32_t, uint32_t, uint64_t) {
-  return unsupported("wz_set_sriov_vf_bw", h);
-}
-WZ_ENTRY WZ_STATUS wz_set_sriov_vf_anti_mac_spoof_chk(WZ_HANDLE h, uint32_t, uint32_t, uint64_t) {
-  return unsupported("wz_set_sriov_vf_anti_mac_spoof_chk", h);
-}
-WZ_ENTRY WZ_STATUS wz_set_sriov_vf_port_vlan_id(WZ_HANDLE h, uint32_t, uint32_t, uint64_t) {
-  return unsupported("wz_set_sriov_vf_port_vlan_id", h);
-}
-WZ_ENTRY WZ_STATUS wz_set_sriov_vf_mac_address(WZ_HANDLE h, uint32_t, WZ_MAC_SLOT, uint64_t) {
-  return unsupported("wz_set_sriov_vf_mac_address", h);
-}
-WZ_ENTRY WZ_STATUS wz_sriov_create_vfs(WZ_HANDLE h, uint32_t, uint64_t) { return unsupported("wz_sriov_create_vfs", h); }
-WZ_ENTRY WZ_STATUS wz_get_sriov_vf_info(WZ_HANDLE h, uint32_t, void*, uint64_t) {
-  return unsupported("wz_get_sriov_vf_info", h);
-}
-WZ_ENTRY WZ_STATUS wz_get_sriov_pf_info(WZ_HANDLE h, void*, uint64_t) { return unsupported("wz_get_sriov_pf_info", h); }
-WZ_ENTRY WZ_STATUS wz_change_sriov_status(WZ_HANDLE h, uint32_t*, uint32_t*, uint32_t*, uint64_t) {
-  return unsupported("wz_change_sriov_status", h);
-}
-WZ_ENTRY WZ_STATUS wz_get_sriov_status(WZ_HANDLE h, uint32_t*, uint32_t*, uint32_t*, uint32_t*) {
-  return unsupported("wz_get_sriov_status", h);
-}
+// VMQ and SR-IOV: features.cpp.
 
 // ---- firmware dumps ----------------------------------------------------------------
 

@@ -1,0 +1,43 @@
+// Weak stand-ins of the functions declared in cnaVkPending.h.
+#include "cnaVkPending.h"
+
+#include "cnaHandles.h"
+#include "cnaUtil.h"
+
+#include <cstring>
+
+#define CNA_WEAK __attribute__((weak))
+
+// No cache is built yet: no record is found.
+CNA_WEAK CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char*, uint32_t) { return nullptr; }
+CNA_WEAK bool vkCacheIdentityOf(const CacheCNAPort* record, vkCacheIdentity* out) {
+  (void)record;
+  if (out) std::memset(out, 0, sizeof *out);
+  return false;
+}
+
+// No property file unit yet: the port has no place in the file.
+CNA_WEAK CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
+  if (hba) *hba = 0;
+  if (port) *port = 0;
+  return CNA_STATUS_NOT_SUPPORTED;
+}
+CNA_WEAK CNA_STATUS getPortAliasProperty(uint32_t, uint32_t, char* out, uint64_t size) {
+  if (out && size) out[0] = '\0';
+  return CNA_STATUS_NOT_SUPPORTED;
+}
+CNA_WEAK CNA_STATUS setPortAliasProperty(uint32_t, const char*) { return CNA_STATUS_NOT_SUPPORTED; }
+
+// No flash services yet: nothing is read.
+CNA_WEAK CNA_STATUS vkGetFlashRegion(WZ_HANDLE, uint8_t, uint8_t** buffer, uint32_t* size) {
+  if (!buffer) return CNA_STATUS_INVALID_PARAMETER;
+  *buffer = nullptr;
+  if (size) *size = 0;
+  return CNA_STATUS_NOT_SUPPORTED;
+}
+
+CNA_WEAK CNA_STATUS mvGetMTUCaps(uint32_t, cnaCapsRecord* out) {
+  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  std::memset(out, 0, sizeof *out);
+  return CNA_STATUS_NOT_SUPPORTED;
+}
