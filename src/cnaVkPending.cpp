@@ -10,11 +10,6 @@
 
 // No cache is built yet: no record is found.
 CNA_WEAK CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char*, uint32_t) { return nullptr; }
-CNA_WEAK bool vkCacheIdentityOf(const CacheCNAPort* record, vkCacheIdentity* out) {
-  (void)record;
-  if (out) std::memset(out, 0, sizeof *out);
-  return false;
-}
 
 // No property file unit yet: the port has no place in the file.
 CNA_WEAK CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
