@@ -239,7 +239,9 @@ CNA_EXPORT CNA_STATUS cnaClosePort(CNA_HANDLE portHandle) {
     cnaDeleteHandle(portHandle);
     return CNA_STATUS_SUCCESS;
   }
-  const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
+  // The record is gone once the back-end closed it.
+  const uint8_t kind = pd->portBackEnd;
+  const cnaPortBackEnd* be = cnaPortBackEndOf(kind);
   if (be && be->closePort) {
     st = be->closePort(cnaPortRef{portHandle, pd});
   } else {
@@ -248,7 +250,7 @@ CNA_EXPORT CNA_STATUS cnaClosePort(CNA_HANDLE portHandle) {
     st = CNA_STATUS_SUCCESS;
   }
   if (st == CNA_STATUS_SUCCESS)
-    LOG_TRACE(pd->portBackEnd == CNA_BACKEND_MVLIB ? "mvClosePort() status=0x%x" : "vkClosePort() status=0x%x", st);
+    LOG_TRACE(kind == CNA_BACKEND_MVLIB ? "mvClosePort() status=0x%x" : "vkClosePort() status=0x%x", st);
   return st;
 }
 
