@@ -970,10 +970,19 @@ CNA_API CNA_STATUS cnaGetBoardTemperature(CNA_HANDLE port, uint32_t* temperature
 CNA_API CNA_STATUS cnaGetSRIOVCapabilities(CNA_HANDLE port, cnaSRIOVCaps* first, cnaSRIOVCaps* second);
 CNA_API CNA_STATUS cnaGetDMIDiagTestCaps(CNA_HANDLE port, cnaDMIDiagTestCaps* caps);
 CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/* Board information of the adapter of an NPAR management function (or NIC
+ * device name) into a caller block of size bytes; from byte 2048 one 8-byte
+ * MAC entry per PCI function 0 to 7. */
+CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */
 /* @section flash */
+/* One whole flash region of a NIC-driver port's adapter, read into or written
+ * from buffer (size bytes): 0; 1 a null buffer; 10 not a port handle; 11 not
+ * loaded; 28 the region read or write failed; 29 not a NIC-driver port. */
+CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 /* @end flash */
 
 #endif /* NETMIVOAPI_H */

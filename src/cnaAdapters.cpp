@@ -7,6 +7,7 @@
 #include "cnaConversions.h"
 #include "cnaHandles.h"
 #include "cnaMVCache.h"
+#include "cnaMVDeviceIdentity.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
 #include "cnaWZMIVO.h"

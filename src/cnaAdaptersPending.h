@@ -31,12 +31,6 @@ uint32_t cachePortIndex(const CacheCNAPort* port);
 const char* cachePortSerial(const CacheCNAPort* port);
 const char* cachePortIfGUIDName(const CacheCNAPort* port);
 
-// ---- device identity of the device-management back-end -------------------
-bool mvIsEthernetAdapter(uint32_t deviceHandle);
-const char* mvGetSerialNumber(uint32_t deviceHandle, wzmivo::NodeProperty* node);
-// The port's permanent MAC from the flash MAC block (8-byte slot, 2 bytes clear).
-CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]);
-
 // ---- NIC-driver adapters ----------------------------------------------------
 // Opens the NIC library device of a kind-3 adapter whose serial still matches.
 CNA_STATUS vkGetAdapterDeviceHandle(uint32_t adapterHandle, WZ_HANDLE* deviceHandle);

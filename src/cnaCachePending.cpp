@@ -33,28 +33,3 @@ CNA_STATUS addWzNICWParamData() {
   return CNA_STATUS_NOT_SUPPORTED;
 }
 
-CNA_STATUS cnaNparGetBoardInfo(const char*, uint32_t, void*) { return CNA_STATUS_NOT_SUPPORTED; }
-
-CNA_STATUS vkGetFlashRegion(WZ_HANDLE, uint8_t, uint8_t** buffer, uint32_t* size) {
-  if (!buffer) return CNA_STATUS_INVALID_PARAMETER;
-  *buffer = nullptr;
-  if (size) *size = 0;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
-CNA_STATUS cnaGetFlashRegion(uint32_t, uint8_t, uint8_t** buffer, uint32_t* size) {
-  if (buffer) *buffer = nullptr;
-  if (size) *size = 0;
-  return CNA_STATUS_FLASH_READ;
-}
-
-CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t, uint32_t port, uint8_t*, uint8_t*) {
-  return port > 1 ? CNA_STATUS_OUT_OF_RANGE : CNA_STATUS_FLASH_READ;
-}
-
-CNA_STATUS mvGetVPDInfo2(uint32_t, vpdKeywordList* list) {
-  if (!list) return CNA_STATUS_INVALID_PARAMETER;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
-CNA_STATUS cnaGetPortNicBootVersions(uint32_t, char*, char*, char*, uint32_t) { return CNA_STATUS_NOT_SUPPORTED; }

@@ -6,6 +6,7 @@
 #include "netMIVOAPI.h"
 #include "wzmivo.h"
 #include "wztools.h"
+#include "cnaVpd.h"
 
 #define NETMIVO_CACHE_PENDING 1
 
@@ -52,29 +53,10 @@ static_assert(offsetof(adapterProperties, serialNumber) == 104);
 static_assert(offsetof(adapterProperties, PhysicalPortIDCount) == 584);
 
 // ---- functions of other units that the cache build calls ----------------------
-// VPD keyword list of the VPD readers: a count and up to 30 keyword records.
-struct vpdKeyword {
-  char keyword[4];
-  char value[128];
-  char description[81];
-};
-static_assert(sizeof(vpdKeyword) == 213);
-struct vpdKeywordList {
-  uint32_t count;
-  vpdKeyword keywords[30];
-};
-static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 + 2);
-
 struct cnaVTDriverInfo;
 
 CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t force);
 CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
 CNA_STATUS addAdditionalData();
 CNA_STATUS addWzNICWParamData();
-CNA_STATUS cnaNparGetBoardInfo(const char* guid, uint32_t size, void* block);
 CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
-CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
-CNA_STATUS cnaGetFlashRegion(uint32_t deviceHandle, uint8_t region, uint8_t** buffer, uint32_t* size);
-CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t flashMAC[8], uint8_t clpMAC[8]);
-CNA_STATUS mvGetVPDInfo2(uint32_t deviceHandle, vpdKeywordList* list);
-CNA_STATUS cnaGetPortNicBootVersions(uint32_t portHandle, char* pxe, char* fcode, char* efi, uint32_t size);

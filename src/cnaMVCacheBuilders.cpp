@@ -5,7 +5,10 @@
 #include "cnaAdaptersPending.h"
 #include "cnaInterfaces.h"
 #include "cnaLog.h"
+#include "cnaFlash.h"
 #include "cnaMVCache.h"
+#include "cnaMVDeviceIdentity.h"
+#include "cnaNPARWrapper.h"
 #include "cnaUtil.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
@@ -141,8 +144,8 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   } else {
     const char* rm = nullptr;
     for (uint32_t i = 0; i < vpd->count && i < 30; ++i)
-      if (!std::strncmp(vpd->keywords[i].keyword, "RM", 2) || !std::strncmp(vpd->keywords[i].keyword, "V9", 2))
-        rm = vpd->keywords[i].value;
+      if (!std::strncmp(vpd->records[i].keyword, "RM", 2) || !std::strncmp(vpd->records[i].keyword, "V9", 2))
+        rm = vpd->records[i].data;
     if (!rm) {
       status = CNA_STATUS_NOT_FOUND;
     } else {
@@ -516,12 +519,12 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
     LOG_ERROR("mvGetVPDInfo2() failed with error %d", vs);
   } else {
     for (uint32_t i = 0; i < vpd->count && i < 30; ++i) {
-      const vpdKeyword& k = vpd->keywords[i];
+      const vpdKeywordRecord& k = vpd->records[i];
       if (!std::strncmp(k.keyword, "FN", 2)) {
         char fn[32] = {};
         bool printable = true;
         for (size_t c = 0; c < 31; ++c) {
-          unsigned char ch = static_cast<unsigned char>(k.value[c]);
+          unsigned char ch = static_cast<unsigned char>(k.data[c]);
           if (ch == 0 || ch > 127) break;
           if (!std::isprint(ch)) printable = false;
           fn[c] = static_cast<char>(ch);
@@ -533,10 +536,10 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
         copyText(p->AdapterProperties.vpdFN, fn, 31);
       } else if (!std::strncmp(k.keyword, "RM", 2)) {
         char value[7];
-        copyText(value, k.value, 6);
+        copyText(value, k.data, 6);
         formatRm(value, p->AdapterProperties.flashVersion, 32);
       } else if (!std::strncmp(k.keyword, "V3", 2)) {
-        copyText(p->AdapterProperties.firmwareVersion, k.value, 31);
+        copyText(p->AdapterProperties.firmwareVersion, k.data, 31);
       }
     }
   }

@@ -55,3 +55,13 @@ CNA_EXPORT CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* 
   if (locked) cnaUnlockNetMIVOAccessMutex(access);
   return cnaMapNparStatus(status);
 }
+
+CNA_EXPORT CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info) {
+  void* access = getNetMIVOAccessMutex();
+  bool locked = cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) == 0;
+  uint32_t status = wz_npar_get_board_info(name, size, info);
+  if (status != 0)
+    LOG_ERROR("cnaNparGetBoardInfo: wz_npar_get_board_info( %s ) failed with WZ_STATUS: %u", name ? name : "", status);
+  if (locked) cnaUnlockNetMIVOAccessMutex(access);
+  return cnaMapNparStatus(status);
+}

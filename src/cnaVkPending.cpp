@@ -23,14 +23,6 @@ CNA_WEAK CNA_STATUS getPortAliasProperty(uint32_t, uint32_t, char* out, uint64_t
 }
 CNA_WEAK CNA_STATUS setPortAliasProperty(uint32_t, const char*) { return CNA_STATUS_NOT_SUPPORTED; }
 
-// No flash services yet: nothing is read.
-CNA_WEAK CNA_STATUS vkGetFlashRegion(WZ_HANDLE, uint8_t, uint8_t** buffer, uint32_t* size) {
-  if (!buffer) return CNA_STATUS_INVALID_PARAMETER;
-  *buffer = nullptr;
-  if (size) *size = 0;
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
 CNA_WEAK CNA_STATUS mvGetMTUCaps(uint32_t, cnaCapsRecord* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(out, 0, sizeof *out);

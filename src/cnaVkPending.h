@@ -41,9 +41,5 @@ CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* 
 CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t size);
 CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias);
 
-// Flash services: a whole region of a NIC-driver device (the caller frees the
-// buffer with std::free).
-CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);
-
 // The device-management back-end.
 CNA_STATUS mvGetMTUCaps(uint32_t portHandle, cnaCapsRecord* out);

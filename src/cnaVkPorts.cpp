@@ -4,6 +4,7 @@
 #include "cnaVkPorts.h"
 
 #include "cnaConversions.h"
+#include "cnaFlash.h"
 #include "cnaHandles.h"
 #include "cnaLog.h"
 #include "cnaTeams.h"

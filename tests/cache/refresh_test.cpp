@@ -1,6 +1,7 @@
 // Refresh of the cache on the default host: adapters of the R4V, Corla and
-// Brisa families through the NIC library, numbered by serial number, ports
-// by port number and PCI function.
+// Brisa families through the NIC library and the Dravent adapter through the
+// device-management library, numbered by serial number, ports by port number
+// and PCI function.
 #include "TestHost.h"
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
@@ -44,13 +45,15 @@ class RefreshTest : public TestHost {
 TEST_F(RefreshTest, NumbersAdaptersBySerialAndPortsByPortAndFunction) {
   ASSERT_EQ(cnaRefreshCacheData(), kRefreshStatus);
   EXPECT_EQ(rows(), (std::vector<std::string>{
-                        "RFE1118A0041 a0 i0 p0 f0", "RFE1118A0041 a0 i1 p1 f1",  // R4V
-                        "RFE1220B0107 a1 i0 p0 f0", "RFE1220B0107 a1 i1 p1 f1",  // Corla
-                        "RFE1331C0233 a2 i0 p0 f0", "RFE1331C0233 a2 i1 p0 f2",  // Brisa
-                        "RFE1331C0233 a2 i2 p1 f1", "RFE1331C0233 a2 i3 p1 f3"}));
-  EXPECT_EQ(getNumCNAAdapters(), 3u);
+                        "DRV1402E0311 a0 i0 p0 f0", "DRV1402E0311 a0 i1 p1 f1",  // Dravent
+                        "RFE1118A0041 a1 i0 p0 f0", "RFE1118A0041 a1 i1 p1 f1",  // R4V
+                        "RFE1220B0107 a2 i0 p0 f0", "RFE1220B0107 a2 i1 p1 f1",  // Corla
+                        "RFE1331C0233 a3 i0 p0 f0", "RFE1331C0233 a3 i1 p0 f2",  // Brisa
+                        "RFE1331C0233 a3 i2 p1 f1", "RFE1331C0233 a3 i3 p1 f3"}));
+  EXPECT_EQ(getNumCNAAdapters(), 4u);
   for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next) {
-    EXPECT_EQ(p->kind, CNA_BACKEND_NICDRV);
+    const bool dravent = std::string(p->AdapterProperties.serialNumber).starts_with("DRV");
+    EXPECT_EQ(p->kind, dravent ? CNA_BACKEND_MVLIB : CNA_BACKEND_NICDRV);
     EXPECT_EQ(p->portCount, countCacheCNAPortsBySN(p->AdapterProperties.serialNumber));
     EXPECT_EQ(p->AdapterProperties.PhysicalPortIDCount, p->portCount);
     EXPECT_EQ(p->portHandle, kCacheNoHandle);  // temporary handles given back
@@ -62,7 +65,7 @@ TEST_F(RefreshTest, NumbersAdaptersBySerialAndPortsByPortAndFunction) {
   EXPECT_EQ(FindCacheCNAPortByIfGUIDName(first->ifGUIDName), first);
   // A second refresh replaces the cache with the same content.
   ASSERT_EQ(cnaRefreshCacheData(), kRefreshStatus);
-  EXPECT_EQ(getCacheCNAPortList()->count, 8u);
+  EXPECT_EQ(getCacheCNAPortList()->count, 10u);
 }
 
 TEST_F(RefreshTest, CorlaSuppressionBitDropsItsFirstDeviceId) {

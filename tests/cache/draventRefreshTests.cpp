@@ -1,0 +1,144 @@
+// Refresh of the cache on a host with Dravent adapters beside the R4V, Corla
+// and Brisa families: FCoE port records of the device-management library
+// (kind 2) read from the adapters' flash, a second port rebuilt from flash
+// where it has no device of its own, and adapters whose flash cannot be read
+// left out.
+#include "TestHost.h"
+#include "cnaMVCache.h"
+#include "netMIVOAPI.h"
+#include "sim/draventFlash.h"
+#include "wzhw.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DraventRefreshTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    r4v_ = sim::makeAdapter(wzhw::kR4VIds[0], "RFE2000001", 2);
+    h.addR4VAdapter(r4v_);
+    h.addCorlaAdapter(sim::makeAdapter(wzhw::kCorlaIds[1], "RFE3000001", 2));
+    h.addBrisaAdapter(sim::makeAdapter(wzhw::kBrisaIds[0], "RFE4000001", 2));
+    two_ = sim::makeDraventAdapter("DRVB0000002", 2);  // instances 0 and 1
+    two_.ports[1].clpMac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
+    h.addDraventAdapter(two_);
+    one_ = sim::makeDraventAdapter("DRVA0000001", 2);  // instance 2 only
+    hidden_ = one_.ports[1];
+    sim::keepDraventPortInFlashOnly(one_, 1);
+    h.addDraventAdapter(one_);
+    sim::DraventAdapterSpec broken = sim::makeDraventAdapter("DRVC0000003", 2);  // instances 3 and 4
+    h.addDraventAdapter(broken);
+    sim::dropDraventFlashRegion(h, "DRVC0000003", 0x47);
+    sim::DraventAdapterSpec old = sim::makeDraventAdapter("DRV0OLD0001", 1);  // instance 5
+    old.deviceId = 0x0705;
+    h.addDraventAdapter(old);
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    cnaLoadLibrary();
+    cnaSetCacheDataMode(1);
+  }
+  void TearDown() override {
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+  static std::vector<std::string> rows() {
+    std::vector<std::string> out;
+    for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)
+      out.push_back(std::string(p->AdapterProperties.serialNumber) + " k" + std::to_string(p->kind) + " a" +
+                    std::to_string(p->adapterIndex) + " i" + std::to_string(p->portIndex) + " p" +
+                    std::to_string(p->portNumber) + " f" + std::to_string(p->PortProperties.pciFunction) +
+                    (p->isReconstructedFCoEPort ? " rebuilt" : ""));
+    return out;
+  }
+  static std::vector<uint8_t> mac(const MACADDR& m) { return {m.addr, m.addr + 6}; }
+  static std::vector<uint8_t> mac(const sim::Mac& m) { return {m.begin(), m.end()}; }
+  static std::vector<uint8_t> wwn(const uint8_t* w) { return {w, w + 8}; }
+  static std::vector<uint8_t> wwn(const sim::Wwn& w) { return {w.begin(), w.end()}; }
+
+  sim::AdapterSpec r4v_;
+  sim::DraventAdapterSpec two_, one_;
+  sim::DraventPortSpec hidden_;
+};
+
+TEST_F(DraventRefreshTest, DraventPortsJoinTheOtherFamiliesInSerialOrder) {
+  cnaRefreshCacheData();
+  EXPECT_EQ(rows(), (std::vector<std::string>{
+                        "DRVA0000001 k2 a0 i0 p0 f0", "DRVA0000001 k2 a0 i1 p1 f1 rebuilt",
+                        "DRVB0000002 k2 a1 i0 p0 f0", "DRVB0000002 k2 a1 i1 p1 f1",
+                        "RFE2000001 k3 a2 i0 p0 f0", "RFE2000001 k3 a2 i1 p1 f1",
+                        "RFE3000001 k3 a3 i0 p0 f0", "RFE3000001 k3 a3 i1 p1 f1",
+                        "RFE4000001 k3 a4 i0 p0 f0", "RFE4000001 k3 a4 i1 p1 f1"}));
+  EXPECT_EQ(getNumCNAAdapters(), 5u);
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 2u);
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVC0000003"), 0u);  // its port-1 MAC block is missing
+  EXPECT_EQ(countCacheCNAPortsBySN("DRV0OLD0001"), 0u);  // not the converged function
+}
+
+TEST_F(DraventRefreshTest, RecordsCarryTheFlashIdentityOfTheirPorts) {
+  cnaRefreshCacheData();
+  for (uint32_t n = 0; n < 2; ++n) {
+    const CacheCNAPort* p = FindCacheCNAPortBySNAndPortNumber("DRVB0000002", n);
+    ASSERT_TRUE(p);
+    const sim::DraventPortSpec& s = two_.ports[n];
+    EXPECT_EQ(p->deviceInstance, n);
+    EXPECT_EQ(p->hasDevice, 1);
+    EXPECT_EQ(p->chipProperty.deviceId, wzhw::kDraventConvergedId);
+    EXPECT_EQ(mac(p->physicalMAC), mac(s.mac));
+    // The CLP MAC, when the block has one, is the current MAC.
+    EXPECT_EQ(mac(p->currentMAC), n == 1 ? mac(s.clpMac) : mac(s.mac));
+    EXPECT_EQ(wwn(p->portWWPN), wwn(s.wwn));
+    EXPECT_EQ(mac(p->flashMAC[0]), mac(two_.ports[0].mac));
+    EXPECT_EQ(mac(p->flashMAC[1]), mac(two_.ports[1].mac));
+    EXPECT_EQ(mac(p->fcoeLinkage[n].fcoeMAC), mac(s.fcoeMac));
+    EXPECT_EQ(p->fcoeLinkage[n].linkageValid, 1);
+  }
+  // A Dravent port is found by its flash MAC.
+  EXPECT_EQ(FindCacheCNAPortByMacAddr(two_.ports[0].mac.data()),
+            FindCacheCNAPortBySNAndPortNumber("DRVB0000002", 0));
+}
+
+TEST_F(DraventRefreshTest, SecondPortIsRebuiltFromTheFlashOfTheFirst) {
+  cnaRefreshCacheData();
+  const CacheCNAPort* real = FindCacheCNAPortBySNAndPortNumber("DRVA0000001", 0);
+  const CacheCNAPort* rebuilt = FindCacheCNAPortBySNAndPortNumber("DRVA0000001", 1);
+  ASSERT_TRUE(real);
+  ASSERT_TRUE(rebuilt);
+  EXPECT_EQ(real->isReconstructedFCoEPort, 0);
+  EXPECT_EQ(rebuilt->isReconstructedFCoEPort, 1);
+  EXPECT_EQ(rebuilt->kind, CNA_BACKEND_MVLIB);
+  EXPECT_EQ(rebuilt->deviceInstance, real->deviceInstance);
+  EXPECT_EQ(mac(real->physicalMAC), mac(one_.ports[0].mac));
+  EXPECT_EQ(mac(rebuilt->physicalMAC), mac(hidden_.mac));
+  EXPECT_EQ(mac(rebuilt->currentMAC), mac(hidden_.mac));
+  EXPECT_EQ(wwn(rebuilt->portWWPN), wwn(hidden_.wwn));
+  EXPECT_EQ(rebuilt->portCount, 2u);
+  EXPECT_EQ(real->portCount, 2u);
+}
+
+TEST_F(DraventRefreshTest, AdapterWhoseFlashCannotBeReadIsLeftOut) {
+  sim::update([](sim::Node& root) { sim::setFault(root, "MVGetOptionRomEx", wzmivo::kInvalidParameter, "DRVB0000002"); });
+  cnaRefreshCacheData();
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVB0000002"), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 2u);
+  EXPECT_EQ(countCacheCNAPortsBySN("RFE2000001"), 2u);
+}
+
+TEST_F(DraventRefreshTest, R4VPortsTakeTheirDefaultAddressFromTheBoardInformation) {
+  cnaRefreshCacheData();
+  for (const sim::PortSpec& s : r4v_.ports) {
+    const CacheCNAPort* p = FindCacheCNAPortByIfGUIDName(s.name.c_str());
+    ASSERT_TRUE(p);
+    EXPECT_EQ(mac(p->PortProperties.DefaultPhysicalAddr), mac(s.permanentMac));
+  }
+}
+
+}  // namespace
