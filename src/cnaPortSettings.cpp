@@ -383,16 +383,16 @@ CNA_EXPORT CNA_STATUS cnaSetChecksumOffloadConfig_V2(CNA_HANDLE port, cnaChecksu
   if (ipv6)
     for (int i : order6) keep = keep || *f[i] == 0;
   if (keep) {
+    // Without the current values the kept fields are unknown: nothing is written.
     cnaChecksumOffloadConfig liveCfg{};
-    if (cnaGetChecksumOffloadConfigV2(port, &liveCfg, nullptr, 1) == CNA_STATUS_SUCCESS) {
-      const uint32_t* l[6] = {&liveCfg.checksumOffload, &liveCfg.IPv4Offload, &liveCfg.TCPv4Offload,
-                              &liveCfg.TCPv6Offload,    &liveCfg.UDPv4Offload, &liveCfg.UDPv6Offload};
-      for (int i : order4)
+    if (CNA_STATUS st = cnaGetChecksumOffloadConfigV2(port, &liveCfg, nullptr, 1)) return st;
+    const uint32_t* l[6] = {&liveCfg.checksumOffload, &liveCfg.IPv4Offload, &liveCfg.TCPv4Offload,
+                            &liveCfg.TCPv6Offload,    &liveCfg.UDPv4Offload, &liveCfg.UDPv6Offload};
+    for (int i : order4)
+      if (*f[i] == 0) *f[i] = *l[i];
+    if (ipv6)
+      for (int i : order6)
         if (*f[i] == 0) *f[i] = *l[i];
-      if (ipv6)
-        for (int i : order6)
-          if (*f[i] == 0) *f[i] = *l[i];
-    }
   }
   const cnaChecksumOffloadConfig copy = *config;
   return call(D | M | V, pd, &cnaPortBackEnd::setChecksumOffloadConfig, cnaPortRef{port, pd}, &copy, reset);

@@ -267,6 +267,13 @@ TEST_F(PortTest, ChecksumSetterFillsZerosFromTheLiveValues) {
   const size_t n = writes(R4V).size();
   EXPECT_EQ(cnaSetChecksumOffloadConfig(port, &wrong), CNA_STATUS_OUT_OF_RANGE);
   EXPECT_EQ(writes(R4V).size(), n);
+
+  // The current values cannot be read: the failure is reported and nothing written.
+  fail("wz_read_nic_param", 5, dev(R4V));
+  cnaChecksumOffloadConfig partial{};
+  partial.TCPv4Offload = CNA_TOE_RX_ENABLE;
+  EXPECT_NE(cnaSetChecksumOffloadConfig(port, &partial), 0u);
+  EXPECT_EQ(writes(R4V).size(), n);
 }
 
 // ---- cache-data mode ----------------------------------------------------------------
