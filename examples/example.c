@@ -63,6 +63,49 @@ static void listAdapters(void) {
   }
 }
 
+static void printSetting(const char* label, CNA_STATUS status, unsigned value) {
+  if (status == 0)
+    printf("    %-12s: %u\n", label, value);
+  else
+    printf("    %-12s: %s\n", label, cnaGetStatusDescription(status));
+}
+
+/* The ports of the first adapter with a few of their settings, read live. */
+static void listPorts(void) {
+  CNA_HANDLE adapter = 0;
+  uint32_t index;
+  CNA_STATUS status = cnaOpenAdapter(0, &adapter);
+  if (status != 0) {
+    printf("ports           : %s\n", cnaGetStatusDescription(status));
+    return;
+  }
+  for (index = 0; index < 8; ++index) {
+    CNA_HANDLE port = 0;
+    cnaJumboFramesConfig jumbo;
+    cnaLinkProperties link;
+    uint8_t rss = 0;
+    uint32_t vlan = 0, flow = 0;
+    status = cnaOpenPortByAdapter(adapter, index, &port);
+    if (status != 0) {
+      if (index == 0) printf("ports           : %s\n", cnaGetStatusDescription(status));
+      break;
+    }
+    printf("  port %u\n", (unsigned)index);
+    status = cnaGetJumboFramesConfigV2(port, &jumbo, 1);
+    printSetting("frame size", status, status == 0 ? (unsigned)jumbo.rxMaxFrameSize : 0);
+    status = cnaGetRSSModeEnabledV2(port, &rss, 1);
+    printSetting("RSS", status, rss);
+    status = cnaGetPortVLANIDV2(port, &vlan, 1);
+    printSetting("VLAN ID", status, (unsigned)vlan);
+    status = cnaGetFlowControl(port, &flow, NULL);
+    printSetting("flow control", status, (unsigned)flow);
+    status = cnaGetLinkProperties(port, &link);
+    printSetting("link speed", status, status == 0 ? (unsigned)link.linkSpeed : 0);
+    cnaClosePort(port);
+  }
+  cnaCloseAdapter(adapter);
+}
+
 int main(void) {
   char version[32];
   uint32_t features = 0;
@@ -100,6 +143,13 @@ int main(void) {
     }
     printLogLines("property file", "Opening shared properties file ");
   }
+
+  /* NIC-driver ports open from the cache of CNA ports. */
+  cnaSetCacheDataMode(1);
+  cnaRefreshCacheData();
+  listPorts();
+  cnaDeleteCacheData();
+  cnaSetCacheDataMode(0);
 
   cnaFreeLibrary();
   cnaSetEventLogFilter(5);

@@ -254,28 +254,6 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 
 /* ---- access layers: interface properties, host version ------------------ */
 /* @section access */
-/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
- * 2 half or 3 full, flow control enabled, error counters. */
-typedef struct cnaLinkProperties {
-  uint64_t linkSpeed;
-  uint32_t linkStatus;
-  uint32_t duplex;
-  uint8_t flowControlEnabled;
-  uint8_t reserved1[7];
-  uint64_t receiveErrors;
-  uint64_t transmitErrors;
-  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
-  uint8_t reserved2[135];
-} cnaLinkProperties;
-CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
-CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
-
 /* Interface properties of team and VLAN interfaces. Interface types 2 and 3
  * carry the team interface properties; type 1 (the interface of a NIC-driver
  * port) carries none. */
@@ -764,6 +742,261 @@ typedef struct cnaNICStatistics {
   uint64_t slots[136];
 } cnaNICStatistics;
 CNA_STATIC_ASSERT(sizeof(cnaNICStatistics) == 1088, "cnaNICStatistics is 1088 bytes");
+
+/* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
+ * 2 half or 3 full, flow control enabled, error counters. */
+typedef struct cnaLinkProperties {
+  uint64_t linkSpeed;
+  uint32_t linkStatus;
+  uint32_t duplex;
+  uint8_t flowControlEnabled;
+  uint8_t reserved1[7];
+  uint64_t receiveErrors;
+  uint64_t transmitErrors;
+  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint8_t reserved2[135];
+} cnaLinkProperties;
+CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkSpeed) == 0, "cnaLinkProperties.linkSpeed");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, linkStatus) == 8, "cnaLinkProperties.linkStatus");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, duplex) == 12, "cnaLinkProperties.duplex");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, flowControlEnabled) == 16, "cnaLinkProperties.flowControlEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, receiveErrors) == 24, "cnaLinkProperties.receiveErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, transmitErrors) == 32, "cnaLinkProperties.transmitErrors");
+CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.byte40");
+
+/* The port-properties record of cnaGetPortProperties and cnaGetAdapterPorts,
+ * kept by the cache for every port. */
+typedef struct cnaPortProperties {
+  MACADDR PhysicalAddr;          /* the address the port uses now */
+  MACADDR permanentAddr;
+  MACADDR localAddr;             /* configured locally administered address */
+  char alias[32];
+  char interfaceName[128];       /* interface GUID text or NIC driver instance name */
+  uint32_t portOrdinal;
+  uint32_t portIndex;
+  uint32_t portNumber;
+  uint32_t pciFunction;
+  cnaLinkProperties linkProperties;
+  cnaJumboFramesConfig jumboFramesConfig;
+  uint32_t largeSendMask;        /* CNA_LSO_* */
+  uint32_t giantSendMask;        /* 0x1 IPv4, 0x2 IPv6 */
+  cnaChecksumOffloadConfig checksumOffloadConfig;
+  uint8_t tcpOffloadEnabled;
+  uint8_t reserved0[3];
+  uint8_t rssEnabled;
+  uint8_t headerDataSplitEnabled;
+  uint8_t interruptModerationEnabled;
+  uint8_t vlanTaggingEnabled;
+  uint8_t largeReceiveOffloadEnabled;
+  uint8_t reconstructedPort;
+  uint8_t healthMonitoringEnabled;
+  uint8_t pxeEnabled;
+  uint8_t reserved1[4];
+  uint32_t flowControl;          /* CNA_TOE_* */
+  uint32_t priorityFlowControl;  /* CNA_PFC_* */
+  uint32_t portVLANID;
+  uint32_t reserved2;
+  uint32_t rxCompletionQueueSize;
+  uint32_t rssRingCount;
+  cnaWOLConfig wolConfig;
+  uint32_t chimneyMode;
+  uint32_t maxJumboBuffers;
+  uint32_t reserved3;
+  uint32_t rxBufferCount;
+  uint32_t txBufferCount;
+  uint32_t optimizationMode;
+  MACADDR DefaultPhysicalAddr;   /* factory MAC of an NPAR function */
+  uint8_t reserved4[56];
+} cnaPortProperties;
+CNA_STATIC_ASSERT(sizeof(cnaPortProperties) == 880, "cnaPortProperties is 880 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, permanentAddr) == 8, "cnaPortProperties.permanentAddr");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, localAddr) == 16, "cnaPortProperties.localAddr");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, alias) == 24, "cnaPortProperties.alias");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, interfaceName) == 56, "cnaPortProperties.interfaceName");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, portOrdinal) == 184, "cnaPortProperties.portOrdinal");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, portIndex) == 188, "cnaPortProperties.portIndex");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, portNumber) == 192, "cnaPortProperties.portNumber");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, pciFunction) == 196, "cnaPortProperties.pciFunction");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, linkProperties) == 200, "cnaPortProperties.linkProperties");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, jumboFramesConfig) == 376, "cnaPortProperties.jumboFramesConfig");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, largeSendMask) == 416, "cnaPortProperties.largeSendMask");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, giantSendMask) == 420, "cnaPortProperties.giantSendMask");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, checksumOffloadConfig) == 424, "cnaPortProperties.checksumOffloadConfig");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, tcpOffloadEnabled) == 480, "cnaPortProperties.tcpOffloadEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, rssEnabled) == 484, "cnaPortProperties.rssEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, headerDataSplitEnabled) == 485, "cnaPortProperties.headerDataSplitEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, interruptModerationEnabled) == 486, "cnaPortProperties.interruptModerationEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, vlanTaggingEnabled) == 487, "cnaPortProperties.vlanTaggingEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, largeReceiveOffloadEnabled) == 488, "cnaPortProperties.largeReceiveOffloadEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, reconstructedPort) == 489, "cnaPortProperties.reconstructedPort");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, healthMonitoringEnabled) == 490, "cnaPortProperties.healthMonitoringEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, pxeEnabled) == 491, "cnaPortProperties.pxeEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, flowControl) == 496, "cnaPortProperties.flowControl");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, priorityFlowControl) == 500, "cnaPortProperties.priorityFlowControl");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, portVLANID) == 504, "cnaPortProperties.portVLANID");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, rxCompletionQueueSize) == 512, "cnaPortProperties.rxCompletionQueueSize");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, rssRingCount) == 516, "cnaPortProperties.rssRingCount");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, wolConfig) == 520, "cnaPortProperties.wolConfig");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, chimneyMode) == 792, "cnaPortProperties.chimneyMode");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, maxJumboBuffers) == 796, "cnaPortProperties.maxJumboBuffers");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, rxBufferCount) == 804, "cnaPortProperties.rxBufferCount");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, txBufferCount) == 808, "cnaPortProperties.txBufferCount");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, optimizationMode) == 812, "cnaPortProperties.optimizationMode");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, DefaultPhysicalAddr) == 816, "cnaPortProperties.DefaultPhysicalAddr");
+CNA_STATIC_ASSERT(offsetof(cnaPortProperties, reserved4) == 824, "cnaPortProperties.reserved4");
+
+/* ---- opening, closing and identity of ports ---- */
+CNA_API CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapter, uint32_t portIndex, CNA_HANDLE* port);
+CNA_API CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
+CNA_API CNA_STATUS cnaOpenPortByPortWWN(WWN portWWN, CNA_HANDLE* port);
+/* ifName: the interface GUID text. */
+CNA_API CNA_STATUS cnaOpenPortByIfName(const char* ifName, CNA_HANDLE* port);
+CNA_API CNA_STATUS cnaClosePort(CNA_HANDLE port);
+/* mac: 6 bytes. */
+CNA_API CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
+CNA_API CNA_STATUS cnaGetPortAlias(CNA_HANDLE port, char* alias, int64_t size);
+/* alias: at most 31 characters. */
+CNA_API CNA_STATUS cnaSetPortAlias(CNA_HANDLE port, const char* alias);
+CNA_API CNA_STATUS cnaGetPortProperties(CNA_HANDLE port, cnaPortProperties* properties);
+
+/* ---- per-port settings ----
+ * A V2 getter's live byte 1 asks the port; 0 answers from the cache in
+ * cache-data mode. A _V2 setter's reset byte 1 applies the value at once, 0
+ * defers it to the next reset write or cnaActivateConfigParameters. */
+CNA_API CNA_STATUS cnaGetJumboFramesConfigV2(CNA_HANDLE port, cnaJumboFramesConfig* config, uint8_t live);
+CNA_API CNA_STATUS cnaGetJumboFramesConfig(CNA_HANDLE port, cnaJumboFramesConfig* config);
+CNA_API CNA_STATUS cnaSetJumboFramesConfig_V2(CNA_HANDLE port, const cnaJumboFramesConfig* config, uint8_t reset);
+CNA_API CNA_STATUS cnaSetJumboFramesConfig(CNA_HANDLE port, const cnaJumboFramesConfig* config);
+CNA_API CNA_STATUS cnaSetMTU(CNA_HANDLE port, uint32_t mtu, uint8_t reset);
+CNA_API CNA_STATUS cnaGetLargeSendOffloadEnabledV2(CNA_HANDLE port, uint32_t* mask, uint8_t live);
+CNA_API CNA_STATUS cnaGetLargeSendOffloadEnabled(CNA_HANDLE port, uint32_t* mask);
+CNA_API CNA_STATUS cnaSetLargeSendOffloadEnabled_V2(CNA_HANDLE port, uint32_t mask, uint8_t reset);
+CNA_API CNA_STATUS cnaSetLargeSendOffloadEnabled(CNA_HANDLE port, uint32_t mask);
+CNA_API CNA_STATUS cnaGetGiantSendOffloadEnabledV2(CNA_HANDLE port, uint32_t* mask, uint8_t live);
+CNA_API CNA_STATUS cnaGetGiantSendOffloadEnabled(CNA_HANDLE port, uint32_t* mask);
+CNA_API CNA_STATUS cnaSetGiantSendOffloadEnabled(CNA_HANDLE port, uint32_t mask);
+CNA_API CNA_STATUS cnaGetHeaderDataSplitEnabledV2(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaGetHeaderDataSplitEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaSetHeaderDataSplitEnabled(CNA_HANDLE port, uint8_t enabled);
+/* second: optional. */
+CNA_API CNA_STATUS cnaGetChecksumOffloadConfigV2(CNA_HANDLE port, cnaChecksumOffloadConfig* config,
+                                                 cnaChecksumOffloadConfig* second, uint8_t live);
+CNA_API CNA_STATUS cnaGetChecksumOffloadConfig(CNA_HANDLE port, cnaChecksumOffloadConfig* config,
+                                               cnaChecksumOffloadConfig* second);
+/* Fields that are 0 keep their current values, written back into config. */
+CNA_API CNA_STATUS cnaSetChecksumOffloadConfig_V2(CNA_HANDLE port, cnaChecksumOffloadConfig* config, uint8_t reset);
+/* Works on a copy: config is not changed. */
+CNA_API CNA_STATUS cnaSetChecksumOffloadConfig(CNA_HANDLE port, const cnaChecksumOffloadConfig* config);
+CNA_API CNA_STATUS cnaGetRSSModeEnabledV2(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaGetRSSModeEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaSetRSSModeEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetRSSModeEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetRSSRingCount(CNA_HANDLE port, uint32_t* rings, uint8_t live);
+CNA_API CNA_STATUS cnaSetRSSRingCount_V2(CNA_HANDLE port, uint32_t rings, uint8_t reset);
+CNA_API CNA_STATUS cnaSetRSSRingCount(CNA_HANDLE port, uint32_t rings);
+CNA_API CNA_STATUS cnaGetPortVLANIDV2(CNA_HANDLE port, uint32_t* vlanId, uint8_t live);
+CNA_API CNA_STATUS cnaGetPortVLANID(CNA_HANDLE port, uint32_t* vlanId);
+CNA_API CNA_STATUS cnaSetPortVLANID_V2(CNA_HANDLE port, uint32_t vlanId, uint8_t reset);
+CNA_API CNA_STATUS cnaSetPortVLANID(CNA_HANDLE port, uint32_t vlanId);
+CNA_API CNA_STATUS cnaGetWOLConfigV2(CNA_HANDLE port, cnaWOLConfig* config, uint8_t live);
+CNA_API CNA_STATUS cnaGetWOLConfig(CNA_HANDLE port, cnaWOLConfig* config);
+CNA_API CNA_STATUS cnaSetWOLConfig(CNA_HANDLE port, const cnaWOLConfig* config);
+CNA_API CNA_STATUS cnaGetConfigLocalAdminAddress(CNA_HANDLE port, MACADDR* mac, uint8_t live);
+/* A group address (bit 0 of the first byte) answers 48. */
+CNA_API CNA_STATUS cnaSetConfigLocalAdminAddress_V2(CNA_HANDLE port, MACADDR mac, uint8_t reset);
+CNA_API CNA_STATUS cnaSetConfigLocalAdminAddress(CNA_HANDLE port, MACADDR mac);
+/* CNA_TOE_* values; second: optional. */
+CNA_API CNA_STATUS cnaGetFlowControl(CNA_HANDLE port, uint32_t* flowControl, uint32_t* second);
+CNA_API CNA_STATUS cnaSetFlowControl_V2(CNA_HANDLE port, uint32_t flowControl, uint8_t reset);
+CNA_API CNA_STATUS cnaSetFlowControl(CNA_HANDLE port, uint32_t flowControl);
+/* CNA_PFC_* values; second: optional. */
+CNA_API CNA_STATUS cnaGetPriorityFlowControl(CNA_HANDLE port, uint32_t* priorityFlowControl, uint32_t* second);
+CNA_API CNA_STATUS cnaSetPriorityFlowControl_V2(CNA_HANDLE port, uint32_t priorityFlowControl, uint8_t reset);
+CNA_API CNA_STATUS cnaSetPriorityFlowControl(CNA_HANDLE port, uint32_t priorityFlowControl);
+CNA_API CNA_STATUS cnaGetInterruptModerationEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaSetInterruptModerationEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetInterruptModerationEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetRxCompletionQueueSize(CNA_HANDLE port, uint32_t* size);
+CNA_API CNA_STATUS cnaSetRxCompletionQueueSize_V2(CNA_HANDLE port, uint32_t size, uint8_t reset);
+CNA_API CNA_STATUS cnaSetRxCompletionQueueSize(CNA_HANDLE port, uint32_t size);
+CNA_API CNA_STATUS cnaGetTxWorkQueueSize(CNA_HANDLE port, uint32_t* size);
+CNA_API CNA_STATUS cnaSetTxWorkQueueSize(CNA_HANDLE port, uint32_t size);
+CNA_API CNA_STATUS cnaGetPromiscuousModeEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaSetPromiscuousModeEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetRateControlEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaSetRateControlEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetPXEEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaSetPXEEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetPortOptimizationMode(CNA_HANDLE port, uint32_t* mode, uint8_t live);
+CNA_API CNA_STATUS cnaSetPortOptimizationMode_V2(CNA_HANDLE port, uint32_t mode, uint8_t reset);
+CNA_API CNA_STATUS cnaSetPortOptimizationMode(CNA_HANDLE port, uint32_t mode);
+CNA_API CNA_STATUS cnaGetTransmitBufferCount(CNA_HANDLE port, uint32_t* count, uint8_t live);
+CNA_API CNA_STATUS cnaSetTransmitBufferCount_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+CNA_API CNA_STATUS cnaSetTransmitBufferCount(CNA_HANDLE port, uint32_t count);
+CNA_API CNA_STATUS cnaGetReceiveBufferCount(CNA_HANDLE port, uint32_t* count, uint8_t live);
+CNA_API CNA_STATUS cnaSetReceiveBufferCount_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+CNA_API CNA_STATUS cnaSetReceiveBufferCount(CNA_HANDLE port, uint32_t count);
+CNA_API CNA_STATUS cnaGetMaxJumboBuffers(CNA_HANDLE port, uint32_t* count, uint8_t live);
+CNA_API CNA_STATUS cnaSetMaxJumboBuffers_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+CNA_API CNA_STATUS cnaSetMaxJumboBuffers(CNA_HANDLE port, uint32_t count);
+CNA_API CNA_STATUS cnaGetHealthMonitoringEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaSetHealthMonitoringEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetHealthMonitoringEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetChimneyMode(CNA_HANDLE port, uint32_t* mode, uint8_t live);
+CNA_API CNA_STATUS cnaSetChimneyMode_V2(CNA_HANDLE port, uint32_t mode, uint8_t reset);
+CNA_API CNA_STATUS cnaSetChimneyMode(CNA_HANDLE port, uint32_t mode);
+CNA_API CNA_STATUS cnaGetVLANTaggingEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaSetVLANTaggingEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetVLANTaggingEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetTCPConnectionOffloadIPv4Enabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaSetTCPConnectionOffloadIPv4Enabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetTCPConnectionOffloadIPv4Enabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetLargeReceiveOffloadEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+CNA_API CNA_STATUS cnaSetLargeReceiveOffloadEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+CNA_API CNA_STATUS cnaSetLargeReceiveOffloadEnabled(CNA_HANDLE port, uint8_t enabled);
+CNA_API CNA_STATUS cnaGetMaxOffloadConnections(CNA_HANDLE port, uint32_t* count, uint8_t live);
+CNA_API CNA_STATUS cnaSetMaxOffloadConnections(CNA_HANDLE port, uint32_t count);
+CNA_API CNA_STATUS cnaActivateConfigParameters(CNA_HANDLE port);
+
+/* ---- capabilities ---- */
+CNA_API CNA_STATUS cnaGetTransmitBufferCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+CNA_API CNA_STATUS cnaGetReceiveBufferCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+CNA_API CNA_STATUS cnaGetMaxJumboBufferCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+CNA_API CNA_STATUS cnaGetRSSRingCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+CNA_API CNA_STATUS cnaGetLargeSendOffloadCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+CNA_API CNA_STATUS cnaGetFlowControlCapabilities(CNA_HANDLE port, cnaFlowControlCapabilities* caps);
+CNA_API CNA_STATUS cnaGetChecksumOffloadCapabilities(CNA_HANDLE port, cnaChecksumOffloadCapabilities* caps);
+
+/* ---- statistics, link and data-centre bridging ---- */
+CNA_API CNA_STATUS cnaGetNICStatistics(CNA_HANDLE port, cnaNICStatistics* statistics);
+CNA_API CNA_STATUS cnaGetXGMACStatistics(CNA_HANDLE port, cnaXGMACStatistics* statistics);
+CNA_API CNA_STATUS cnaGetLinkProperties(CNA_HANDLE port, cnaLinkProperties* link);
+CNA_API CNA_STATUS cnaGetPortBandwidth(CNA_HANDLE port, uint32_t* mbits);
+CNA_API CNA_STATUS cnaGetOperBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config);
+/* records: a new array of 88-byte FCoE linkage records, released with cnaFreeMem. */
+CNA_API CNA_STATUS cnaGetFCoELinkage(CNA_HANDLE port, void** records, uint32_t* count);
+/* words: four u32 masks. */
+CNA_API CNA_STATUS cnaGetCNAParamSupportInfo(CNA_HANDLE port, uint32_t* words);
+CNA_API CNA_STATUS cnaGetDCBXCapabilities(CNA_HANDLE port, cnaDCBXCapabilities* caps);
+/* value: 0 to 3. */
+CNA_API CNA_STATUS cnaSetParityControl(CNA_HANDLE port, uint32_t value);
+CNA_API CNA_STATUS cnaGetParityInfo(CNA_HANDLE port, cnaParityInfo* info);
+CNA_API CNA_STATUS cnaSetDCBXConfig(CNA_HANDLE port, const cnaDCBXConfig* config);
+CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
+CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags);
+
+/* ---- chip families of a port ---- */
+CNA_API CNA_STATUS cnaGetIsBrisaPort(CNA_HANDLE port, uint8_t* answer);
+CNA_API CNA_STATUS cnaGetIsCorlaPort(CNA_HANDLE port, uint8_t* answer);
+CNA_API CNA_STATUS cnaGetIsR4VPort(CNA_HANDLE port, uint8_t* answer);
+CNA_API CNA_STATUS cnaGetIsR4VGenerationPort(CNA_HANDLE port, uint8_t* answer);
+CNA_API CNA_STATUS cnaGetIsDraventPort(CNA_HANDLE port, uint8_t* answer);
+CNA_API uint8_t cnaIsBrisaPort(CNA_HANDLE port);
+CNA_API uint8_t cnaIsCorlaPort(CNA_HANDLE port);
+CNA_API uint8_t cnaIsR4VPort(CNA_HANDLE port);
+CNA_API uint8_t cnaIsR4VGenerationPort(CNA_HANDLE port);
+CNA_API uint8_t cnaIsDraventPort(CNA_HANDLE port);
 
 /* SR-IOV, VMQ and mini-dump records of NIC-driver ports. */
 typedef struct cnaSRIOVCaps {

@@ -9,15 +9,6 @@
 
 #include <cstdlib>
 
-// Closing must not leak: a device-management handle of the record is closed.
-extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle) {
-  portData* port = nullptr;
-  if (cnaParsePortHandle(portHandle, &port) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
-  if (port->portBackEnd == CNA_BACKEND_MVLIB && port->deviceHandle != 0 && port->deviceHandle != kCacheNoHandle)
-    mvMVCloseDevice(port->deviceHandle);
-  return cnaDeleteHandle(portHandle);
-}
-
 CNA_STATUS cnaGetIPPropertiesV2(const char*, void** properties, uint8_t) {
   if (properties) *properties = nullptr;
   return CNA_STATUS_NOT_SUPPORTED;

@@ -16,11 +16,3 @@ extern "C" CNA_WEAK CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uin
   return CNA_STATUS_SUCCESS;
 }
 
-// No port opens yet.
-extern "C" {
-CNA_WEAK CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR, CNA_HANDLE*) { return CNA_STATUS_NOT_FOUND; }
-CNA_WEAK CNA_STATUS cnaGetPortNo(CNA_HANDLE, uint32_t*) { return CNA_STATUS_INVALID_HANDLE; }
-CNA_WEAK CNA_STATUS cnaClosePort(CNA_HANDLE) { return CNA_STATUS_INVALID_HANDLE; }
-CNA_WEAK CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE, uint8_t*) { return CNA_STATUS_INVALID_HANDLE; }
-CNA_WEAK CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE, MACADDR*, uint8_t) { return CNA_STATUS_INVALID_HANDLE; }
-}

@@ -16,13 +16,7 @@ uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
 extern "C" CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 
 // Port front end.
-extern "C" {
-CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
-CNA_STATUS cnaGetPortNo(CNA_HANDLE port, uint32_t* portNumber);
-CNA_STATUS cnaClosePort(CNA_HANDLE port);
-CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
-CNA_STATUS cnaGetPortCurrentAddr(CNA_HANDLE port, MACADDR* mac, uint8_t live);
-}
+#include "cnaPorts.h"
 
 // NIC-driver back-end.
 #include "cnaVkPorts.h"

@@ -10,11 +10,6 @@
 
 // No cache is built yet: no record is found.
 CNA_WEAK CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char*, uint32_t) { return nullptr; }
-CNA_WEAK bool vkCacheIdentityOf(const CacheCNAPort* record, vkCacheIdentity* out) {
-  (void)record;
-  if (out) std::memset(out, 0, sizeof *out);
-  return false;
-}
 
 // No property file unit yet: the port has no place in the file.
 CNA_WEAK CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
@@ -27,13 +22,6 @@ CNA_WEAK CNA_STATUS getPortAliasProperty(uint32_t, uint32_t, char* out, uint64_t
   return CNA_STATUS_NOT_SUPPORTED;
 }
 CNA_WEAK CNA_STATUS setPortAliasProperty(uint32_t, const char*) { return CNA_STATUS_NOT_SUPPORTED; }
-
-// The family test on the record's own device ID.
-extern "C" CNA_WEAK uint8_t cnaIsR4VPort(uint32_t portHandle) {
-  portData* pd = nullptr;
-  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return 0;
-  return isR4VDeviceId(pd->deviceID) ? 1 : 0;
-}
 
 CNA_WEAK CNA_STATUS mvGetMTUCaps(uint32_t, cnaCapsRecord* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;

@@ -41,6 +41,5 @@ CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* 
 CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t size);
 CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias);
 
-// Per-port family exports and the device-management back-end.
-extern "C" uint8_t cnaIsR4VPort(uint32_t portHandle);
+// The device-management back-end.
 CNA_STATUS mvGetMTUCaps(uint32_t portHandle, cnaCapsRecord* out);

@@ -342,6 +342,8 @@ TEST_F(VkPortTest, CapabilityLists) {
 }
 
 TEST_F(VkPortTest, ParameterSupportMasks) {
+  // The R4V bit comes from the port's family export, which needs the library loaded.
+  ASSERT_EQ(cnaLoadLibrary(), 0u);
   const uint32_t r4v = openPort(R4V);
   const uint32_t corla = openPort(CORLA);
   uint32_t w[4];

@@ -1,0 +1,130 @@
+// What the port front end asks of a port back-end (1 demo data, 2 the
+// device-management library, 3 the NIC driver). Each back-end unit fills one
+// cnaPortBackEnd with its operations and returns it from its accessor below;
+// a null member is an operation the back-end does not serve, and a null table
+// a back-end that is not in the library (the front end then answers 29).
+#pragma once
+
+#include "cnaCommon.h"
+#include "cnaRecords.h"
+
+#include <cstdint>
+
+// The port an operation works on: its handle and the record behind it.
+struct cnaPortRef {
+  uint32_t handle;
+  portData* data;
+};
+
+struct cnaPortBackEnd {
+  // ---- identity, opening and closing ----------------------------------------
+  CNA_STATUS (*enumerateAdapters)();
+  CNA_STATUS (*openByAdapter)(uint32_t adapterHandle, uint32_t portIndex, uint32_t* portHandle);
+  CNA_STATUS (*openByPhysMAC)(MACADDR mac, uint32_t* portHandle);
+  CNA_STATUS (*openByPortWWN)(WWN wwn, uint32_t* portHandle);
+  // Proves that the device behind the record still answers.
+  CNA_STATUS (*checkDevice)(cnaPortRef port);
+  // Frees what the record owns and deletes the handle.
+  CNA_STATUS (*closePort)(cnaPortRef port);
+  CNA_STATUS (*getPortNo)(cnaPortRef port, uint32_t* portNumber);
+  CNA_STATUS (*getCurrentAddress)(cnaPortRef port, MACADDR* out);
+  CNA_STATUS (*getPhysicalMACAddress)(cnaPortRef port, MACADDR* out);
+  CNA_STATUS (*getPortAlias)(cnaPortRef port, char* out, uint32_t size);
+  CNA_STATUS (*setPortAlias)(cnaPortRef port, const char* alias);
+  CNA_STATUS (*getIfName)(cnaPortRef port, char* out, uint32_t size);
+  // The port's place in the property file, added when missing (demo ports).
+  CNA_STATUS (*getPropertyIndices)(cnaPortRef port, uint32_t* hba, uint32_t* portIndex);
+
+  // ---- settings: getters get the live byte, setters the reset byte ------------
+  CNA_STATUS (*getJumboFramesConfig)(cnaPortRef, cnaJumboFramesConfig*, uint8_t live);
+  CNA_STATUS (*setJumboFramesConfig)(cnaPortRef, const cnaJumboFramesConfig*, uint8_t reset);
+  CNA_STATUS (*setMTU)(cnaPortRef, uint32_t mtu, uint8_t reset);
+  CNA_STATUS (*getLargeSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setLargeSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getGiantSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setGiantSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getHeaderDataSplitEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setHeaderDataSplitEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getChecksumOffloadConfig)(cnaPortRef, cnaChecksumOffloadConfig*, cnaChecksumOffloadConfig* second,
+                                         uint8_t live);
+  CNA_STATUS (*setChecksumOffloadConfig)(cnaPortRef, const cnaChecksumOffloadConfig*, uint8_t reset);
+  CNA_STATUS (*getRSSModeEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setRSSModeEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getRSSRingCount)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setRSSRingCount)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getPortVLANID)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setPortVLANID)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getWOLConfig)(cnaPortRef, cnaWOLConfig*, uint8_t live);
+  CNA_STATUS (*setWOLConfig)(cnaPortRef, const cnaWOLConfig*, uint8_t reset);
+  CNA_STATUS (*getConfigLocalAdminAddress)(cnaPortRef, MACADDR*, uint8_t live);
+  CNA_STATUS (*setConfigLocalAdminAddress)(cnaPortRef, MACADDR, uint8_t reset);
+  // The second output is optional.
+  CNA_STATUS (*getFlowControl)(cnaPortRef, uint32_t*, uint32_t* second);
+  CNA_STATUS (*setFlowControl)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getPriorityFlowControl)(cnaPortRef, uint32_t*, uint32_t* second);
+  CNA_STATUS (*setPriorityFlowControl)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getInterruptModerationEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setInterruptModerationEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getRxCompletionQueueSize)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setRxCompletionQueueSize)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getTxWorkQueueSize)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setTxWorkQueueSize)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getPromiscuousModeEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setPromiscuousModeEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getRateControlEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setRateControlEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getPXEEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setPXEEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getPortOptimizationMode)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setPortOptimizationMode)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getTransmitBufferCount)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setTransmitBufferCount)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getReceiveBufferCount)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setReceiveBufferCount)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getMaxJumboBuffers)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setMaxJumboBuffers)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getHealthMonitoringEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setHealthMonitoringEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getChimneyMode)(cnaPortRef, uint32_t*, uint8_t live);
+  CNA_STATUS (*setChimneyMode)(cnaPortRef, uint32_t, uint8_t reset);
+  CNA_STATUS (*getVLANTaggingEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setVLANTaggingEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t*, uint8_t live);
+  CNA_STATUS (*setLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*activateConfigParameters)(cnaPortRef);
+
+  // ---- capabilities -------------------------------------------------------------
+  CNA_STATUS (*getTransmitBufferCountCaps)(cnaPortRef, cnaCapsRecord*);
+  CNA_STATUS (*getReceiveBufferCountCaps)(cnaPortRef, cnaCapsRecord*);
+  CNA_STATUS (*getMaxJumboBufferCaps)(cnaPortRef, cnaCapsRecord*);
+  CNA_STATUS (*getRSSRingCountCaps)(cnaPortRef, cnaCapsRecord*);
+  CNA_STATUS (*getLargeSendOffloadCaps)(cnaPortRef, cnaCapsRecord*);
+  CNA_STATUS (*getFlowControlCapabilities)(cnaPortRef, cnaFlowControlCapabilities*);
+  CNA_STATUS (*getChecksumOffloadCapabilities)(cnaPortRef, cnaChecksumOffloadCapabilities*);
+
+  // ---- statistics, link and data-centre bridging ----------------------------------
+  CNA_STATUS (*getNICStatistics)(cnaPortRef, cnaNICStatistics*);
+  CNA_STATUS (*getXGMACStatistics)(cnaPortRef, cnaXGMACStatistics*);
+  CNA_STATUS (*getLinkProperties)(cnaPortRef, cnaLinkProperties*);
+  CNA_STATUS (*getPortBandwidth)(cnaPortRef, uint32_t* mbits);
+  CNA_STATUS (*getOperBandwidthConfig)(cnaPortRef, cnaBandwidthConfig*);
+  // A new array of FCoE linkage records, released with cnaFreeMem.
+  CNA_STATUS (*getFCoELinkage)(cnaPortRef, void** records, uint32_t* count);
+  CNA_STATUS (*getCNAParamSupportInfo)(cnaPortRef, uint32_t words[4]);
+  CNA_STATUS (*getDCBXCapabilities)(cnaPortRef, cnaDCBXCapabilities*);
+  CNA_STATUS (*setParityControl)(cnaPortRef, uint32_t value);
+  CNA_STATUS (*getParityInfo)(cnaPortRef, cnaParityInfo*);
+  CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*);
+  CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*);
+  CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags);
+};
+
+// The back-ends' tables; nullptr while a back-end is not in the library.
+const cnaPortBackEnd* demoPortBackEnd();
+const cnaPortBackEnd* mvPortBackEnd();
+const cnaPortBackEnd* vkPortBackEnd();
+
+// The table of a record's kind; nullptr for a kind without a back-end.
+const cnaPortBackEnd* cnaPortBackEndOf(uint8_t kind);
