@@ -4,7 +4,8 @@
 // the NIC driver's registry and WMI.
 #include "cnaAdapterProperties.h"
 
-#include "cnaAdapterPropsPending.h"
+#include "cnaNicDriver.h"
+#include "cnaPorts.h"
 #include "cnaAdapterVersions.h"
 #include "cnaAdapters.h"
 #include "cnaAdaptersPending.h"
@@ -102,7 +103,7 @@ CNA_STATUS demoAdapterProperties(uint32_t adapterHandle, const adapterData* rec,
 // The flash MACs of the adapter's ports, each MAC once, from every device of
 // the adapter's serial number.
 uint32_t countPhysicalPorts(uint32_t adapterHandle, const char* serial) {
-  std::vector<portMacListEntry> list;
+  std::vector<cnaPortMacEntry> list;
   mvForEachEthernetDevice("cnaGetAdapterProperties::BusScan",
                           [&](uint32_t instance, uint32_t handle, const char* deviceSerial) {
                             if (std::strncmp(deviceSerial, serial, 32) != 0) return false;
@@ -118,7 +119,7 @@ uint32_t countPhysicalPorts(uint32_t adapterHandle, const char* serial) {
                               }
                               if (st != CNA_STATUS_SUCCESS) continue;
                               if (isMacInPortMacList(list.data(), int32_t(list.size()), mac)) continue;
-                              portMacListEntry e{};
+                              cnaPortMacEntry e{};
                               setText(e.serial, serial);
                               e.mac = mac;
                               list.push_back(e);
@@ -479,7 +480,7 @@ CNA_STATUS isMacAddrOnAdapter(uint32_t adapterHandle, MACADDR mac) {
     if (!found) {
       cacheFCoELinkage* list = nullptr;
       uint32_t entries = 0;
-      if (cnaGetFCoELinkage(port, &list, &entries) == CNA_STATUS_SUCCESS && list) {
+      if (cnaGetFCoELinkage(port, reinterpret_cast<void**>(&list), &entries) == CNA_STATUS_SUCCESS && list) {
         for (uint32_t e = 0; e < entries && !found; ++e)
           if (std::memcmp(list[e].fcoeMAC.addr, mac.addr, 6) == 0) found = true;
       }

@@ -2,7 +2,8 @@
 // adapter and the NIC-driver device behind an adapter handle.
 #include "AdapterFixture.h"
 #include "cnaAdapterProperties.h"
-#include "cnaAdapterPropsPending.h"
+#include "cnaNicDriver.h"
+#include "cnaPorts.h"
 #include "cnaAdapterVersions.h"
 #include "cnaConversions.h"
 #include "cnaMVCache.h"
@@ -92,7 +93,7 @@ TEST_F(NicDriver, QuotesAndBackslashesInInstanceNamesStayInsideTheQuery) {
 }
 
 TEST(PortMacList, AllZeroIsNeverFoundAndOnlyTheFirstCountEntriesCount) {
-  portMacListEntry list[2]{};
+  cnaPortMacEntry list[2]{};
   list[1].mac.addr[5] = 7;
   MACADDR zero{}, seven{};
   seven.addr[5] = 7;

@@ -1,7 +1,9 @@
 // Adapter properties gathered live from the device-management library over
 // Dravent adapters of the simulated host.
 #include "AdapterFixture.h"
-#include "cnaAdapterPropsPending.h"
+#include "cnaNicDriver.h"
+#include "cnaPortBackEnd.h"
+#include "cnaPorts.h"
 #include "cnaAdapters.h"
 #include "cnaHandles.h"
 #include "sim/dravent.h"
@@ -226,25 +228,20 @@ class WithNicDriver : public LiveProperties {
   std::vector<sim::NicFunctionSpec> functions_;
 };
 
-#ifdef NETMIVO_ADPROPS_PORTS_PENDING
-// Without the port front end no port opens: no port answers, and the
-// failure is reported, never a record that claims a port.
-TEST_F(WithNicDriver, NoPortThatOpensGivesTheLastFailure) {
-  adapterProperties p{};
-  const CNA_STATUS st = cnaGetAdapterProperties(open(), &p);
-  EXPECT_NE(st, 0u);
-  EXPECT_NE(st, 31u);
-  EXPECT_EQ(p.portCount, 0u);
-  EXPECT_EQ(p.PhysicalPortIDCount, 2u);
-  EXPECT_STREQ(p.driverVersion, "");
-}
-#endif
+// Dravent ports open through the device-management port back-end; a build
+// without it opens no port, and the failure is reported, never a record that
+// claims a port.
+bool draventPortsOpen() { return mvPortBackEnd() != nullptr; }
 
 TEST_F(WithNicDriver, EveryPortAnswersWithTheDriverTexts) {
-#ifdef NETMIVO_ADPROPS_PORTS_PENDING
-  GTEST_SKIP() << "needs the port front end";
-#endif
   adapterProperties p{};
+  if (!draventPortsOpen()) {
+    EXPECT_EQ(cnaGetAdapterProperties(open(), &p), CNA_STATUS_NOT_SUPPORTED);
+    EXPECT_EQ(p.portCount, 0u);
+    EXPECT_EQ(p.PhysicalPortIDCount, 2u);
+    EXPECT_STREQ(p.driverVersion, "");
+    return;
+  }
   ASSERT_EQ(cnaGetAdapterProperties(open(), &p), 0u);
   EXPECT_EQ(p.portCount, 2u);
   EXPECT_STREQ(p.driverName, "wzge.sys");
@@ -263,12 +260,9 @@ class OnePortWithoutNdis : public WithNicDriver {
 };
 
 TEST_F(OnePortWithoutNdis, CountsThePortThatAnswered) {
-#ifdef NETMIVO_ADPROPS_PORTS_PENDING
-  GTEST_SKIP() << "needs the port front end";
-#endif
   adapterProperties p{};
-  EXPECT_EQ(cnaGetAdapterProperties(open(), &p), 0u);
-  EXPECT_EQ(p.portCount, 1u);
+  EXPECT_EQ(cnaGetAdapterProperties(open(), &p), draventPortsOpen() ? 0u : CNA_STATUS_NOT_SUPPORTED);
+  EXPECT_EQ(p.portCount, draventPortsOpen() ? 1u : 0u);
 }
 
 class NoPortWithNdis : public WithNicDriver {

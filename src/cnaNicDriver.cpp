@@ -1,8 +1,6 @@
-// Weak stand-ins of the NIC-driver presence test and the driver-version
-// lookup of one interface, until the driver-inventory and isolation code is
-// in (see cnaAdapterPropsPending.h). Both read the registry as the host's
-// Windows keeps it.
-#include "cnaAdapterPropsPending.h"
+// The NIC-driver presence test and the driver-version lookup of one
+// interface. Both read the registry as the host's Windows keeps it.
+#include "cnaNicDriver.h"
 
 #include "cnaUtil.h"
 #include "plat/host.h"
@@ -14,8 +12,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-
-#define PENDING __attribute__((weak))
 
 namespace {
 
@@ -36,7 +32,7 @@ bool regString(const std::string& key, const char* name, char* out, size_t size)
 
 }  // namespace
 
-PENDING uint32_t isNicDriverDevicePresent() {
+uint32_t isNicDriverDevicePresent() {
   if (!plat::regKeyExists(kNicServiceKey)) return 0;
   char prefix[32];
   std::snprintf(prefix, sizeof prefix, "VEN_%04X&DEV_%04X", wzhw::kVendorId, kConvergedNicDeviceId);
@@ -52,7 +48,7 @@ PENDING uint32_t isNicDriverDevicePresent() {
   return 0;
 }
 
-PENDING CNA_STATUS findNicDriverVersionFromPortName(const char* guid, char* version, uint32_t size) {
+CNA_STATUS findNicDriverVersionFromPortName(const char* guid, char* version, uint32_t size) {
   if (!guid || !version) {
     LOG_ERROR("findNicDriverVersionFromPortName(): Bad Parameter Either adapterName_GUID=%s or "
               "driverVersionString=%s",
