@@ -118,13 +118,7 @@ struct vpdKeywordList {
 };
 static_assert(sizeof(vpdKeywordList) == 6396 || sizeof(vpdKeywordList) == 6396 + 2);
 
-struct cnaVTDriverInfo;
-
 extern "C" CNA_STATUS cnaClosePort(uint32_t portHandle);
-CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, void** properties, uint8_t force);
-CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* record, uint8_t refresh);
-CNA_STATUS addAdditionalData();
-CNA_STATUS addWzNICWParamData();
 CNA_STATUS cnaNparGetBoardInfo(const char* guid, uint32_t size, void* block);
 CNA_STATUS vkGetVPDInfo2(WZ_HANDLE handle, vpdKeywordList* list);
 CNA_STATUS vkGetFlashRegion(WZ_HANDLE handle, uint8_t region, uint8_t** buffer, uint32_t* size);

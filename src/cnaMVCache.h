@@ -5,6 +5,7 @@
 
 #include "cnaCommon.h"
 #include "cnaMVCacheFlags.h"
+#include "cnaMVCacheEnrich.h"
 #include "cnaRecords.h"
 #include "wzmivo.h"
 #include "wztools.h"
@@ -67,7 +68,7 @@ struct CacheCNAPort {
   adapterProperties AdapterProperties;
   cnaPortProperties PortProperties;
   cacheFCoELinkage fcoeLinkage[2];
-  void* ipProperties;     // owned, released with cnaFreeMem
+  ::ipProperties* ipProperties;  // owned, released with cnaFreeMem
   char wznicInstanceName[256];
   wzmivo::Statistics statistics;
   uint32_t statisticsTail[2];
