@@ -2,6 +2,7 @@
 #include "sim/ipconfig.h"
 
 #include "sim/registry.h"
+#include "wzhw.h"
 
 #include <filesystem>
 #include <fstream>
@@ -40,6 +41,31 @@ void setTeamingDriver(SimHost& host, const TeamingDriverSpec& spec) {
   if (!spec.installerVersion.empty())
     host.setRegValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components",
                      "wz_im_version", plat::RegValue::ofString(spec.installerVersion));
+}
+
+void addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& spec) {
+  uint16_t subsysVendor = spec.subsysVendorId ? spec.subsysVendorId : wzhw::kVendorId;
+  for (const DraventPortSpec& port : spec.ports) {
+    std::string guid = newGuidText(host.root());
+    InterfaceSpec i;
+    i.guid = guid;
+    i.description = spec.model + (port.portNumber ? " #" + std::to_string(port.portNumber + 1) : std::string());
+    i.alias = "Ethernet " + guid.substr(25, 4);
+    i.mac.assign(port.mac.begin(), port.mac.end());
+    NetDeviceSpec d = pciNetDevice(wzhw::kVendorId, wzhw::kDraventAdapterId, subsysVendor, spec.subsysId,
+                                   static_cast<uint8_t>(spec.chipRevision), spec.pciBus, spec.pciSlot,
+                                   port.portNumber, guid, i.description);
+    d.driverVersion = spec.driverVersion;
+    i.pnpInstanceId = d.instanceId;
+    addInterface(host.root(), i);
+    addNetDevice(host.root(), d);
+    NdisAdapterSpec n;
+    n.instanceName = i.description;
+    n.guid = guid;
+    n.permanentMac = port.mac;
+    n.currentMac = port.mac;
+    addNdisAdapter(host.root(), n);
+  }
 }
 
 }  // namespace sim

@@ -36,4 +36,9 @@ struct TeamingDriverSpec {
 };
 void setTeamingDriver(SimHost& host, const TeamingDriverSpec& spec);
 
+// The NIC functions of a Dravent adapter as Windows sees them: per port an
+// interface, an NDIS adapter and a network-class device whose driver
+// reports the adapter's driver version.
+void addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& spec);
+
 }  // namespace sim
