@@ -101,7 +101,9 @@ void traceInterface(const char* what, const cnaInterface& i) {
 }
 
 CNA_STATUS buildCNAPortCache() {
-  cnaGetVTDriverInfo(nullptr, 1);
+  // A NULL record would be refused before the process record is read again.
+  cnaVTDriverInfo scratch{};
+  cnaGetVTDriverInfo(&scratch, 1);
   deleteCacheCNAPortList();
   buildCacheVkCNAPortList();
   CNA_STATUS a = buildCacheFcoeCNAPortList();

@@ -7,6 +7,7 @@
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
 #include "sim/draventFlash.h"
+#include "sim/nicdriver.h"
 #include "wzhw.h"
 
 #include <cstring>
@@ -27,10 +28,12 @@ class DraventRefreshTest : public TestHost {
     two_ = sim::makeDraventAdapter("DRVB0000002", 2);  // instances 0 and 1
     two_.ports[1].clpMac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     h.addDraventAdapter(two_);
+    sim::addDraventNicFunctions(h, two_);
     one_ = sim::makeDraventAdapter("DRVA0000001", 2);  // instance 2 only
     hidden_ = one_.ports[1];
     sim::keepDraventPortInFlashOnly(one_, 1);
     h.addDraventAdapter(one_);
+    sim::addDraventNicFunctions(h, one_);
     sim::DraventAdapterSpec broken = sim::makeDraventAdapter("DRVC0000003", 2);  // instances 3 and 4
     h.addDraventAdapter(broken);
     sim::dropDraventFlashRegion(h, "DRVC0000003", 0x47);

@@ -3,6 +3,7 @@
 
 #include "sim/libraries.h"
 #include "sim/install.h"
+#include "sim/nicdriver.h"
 #include "sim/registry.h"
 #include "wzhw.h"
 
@@ -66,7 +67,11 @@ SimHost SimHost::defaultHost(std::string folder) {
   lo.mtu = 0xFFFFFFFF;
   lo.addresses = {{"127.0.0.1", 8, 2}, {"::1", 128, 2}};
   h.addInterface(nic).addNetDevice(nicDev).addInterface(lo);
-  h.addDraventAdapter(makeDraventAdapter("DRV1402E0311", 2));
+  // A Dravent adapter with the maker's NIC driver on its network functions.
+  DraventAdapterSpec dravent = makeDraventAdapter("DRV1402E0311", 2);
+  dravent.model = "Dravent 10GbE CNA";
+  h.addDraventAdapter(dravent);
+  addDraventNicFunctions(h, dravent);
   return h;
 }
 

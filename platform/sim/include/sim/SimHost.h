@@ -22,7 +22,8 @@ class SimHost {
  public:
   // An empty host (server Windows 6.1, time scale 1, no adapters) in folder.
   static SimHost create(std::string folder);
-  // The embedded default host: adapters of each R4V-generation family.
+  // The embedded default host: adapters of each R4V-generation family, a
+  // Dravent adapter with its NIC functions and a plain NIC of another maker.
   static SimHost defaultHost(std::string folder);
 
   SimHost& setOsVersion(uint32_t major, uint32_t minor, uint32_t build, uint8_t productType);
@@ -34,7 +35,8 @@ class SimHost {
   SimHost& addCorlaAdapter(const AdapterSpec& spec);
   SimHost& addBrisaAdapter(const AdapterSpec& spec);
   // Adapters of the Dravent family, reached through the device-management
-  // library stand-in (sim/dravent.h).
+  // library stand-in (sim/dravent.h). Its NIC functions come from
+  // addDraventNicFunctions (sim/nicdriver.h).
   SimHost& addDraventAdapter(const DraventAdapterSpec& spec);
 
   // Host interfaces and network-class devices (sim/interfaces.h).
