@@ -1,14 +1,14 @@
-// Functions of other units that the cache enrichment calls: the port front
-// end, the demo back-end's property indices, the NIC utility's parameter
-// parsers of the device-management back-end and the teaming library's
-// Dravent test. cnaEnrichPending.cpp gives a weak stand-in of each that does
-// the least and reports that it did not do the work; the owner's definition
-// (same signature) replaces it at link time. Delete both files then.
+// The NIC utility's parameter parsers of the device-management back-end,
+// which the cache enrichment calls and no unit has built yet.
+// cnaEnrichPending.cpp gives a weak stand-in of each that does the least and
+// reports that it did not do the work; the owner's definition (same
+// signature) replaces it at link time. Delete both files then.
 #pragma once
 
 #include "cnaCommon.h"
 #include "cnaMVCache.h"
-#include "cnaPending.h"
+#include "cnaRecords.h"
+#include "cnaVkPending.h"  // getPortPropertyIndices
 
 #include <cstdint>
 #include <sstream>
@@ -16,8 +16,6 @@
 struct cnaWOLConfig;
 struct cnaChecksumOffloadConfig;
 
-extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortProperties* properties, uint8_t live);
-CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* port);
 
 CNA_STATUS wznicParseJumboFramesConfig(std::stringstream& dump, cnaJumboFramesConfig* out);
 CNA_STATUS wznicParseLargeSendOffloadEnabled(std::stringstream& dump, uint32_t* mask);
@@ -28,6 +26,3 @@ CNA_STATUS wznicParseHeaderDataSplitEnabled(std::stringstream& dump, uint8_t* en
 CNA_STATUS wznicParseGiantSendOffloadEnabled(std::stringstream& dump, uint32_t* mask);
 CNA_STATUS wznicParseWOLConfig(std::stringstream& dump, cnaWOLConfig* out);
 CNA_STATUS wznicParsePortVLANID(std::stringstream& dump, uint32_t* vlanId);
-
-// 1 when the NIC driver is recent enough for Dravent adapters, else 0.
-uint32_t cna_is_dravent_supported();

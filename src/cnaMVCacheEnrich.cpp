@@ -8,6 +8,7 @@
 #include "cnaDriverUtilPath.h"
 #include "cnaEnrichPending.h"
 #include "cnaFlash.h"
+#include "cnaPorts.h"
 #include "cnaHandles.h"
 #include "cnaIfIPProperties.h"
 #include "cnaInterfaces.h"

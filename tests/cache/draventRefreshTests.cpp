@@ -145,3 +145,52 @@ TEST_F(DraventRefreshTest, R4VPortsTakeTheirDefaultAddressFromTheBoardInformatio
 }
 
 }  // namespace
+
+namespace {
+
+// A Dravent adapter whose NIC functions have no driver leaves the cache; the
+// adapters after it keep indexes without a gap, so each one still opens.
+class DraventWithoutDriverTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    h.addDraventAdapter(sim::makeDraventAdapter("DRVA0000001", 2));  // sorts first
+    h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[0], "RFE2000001", 2));
+    h.addBrisaAdapter(sim::makeAdapter(wzhw::kBrisaIds[0], "RFE4000001", 2));
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    cnaLoadLibrary();
+    cnaSetCacheDataMode(1);
+  }
+  void TearDown() override {
+    cnaDeleteCacheHandles();
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+};
+
+TEST_F(DraventWithoutDriverTest, RemainingAdaptersAreNumberedWithoutAGap) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 0u);
+  ASSERT_EQ(getNumCNAAdapters(), 2u);
+  const char* serials[] = {"RFE2000001", "RFE4000001"};
+  for (uint32_t a = 0; a < 2; ++a) {
+    SCOPED_TRACE(serials[a]);
+    for (uint32_t i = 0; i < 2; ++i) {
+      const CacheCNAPort* p = FindCacheCNAPortBySNAndPortIndex(serials[a], i);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->adapterIndex, a);
+      EXPECT_EQ(p->PortProperties.portIndex, i);
+    }
+    CNA_HANDLE h = 0;
+    ASSERT_EQ(cnaOpenAdapter(a, &h), 0u);
+    EXPECT_EQ(cnaCloseAdapter(h), 0u);
+  }
+}
+
+}  // namespace

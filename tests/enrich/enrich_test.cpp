@@ -2,6 +2,7 @@
 #include "TestHost.h"
 #include "cnaMVCache.h"
 #include "cnaMVCacheEnrich.h"
+#include "cnaTeams.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "sim/ipconfig.h"
@@ -171,6 +172,28 @@ TEST_F(EnrichTest, RegistryStringValues) {
   EXPECT_EQ(registryGetValueString(key, "wz_im_version", out, 5), CNA_STATUS_BUFFER_TOO_SMALL);
   EXPECT_EQ(registryGetValueString(key, "count", out, sizeof out), CNA_STATUS_SYSTEM_CALL_FAILED);
   EXPECT_EQ(registryGetValueString(key, "missing", out, sizeof out), CNA_STATUS_NOT_FOUND);
+}
+
+// The NIC driver supports Dravent adapters from past version 1.0.0.x on.
+class DraventSupportTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override { return sim::SimHost::create(folder); }
+};
+
+TEST_F(DraventSupportTest, FollowsTheDriverFileVersion) {
+  EXPECT_EQ(cna_is_dravent_supported(), 0u);  // no driver file
+  const struct {
+    const char* version;
+    uint32_t supported;
+  } cases[] = {{"0.9.9.9", 0}, {"1.0.0.0", 0}, {"1.0.0.7", 0}, {"1.0.1.0", 1},
+               {"1.2.0.0", 1}, {"2.0.0.0", 1}, {"7.2.14.0", 1}, {"", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    sim::SimHost h = sim::SimHost::create(hostDir());
+    h.setFileVersion("C:\\Windows\\system32\\drivers\\wzge.sys", c.version);
+    reinstall(h);
+    EXPECT_EQ(cna_is_dravent_supported(), c.supported);
+  }
 }
 
 }  // namespace

@@ -80,6 +80,13 @@ SimHost& SimHost::setOsVersion(uint32_t major, uint32_t minor, uint32_t build, u
   return *this;
 }
 
+SimHost& SimHost::setFileVersion(const std::string& windowsPath, const std::string& version) {
+  Node& files = root_.ensure("fileVersions");
+  files.removeIf([&](const Node& n) { return n.name == "file" && n.get("path") == windowsPath; });
+  if (!version.empty()) files.add("file").set("path", windowsPath).set("version", version);
+  return *this;
+}
+
 SimHost& SimHost::setTimeScale(double scale) {
   root_.setD("timeScale", scale);
   return *this;

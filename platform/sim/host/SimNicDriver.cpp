@@ -16,6 +16,7 @@ namespace sim {
 SimHost& addNicDriverService(SimHost& host) {
   reg::setValue(host.root(), kNicDriverServiceKey, "ImagePath",
                 plat::RegValue::ofString("\\SystemRoot\\system32\\DRIVERS\\wzge.sys", true));
+  host.setFileVersion(kNicDriverFile, "7.2.14.0");
   return host;
 }
 

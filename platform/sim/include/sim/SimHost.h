@@ -43,6 +43,10 @@ class SimHost {
   SimHost& addInterface(const InterfaceSpec& spec);
   SimHost& addNetDevice(const NetDeviceSpec& spec);
 
+  // The version resource of a file (Windows path), "a.b.c.d"; an empty
+  // version removes it (the file has no version to read).
+  SimHost& setFileVersion(const std::string& windowsPath, const std::string& version);
+
   SimHost& setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value);
   SimHost& createRegKey(const std::string& key);
 

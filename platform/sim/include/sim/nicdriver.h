@@ -16,6 +16,7 @@
 namespace sim {
 
 constexpr char kNicDriverServiceKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZGENet";
+constexpr char kNicDriverFile[] = "C:\\Windows\\system32\\drivers\\wzge.sys";
 constexpr char kPciEnumKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\PCI";
 
 // One network function of the driver, for the physical port of the same
@@ -32,7 +33,8 @@ struct NicFunctionSpec {
   bool wznic = true;      // the NIC utility's instance ("ethN", next free number)
 };
 
-// The service key alone (the driver installed, whatever its devices).
+// The service key alone (the driver installed, whatever its devices), with
+// the driver file's version 7.2.14.0.
 SimHost& addNicDriverService(SimHost& host);
 // The NIC functions of a Dravent adapter as Windows sees them, the one
 // builder of them: the service key and, per physical port that the adapter's
