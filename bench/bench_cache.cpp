@@ -1,8 +1,10 @@
 // Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
-// ports (16 and 64 two-port Dravent adapters).
+// ports (16 and 64 two-port Dravent adapters with their NIC functions, so no
+// port is dropped and every record is enriched).
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
+#include "sim/nicdriver.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,7 +24,9 @@ void installHost(uint32_t ports) {
   for (uint32_t i = 0; i < ports / 2; ++i) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "DRV%05u", i);
-    h.addDraventAdapter(sim::makeDraventAdapter(serial, 2));
+    sim::DraventAdapterSpec spec = sim::makeDraventAdapter(serial, 2);
+    h.addDraventAdapter(spec);
+    sim::addDraventNicFunctions(h, spec);
   }
   h.install();
 }
@@ -31,7 +35,14 @@ void BM_RefreshCacheData(benchmark::State& state) {
   installHost(static_cast<uint32_t>(state.range(0)));
   cnaLoadLibrary();
   cnaSetCacheDataMode(1);
-  for (auto _ : state) benchmark::DoNotOptimize(cnaRefreshCacheData());
+  const uint32_t ports = static_cast<uint32_t>(state.range(0));
+  for (auto _ : state) {
+    CNA_STATUS st = cnaRefreshCacheData();
+    if (st != 0 || getCacheCNAPortList()->count != ports) {
+      state.SkipWithError("the refresh did not build every port");
+      break;
+    }
+  }
   cnaDeleteCacheData();
   cnaSetCacheDataMode(0);
   cnaFreeLibrary();
@@ -49,11 +60,14 @@ void BM_CachedAdapterRound(benchmark::State& state) {
   sim::SimHost::defaultHost(dir).setTimeScale(0).install();
   cnaLoadLibrary();
   cnaSetCacheDataMode(1);
-  cnaRefreshCacheData();
+  if (cnaRefreshCacheData() != 0) state.SkipWithError("the refresh failed");
   for (auto _ : state) {
     uint32_t count = 0, handle = 0;
     cnaGetNumberOfAdapters(&count);
-    if (cnaOpenAdapter(0, &handle) == 0) cnaCloseAdapter(handle);
+    if (count == 0 || cnaOpenAdapter(0, &handle) != 0 || cnaCloseAdapter(handle) != 0) {
+      state.SkipWithError("the cached adapter round failed");
+      break;
+    }
     benchmark::DoNotOptimize(count);
   }
   cnaDeleteCacheData();

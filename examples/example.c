@@ -63,6 +63,56 @@ static void listAdapters(void) {
   }
 }
 
+/* The adapters as the cache of CNA ports knows them: serial number, model,
+ * family and the back-end that serves them. */
+static void listCachedAdapters(void) {
+  uint32_t count = 0, i;
+  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
+  if (status != 0) {
+    printf("cached adapters : %s\n", cnaGetStatusDescription(status));
+    return;
+  }
+  printf("cached adapters : %u\n", (unsigned)count);
+  for (i = 0; i < count; ++i) {
+    CNA_HANDLE adapter = 0;
+    adapterProperties props;
+    CNA_BOOL dravent = 0;
+    status = cnaOpenAdapter(i, &adapter);
+    if (status != 0) {
+      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
+      continue;
+    }
+    memset(&props, 0, sizeof props);
+    status = cnaGetAdapterProperties(adapter, &props);
+    if (status != 0) {
+      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
+    } else {
+      /* Dravent adapters are served by the device-management library, the
+       * R4V-generation families by the NIC driver. */
+      const char* backEnd = "?";
+      if (cnaGetIsDraventAdapter(adapter, &dravent) == 0) backEnd = dravent ? "device management" : "NIC driver";
+      printf("  adapter %u     : %.32s, %.32s, family %s, back-end %s\n", (unsigned)i, props.serialNumber,
+             props.model, adapterFamily(adapter), backEnd);
+    }
+    cnaCloseAdapter(adapter);
+  }
+}
+
+/* The host's interfaces; "own" marks those of the maker's adapters. */
+static void listInterfaces(void) {
+  cnaInterface* items = NULL;
+  uint32_t count = 0, i;
+  CNA_STATUS status = cnaGetInterfaces(&items, &count);
+  if (status != 0) {
+    printf("interfaces      : %s\n", cnaGetStatusDescription(status));
+    return;
+  }
+  printf("interfaces      : %u\n", (unsigned)count);
+  for (i = 0; i < count; ++i)
+    printf("  %-38.38s %-4s %.48s\n", items[i].name, items[i].isTarvex ? "own" : "-", items[i].description);
+  cnaFreeMem(items);
+}
+
 static void printSetting(const char* label, CNA_STATUS status, unsigned value) {
   if (status == 0)
     printf("    %-12s: %u\n", label, value);
@@ -70,15 +120,26 @@ static void printSetting(const char* label, CNA_STATUS status, unsigned value) {
     printf("    %-12s: %s\n", label, cnaGetStatusDescription(status));
 }
 
-/* The ports of the first adapter with a few of their settings, read live. */
+/* The ports of the first NIC-driver adapter with a few of their settings,
+ * read live. */
 static void listPorts(void) {
   CNA_HANDLE adapter = 0;
-  uint32_t index;
-  CNA_STATUS status = cnaOpenAdapter(0, &adapter);
+  uint32_t index, count = 0;
+  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
+  for (index = 0; status == 0 && index < count; ++index) {
+    CNA_BOOL dravent = 1;
+    status = cnaOpenAdapter(index, &adapter);
+    if (status != 0) break;
+    if (cnaGetIsDraventAdapter(adapter, &dravent) == 0 && !dravent) break;
+    cnaCloseAdapter(adapter);
+    adapter = 0;
+  }
+  if (status == 0 && adapter == 0) status = CNA_STATUS_NOT_FOUND;
   if (status != 0) {
     printf("ports           : %s\n", cnaGetStatusDescription(status));
     return;
   }
+  printf("ports of adapter %u\n", (unsigned)index);
   for (index = 0; index < 8; ++index) {
     CNA_HANDLE port = 0;
     cnaJumboFramesConfig jumbo;
@@ -144,9 +205,12 @@ int main(void) {
     printLogLines("property file", "Opening shared properties file ");
   }
 
-  /* NIC-driver ports open from the cache of CNA ports. */
+  /* Adapters, interfaces and ports from the cache of CNA ports. */
   cnaSetCacheDataMode(1);
-  cnaRefreshCacheData();
+  status = cnaRefreshCacheData();
+  if (status != 0) printf("cache refresh   : %s\n", cnaGetStatusDescription(status));
+  listCachedAdapters();
+  listInterfaces();
   listPorts();
   cnaDeleteCacheData();
   cnaSetCacheDataMode(0);

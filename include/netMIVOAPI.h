@@ -492,6 +492,117 @@ CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
 CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
 /* The interface of the maker's physical port behind a port handle. */
 CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
+/* interface IP properties, resources and drivers */
+/* IP configuration of one interface: a header followed by the IPv6-address,
+ * DHCP-server and DNS-server arrays, in one block allocated by the library
+ * and released with cnaFreeMem. The three pointers point into the block. */
+typedef struct ipProperties {
+  uint32_t size;              /* 328 + 24 x (the three counts) */
+  uint8_t dhcpEnabled;
+  uint8_t reserved0[3];
+  cnaIPAddr ipv4Address;      /* first manual or DHCP IPv4 address */
+  cnaIPAddr ipv4SubnetMask;
+  cnaIPAddr ipv4Gateway;
+  cnaIPAddr ipv6Gateway;
+  uint32_t ipv6Count;
+  uint32_t dhcpServerCount;
+  uint32_t dnsServerCount;
+  char ipv6Zone[36];          /* zone index of the interface scope, decimal */
+  cnaIPAddr* ipv6Addresses;
+  cnaIPAddr* dhcpServers;
+  cnaIPAddr* dnsServers;
+  uint8_t reserved1[8];
+  char name[128];             /* the interface GUID text; empty: not found */
+  uint32_t ipv4Count;         /* IPv4 unicast addresses of any origin */
+  uint32_t reserved2;
+  uint8_t reserved3[8];
+} ipProperties;
+CNA_STATIC_ASSERT(sizeof(ipProperties) == 328, "ipProperties header is 328 bytes");
+CNA_STATIC_ASSERT(offsetof(ipProperties, dhcpEnabled) == 4, "ipProperties.dhcpEnabled");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv4Address) == 8, "ipProperties.ipv4Address");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv4SubnetMask) == 32, "ipProperties.ipv4SubnetMask");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv4Gateway) == 56, "ipProperties.ipv4Gateway");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv6Gateway) == 80, "ipProperties.ipv6Gateway");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv6Count) == 104, "ipProperties.ipv6Count");
+CNA_STATIC_ASSERT(offsetof(ipProperties, dhcpServerCount) == 108, "ipProperties.dhcpServerCount");
+CNA_STATIC_ASSERT(offsetof(ipProperties, dnsServerCount) == 112, "ipProperties.dnsServerCount");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv6Zone) == 116, "ipProperties.ipv6Zone");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv6Addresses) == 152, "ipProperties.ipv6Addresses");
+CNA_STATIC_ASSERT(offsetof(ipProperties, dhcpServers) == 160, "ipProperties.dhcpServers");
+CNA_STATIC_ASSERT(offsetof(ipProperties, dnsServers) == 168, "ipProperties.dnsServers");
+CNA_STATIC_ASSERT(offsetof(ipProperties, reserved1) == 176, "ipProperties.reserved1");
+CNA_STATIC_ASSERT(offsetof(ipProperties, name) == 184, "ipProperties.name");
+CNA_STATIC_ASSERT(offsetof(ipProperties, ipv4Count) == 312, "ipProperties.ipv4Count");
+CNA_STATIC_ASSERT(offsetof(ipProperties, reserved3) == 320, "ipProperties.reserved3");
+
+/* Hardware resources of an interface's device. */
+typedef struct cnaIfResources {
+  uint64_t memoryStart;
+  uint64_t memoryEnd;
+  uint32_t irq;
+  uint32_t busNumber;
+  uint32_t deviceNumber;
+  uint32_t functionNumber;
+} cnaIfResources;
+CNA_STATIC_ASSERT(sizeof(cnaIfResources) == 32, "cnaIfResources is 32 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaIfResources, memoryEnd) == 8, "cnaIfResources.memoryEnd");
+CNA_STATIC_ASSERT(offsetof(cnaIfResources, irq) == 16, "cnaIfResources.irq");
+CNA_STATIC_ASSERT(offsetof(cnaIfResources, busNumber) == 20, "cnaIfResources.busNumber");
+CNA_STATIC_ASSERT(offsetof(cnaIfResources, deviceNumber) == 24, "cnaIfResources.deviceNumber");
+CNA_STATIC_ASSERT(offsetof(cnaIfResources, functionNumber) == 28, "cnaIfResources.functionNumber");
+
+/* The driver of an interface. */
+typedef struct cnaIfDriverInfo {
+  char provider[32];
+  char description[256];
+  char fileName[256];
+  char version[32];
+  char date[32];
+  uint8_t demo;               /* 1 when the record came from demo data */
+  uint8_t reserved[7];
+} cnaIfDriverInfo;
+CNA_STATIC_ASSERT(sizeof(cnaIfDriverInfo) == 616, "cnaIfDriverInfo is 616 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, description) == 32, "cnaIfDriverInfo.description");
+CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, fileName) == 288, "cnaIfDriverInfo.fileName");
+CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, version) == 544, "cnaIfDriverInfo.version");
+CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, date) == 576, "cnaIfDriverInfo.date");
+CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, demo) == 608, "cnaIfDriverInfo.demo");
+
+/* The teaming and VLAN driver as its tool reports it, and the NIC driver of
+ * the first NIC-driver port seen while teaming is available. */
+typedef struct cnaVTDriverInfo {
+  char driverVersion[32];
+  char driverName[32];
+  char driverDate[32];
+  char toolPath[1024];
+  char nicDriverVersion[32];
+  char nicDriverName[32];
+  char nicDriverDate[32];
+  uint8_t valid;
+  uint8_t teamingAvailable;
+  uint8_t draventSupported;
+  uint8_t reserved[57];
+} cnaVTDriverInfo;
+CNA_STATIC_ASSERT(sizeof(cnaVTDriverInfo) == 1276, "cnaVTDriverInfo is 1276 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, driverName) == 32, "cnaVTDriverInfo.driverName");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, driverDate) == 64, "cnaVTDriverInfo.driverDate");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, toolPath) == 96, "cnaVTDriverInfo.toolPath");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, nicDriverVersion) == 1120, "cnaVTDriverInfo.nicDriverVersion");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, nicDriverName) == 1152, "cnaVTDriverInfo.nicDriverName");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, nicDriverDate) == 1184, "cnaVTDriverInfo.nicDriverDate");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, valid) == 1216, "cnaVTDriverInfo.valid");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, teamingAvailable) == 1217, "cnaVTDriverInfo.teamingAvailable");
+CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, draventSupported) == 1218, "cnaVTDriverInfo.draventSupported");
+
+/* The block of the interface named by its GUID text (a new block, released
+ * with cnaFreeMem). force 1 reads the host even in cache-data mode. An
+ * interface that the host does not list gives 0 and an empty header. */
+CNA_API CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, ipProperties** properties, uint8_t force);
+CNA_API CNA_STATUS cnaGetIPProperties(const char* ifName, ipProperties** properties);
+CNA_API CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* resources);
+CNA_API CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* driver);
+/* refresh 0 in cache-data mode answers the record of the last refresh. */
+CNA_API CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh);
 /* cache of CNA ports */
 /* Cache-data mode: opens and getters answer from the cache that
  * cnaRefreshCacheData builds. The switch needs no loaded library. */

@@ -3,10 +3,11 @@
 // the cache or a live scan of the device-management library's instances.
 #include "cnaAdapters.h"
 
-#include "cnaAdaptersPending.h"
+#include "cnaAdapterVersions.h"
+#include "cnaMVCache.h"
+#include "wzfuKtp.h"
 #include "cnaConversions.h"
 #include "cnaHandles.h"
-#include "cnaMVCache.h"
 #include "cnaMVDeviceIdentity.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
@@ -175,7 +176,7 @@ void rebindDevice(adapterData* rec, uint32_t handle, uint32_t instance) {
 
 // Opens the cached device of a kind-2 record.
 uint32_t openCachedDevice(const CacheCNAPort* port, uint32_t* handle) {
-  return mvMVOpenDevice(cachePortDeviceInstance(port), handle);
+  return mvMVOpenDevice(port->deviceInstance, handle);
 }
 
 }  // namespace
@@ -268,8 +269,8 @@ CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHand
 
   if (cnaIsCacheDataMode()) {
     const CacheCNAPort* port = FindCacheCNAAdapterBySN(rec->serialNumber);
-    if (port != nullptr && cachePortDeviceInstance(port) != 0) {
-      const uint32_t instance = cachePortDeviceInstance(port);
+    if (port != nullptr && port->deviceInstance != 0) {
+      const uint32_t instance = port->deviceInstance;
       uint32_t handle = 0;
       uint32_t st = mvMVOpenDevice(instance, &handle);
       if (st != MV_STATUS_SUCCESS) {
@@ -464,15 +465,15 @@ CNA_STATUS openCachedAdapter(const CacheCNAPort* port, adapterData& rec, bool by
       LOG_ERROR("mvMVOpenDevice failed");
       return st == MV_NO_DEVICE ? CNA_STATUS_OUT_OF_RESOURCES : CNA_STATUS_SYSTEM_CALL_FAILED;
     }
-    rec.deviceInstance = cachePortDeviceInstance(port);
+    rec.deviceInstance = port->deviceInstance;
     rec.deviceHandle = handle;
     rec.backEnd = CNA_BACKEND_MVLIB;
-    rec.deviceID = byMac ? wzhw::kDraventAdapterId : cachePortDeviceID(port);
-    copySerial(rec.serialNumber, cachePortSerial(port));
+    rec.deviceID = byMac ? wzhw::kDraventAdapterId : port->chipProperty.deviceId;
+    copySerial(rec.serialNumber, port->AdapterProperties.serialNumber);
     return CNA_STATUS_SUCCESS;
   }
   if (kind == CNA_BACKEND_NICDRV) {
-    const char* name = cachePortIfGUIDName(port);
+    const char* name = port->ifGUIDName;
     WZ_HANDLE device = nullptr;
     WZ_STATUS st = cna_open_handle(name, &device);
     if (st != WZ_STATUS_SUCCESS) {
@@ -482,16 +483,16 @@ CNA_STATUS openCachedAdapter(const CacheCNAPort* port, adapterData& rec, bool by
         LOG_ERROR("cna_open_handle(%s) failed with error %d", name, st);
       return cnaMapWZToolsStatus(st);
     }
-    rec.deviceInstance = cachePortDeviceInstance(port);
+    rec.deviceInstance = port->deviceInstance;
     rec.backEnd = CNA_BACKEND_NICDRV;
     if (byMac) {
       uint32_t model = 0;
       if (wz_get_chip_model(device, &model) == WZ_STATUS_SUCCESS) rec.deviceID = uint16_t(model);
     } else {
-      rec.deviceID = cachePortDeviceID(port);
+      rec.deviceID = port->chipProperty.deviceId;
       LOG_ERROR("VkCreateDevice(%s) succeed", name);
     }
-    copySerial(rec.serialNumber, cachePortSerial(port));
+    copySerial(rec.serialNumber, port->AdapterProperties.serialNumber);
     safeStrCopy(rec.nicDeviceName, name, sizeof rec.nicDeviceName);
     cna_close_handle(device);
     return CNA_STATUS_SUCCESS;
@@ -531,7 +532,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterH
       LOG_ERROR("FindCacheCNAPortByAdapterAndPortIndex() failed");
       return CNA_STATUS_NOT_FOUND;
     }
-    if (!cachePortHasDevice(port)) return CNA_STATUS_NOT_FOUND;
+    if (!port->hasDevice) return CNA_STATUS_NOT_FOUND;
     st = openCachedAdapter(port, rec, false);
     if (st != CNA_STATUS_SUCCESS) return st;
     return registerAdapter(adapterHandle, rec);
@@ -609,7 +610,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHa
     if (port == nullptr) return CNA_STATUS_NOT_FOUND;
     st = openCachedAdapter(port, rec, true);
     if (st != CNA_STATUS_SUCCESS) return st;
-    foundPort = cachePortIndex(port);
+    foundPort = port->portIndex;
   } else {
     st = CNA_STATUS_NOT_FOUND;
     uint32_t counter = 0;
@@ -671,14 +672,14 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle) {
 
   if (cnaIsCacheDataMode()) {
     const CacheCNAPort* port = FindCacheCNAPortByWWN(wwn.bytes);
-    if (port != nullptr && !cachePortHasDevice(port)) return CNA_STATUS_NOT_FOUND;
+    if (port != nullptr && !port->hasDevice) return CNA_STATUS_NOT_FOUND;
     uint32_t handle = 0;
     if (port != nullptr && openCachedDevice(port, &handle) == MV_STATUS_SUCCESS) {
-      rec.deviceInstance = cachePortDeviceInstance(port);
+      rec.deviceInstance = port->deviceInstance;
       rec.deviceHandle = handle;
       rec.backEnd = CNA_BACKEND_MVLIB;
-      rec.deviceID = cachePortDeviceID(port);
-      copySerial(rec.serialNumber, cachePortSerial(port));
+      rec.deviceID = port->chipProperty.deviceId;
+      copySerial(rec.serialNumber, port->AdapterProperties.serialNumber);
       return registerAdapter(adapterHandle, rec);
     }
   }

@@ -5,7 +5,9 @@
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
-#include "cnaPending.h"
+#include "cnaMVCache.h"
+#include "cnaPorts.h"
+#include "cnaVkPorts.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"

@@ -420,9 +420,3 @@ CNA_EXPORT CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* co
 }
 
 uint32_t cacheCNAPortNumber(const CacheCNAPort* port) { return port ? port->portNumber : 0; }
-uint8_t cachePortHasDevice(const CacheCNAPort* port) { return port ? port->hasDevice : 0; }
-uint32_t cachePortDeviceInstance(const CacheCNAPort* port) { return port ? port->deviceInstance : 0; }
-uint16_t cachePortDeviceID(const CacheCNAPort* port) { return port ? port->chipProperty.deviceId : 0; }
-uint32_t cachePortIndex(const CacheCNAPort* port) { return port ? port->portIndex : 0; }
-const char* cachePortSerial(const CacheCNAPort* port) { return port ? port->AdapterProperties.serialNumber : nullptr; }
-const char* cachePortIfGUIDName(const CacheCNAPort* port) { return port ? port->ifGUIDName : nullptr; }

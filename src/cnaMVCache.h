@@ -5,6 +5,7 @@
 
 #include "cnaCommon.h"
 #include "cnaMVCacheFlags.h"
+#include "cnaMVCacheEnrich.h"
 #include "cnaRecords.h"
 #include "wzmivo.h"
 #include "wztools.h"
@@ -12,9 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#if __has_include("cnaCachePending.h")
-#include "cnaCachePending.h"
-#endif
 
 // Handle fields of a record that hold no handle.
 constexpr uint32_t kCacheNoHandle = 0x0FFFFF00;
@@ -67,7 +65,7 @@ struct CacheCNAPort {
   adapterProperties AdapterProperties;
   cnaPortProperties PortProperties;
   cacheFCoELinkage fcoeLinkage[2];
-  void* ipProperties;     // owned, released with cnaFreeMem
+  ::ipProperties* ipProperties;  // owned, released with cnaFreeMem
   char wznicInstanceName[256];
   wzmivo::Statistics statistics;
   uint32_t statisticsTail[2];
@@ -126,12 +124,6 @@ CacheCNAPort* FindCacheCNAPortByCNAPortHandle(uint32_t portHandle);
 uint8_t cacheCNAPortBackEnd(const CacheCNAPort* port);
 // Fields of a record for units that do not read the record itself; 0 or
 // nullptr for NULL.
-uint8_t cachePortHasDevice(const CacheCNAPort* port);
-uint32_t cachePortDeviceInstance(const CacheCNAPort* port);
-uint16_t cachePortDeviceID(const CacheCNAPort* port);
-uint32_t cachePortIndex(const CacheCNAPort* port);
-const char* cachePortSerial(const CacheCNAPort* port);
-const char* cachePortIfGUIDName(const CacheCNAPort* port);
 // The physical port number of a record, 0 for NULL.
 uint32_t cacheCNAPortNumber(const CacheCNAPort* port);
 

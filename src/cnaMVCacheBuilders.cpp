@@ -2,7 +2,10 @@
 // back-end) and the FCoE ports of the device-management library's instances.
 #define CNA_LOG_UNIT "cnaMVCache"
 #include "cnaConversions.h"
-#include "cnaAdaptersPending.h"
+#include "cnaAdapterVersions.h"
+#include "cnaMVCache.h"
+#include "wzfuKtp.h"
+#include "cnaVkPorts.h"
 #include "cnaInterfaces.h"
 #include "cnaLog.h"
 #include "cnaFlash.h"

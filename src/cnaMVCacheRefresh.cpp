@@ -90,6 +90,20 @@ void numberCacheCNAPorts() {
 
 namespace {
 
+void renumberCacheCNAPorts() {
+  uint32_t adapterCounter = 0, portCounter = 0;
+  const CacheCNAPort* prev = nullptr;
+  for (CacheCNAPort* p = getCacheCNAPortList()->head; p; prev = p, p = p->next) {
+    if (!prev || std::memcmp(prev->AdapterProperties.serialNumber, p->AdapterProperties.serialNumber, 32) != 0) {
+      portCounter = 0;
+      ++adapterCounter;
+    }
+    p->adapterIndex = adapterCounter - 1;
+    p->portIndex = portCounter++;
+    p->PortProperties.portIndex = p->portIndex;
+  }
+}
+
 void traceInterface(const char* what, const cnaInterface& i) {
   char cur[32], perm[32];
   copyText(cur, cnaMACAddrToStr(i.currentMAC), sizeof cur - 1);
@@ -101,7 +115,9 @@ void traceInterface(const char* what, const cnaInterface& i) {
 }
 
 CNA_STATUS buildCNAPortCache() {
-  cnaGetVTDriverInfo(nullptr, 1);
+  // A NULL record would be refused before the process record is read again.
+  cnaVTDriverInfo scratch{};
+  cnaGetVTDriverInfo(&scratch, 1);
   deleteCacheCNAPortList();
   buildCacheVkCNAPortList();
   CNA_STATUS a = buildCacheFcoeCNAPortList();
@@ -115,6 +131,9 @@ CNA_STATUS buildCNAPortCache() {
   if (c) LOG_TRACE("Status from addAdditionalData() is (0x%x): %s", c, cnaGetStatusDescription(c));
   CNA_STATUS d = addWzNICWParamData();
   if (d) LOG_TRACE("Status from addWzNICWParamData() is (0x%x): %s", d, cnaGetStatusDescription(d));
+  // The enrichment drops ports without a driver: number the rest again, so
+  // that adapter indexes stay 0..n-1 and every adapter left can be opened.
+  renumberCacheCNAPorts();
   for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next) {
     p->portCount = countCacheCNAPortsBySN(p->AdapterProperties.serialNumber);
     p->AdapterProperties.PhysicalPortIDCount = p->portCount;

@@ -5,9 +5,11 @@
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "netMIVOAPIMain.h"
+#include "plat/host.h"
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #define CNA_LOG_UNIT "cnaTeams"
 #include "cnaLog.h"
@@ -36,6 +38,12 @@ CNA_STATUS readTeams(std::unique_ptr<vkTeamsList>& list) {
 }
 
 }  // namespace
+
+uint32_t cna_is_dravent_supported() {
+  std::optional<plat::FileVersion> v = plat::fileVersion(plat::systemDirectory() + "\\drivers\\wzge.sys");
+  if (!v) return 0;
+  return v->major >= 2 || (v->major == 1 && (v->minor != 0 || v->build != 0)) ? 1 : 0;
+}
 
 WZVT_STATUS cna_wzvt_library_init() { return gated(wzvt_library_init); }
 WZVT_STATUS cna_wzvt_library_cleanup() { return gated(wzvt_library_cleanup); }

@@ -20,6 +20,9 @@ CNA_STATUS vkGetTeamFromGUID(const GUID* team, vkTeam* out);
 CNA_STATUS vkGetTeamFromVirtGUID(const GUID* vlan, vkTeam* team, vkVlan* vlanOut);
 // The legacy teaming tool's team type as a team mode.
 uint32_t wzvtTeamTypeToTeamMode(uint32_t type);
+// 1 when the maker's NIC driver file in the drivers folder is newer than
+// 1.0.0.x, else 0 (also when its version cannot be read).
+uint32_t cna_is_dravent_supported();
 
 // Host-version tests.
 bool isWindows6x();

@@ -8,9 +8,6 @@
 
 #define CNA_WEAK __attribute__((weak))
 
-// No cache is built yet: no record is found.
-CNA_WEAK CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char*, uint32_t) { return nullptr; }
-
 // No property file unit yet: the port has no place in the file.
 CNA_WEAK CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
   if (hba) *hba = 0;

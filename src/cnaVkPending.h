@@ -1,8 +1,9 @@
-// Functions of other units that the NIC-driver back-end calls, with the
-// cache record fields it reads. Until those units are built, cnaVkPending.cpp
-// gives a weak stand-in of each that does the least and never reports
-// success for work it did not do; a unit's own definition replaces it at link
-// time. Delete both files once the units are in.
+// Functions of other units that the NIC-driver back-end calls (the demo
+// unit's property-file helpers, the device-management back-end's MTU caps),
+// with the cache record fields it reads (vkCacheIdentityOf, built by the
+// cache). Until those units are built, cnaVkPending.cpp gives a weak stand-in
+// of each that does the least and never reports success for work it did not
+// do; a unit's own definition replaces it at link time.
 #pragma once
 
 #include "cnaCommon.h"
@@ -12,10 +13,7 @@
 #include <cstdint>
 
 // Cache of CNA ports.
-struct CacheCNAPort;
-CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char* serial, uint32_t portIndex);
-CacheCNAPort* FindCacheCNAPortByMacAddr(const uint8_t* mac);
-extern "C" uint8_t cnaIsCacheDataMode(void);
+#include "cnaMVCache.h"
 
 // The fields of a cache record that the back-end reads.
 struct vkCacheIdentity {

@@ -86,7 +86,9 @@ TEST_F(CacheProperties, AnAdapterTheCacheDoesNotKnowIsAskedLive) {
   uint32_t h = 0;
   ASSERT_EQ(cnaCreateAdapterHandle(&h, &a), 0u);
   adapterProperties p{};
-  EXPECT_EQ(cnaGetAdapterProperties(h, &p), 31u);
+  // Live, the NIC driver is there, but in cache-data mode no port of the
+  // adapter is known, so no port answers.
+  EXPECT_EQ(cnaGetAdapterProperties(h, &p), CNA_STATUS_NOT_FOUND);
   EXPECT_TRUE(logged("cnaGetAdapterProperties() FindCacheCNAAdapterBySN(DRV1402E0311) failed"));
   EXPECT_STREQ(p.serialNumber, "DRV1402E0311");
   // In cache-data mode the flash MACs come from the cache, which has none now.

@@ -7,6 +7,7 @@
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
 #include "sim/draventFlash.h"
+#include "sim/nicdriver.h"
 #include "wzhw.h"
 
 #include <cstring>
@@ -27,10 +28,12 @@ class DraventRefreshTest : public TestHost {
     two_ = sim::makeDraventAdapter("DRVB0000002", 2);  // instances 0 and 1
     two_.ports[1].clpMac = {0x02, 0x11, 0x22, 0x33, 0x44, 0x55};
     h.addDraventAdapter(two_);
+    sim::addDraventNicFunctions(h, two_);
     one_ = sim::makeDraventAdapter("DRVA0000001", 2);  // instance 2 only
     hidden_ = one_.ports[1];
     sim::keepDraventPortInFlashOnly(one_, 1);
     h.addDraventAdapter(one_);
+    sim::addDraventNicFunctions(h, one_);
     sim::DraventAdapterSpec broken = sim::makeDraventAdapter("DRVC0000003", 2);  // instances 3 and 4
     h.addDraventAdapter(broken);
     sim::dropDraventFlashRegion(h, "DRVC0000003", 0x47);
@@ -138,6 +141,55 @@ TEST_F(DraventRefreshTest, R4VPortsTakeTheirDefaultAddressFromTheBoardInformatio
     const CacheCNAPort* p = FindCacheCNAPortByIfGUIDName(s.name.c_str());
     ASSERT_TRUE(p);
     EXPECT_EQ(mac(p->PortProperties.DefaultPhysicalAddr), mac(s.permanentMac));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A Dravent adapter whose NIC functions have no driver leaves the cache; the
+// adapters after it keep indexes without a gap, so each one still opens.
+class DraventWithoutDriverTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    h.addDraventAdapter(sim::makeDraventAdapter("DRVA0000001", 2));  // sorts first
+    h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[0], "RFE2000001", 2));
+    h.addBrisaAdapter(sim::makeAdapter(wzhw::kBrisaIds[0], "RFE4000001", 2));
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    cnaLoadLibrary();
+    cnaSetCacheDataMode(1);
+  }
+  void TearDown() override {
+    cnaDeleteCacheHandles();
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+};
+
+TEST_F(DraventWithoutDriverTest, RemainingAdaptersAreNumberedWithoutAGap) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 0u);
+  ASSERT_EQ(getNumCNAAdapters(), 2u);
+  const char* serials[] = {"RFE2000001", "RFE4000001"};
+  for (uint32_t a = 0; a < 2; ++a) {
+    SCOPED_TRACE(serials[a]);
+    for (uint32_t i = 0; i < 2; ++i) {
+      const CacheCNAPort* p = FindCacheCNAPortBySNAndPortIndex(serials[a], i);
+      ASSERT_TRUE(p);
+      EXPECT_EQ(p->adapterIndex, a);
+      EXPECT_EQ(p->PortProperties.portIndex, i);
+    }
+    CNA_HANDLE h = 0;
+    ASSERT_EQ(cnaOpenAdapter(a, &h), 0u);
+    EXPECT_EQ(cnaCloseAdapter(h), 0u);
   }
 }
 

@@ -62,6 +62,16 @@ class Interfaces : public TestHost {
   static std::vector<std::string> r4vPorts() {
     return sim::readValue<std::vector<std::string>>([](const sim::Node& r) { return sim::portNames(r); });
   }
+  // The interfaces of the default host's Dravent NIC functions, in host order.
+  static std::vector<std::string> draventPorts() {
+    return sim::readValue<std::vector<std::string>>([](const sim::Node& r) {
+      std::vector<std::string> out;
+      if (const sim::Node* netif = r.child("netif"))
+        for (const sim::Node* i : netif->all("interface"))
+          if (i->get("description").rfind("Dravent 10GbE CNA", 0) == 0) out.push_back(i->get("guid"));
+      return out;
+    });
+  }
 };
 
 // ---- checks and the default host ---------------------------------------------------
@@ -84,6 +94,9 @@ TEST_F(Interfaces, DefaultHostMarksOwnAdaptersAndLeavesOutLoopback) {
   ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
   std::vector<std::string> own = r4vPorts();
   ASSERT_EQ(own.size(), 8u);
+  const std::vector<std::string> dravent = draventPorts();
+  ASSERT_EQ(dravent.size(), 2u);
+  own.insert(own.end(), dravent.begin(), dravent.end());
   EXPECT_EQ(l.count, own.size() + 1);  // and the other maker's NIC, no loopback
   for (const std::string& name : own) {
     const cnaInterface* r = l.find(name);
@@ -560,7 +573,8 @@ TEST_F(Interfaces, TeamingRoadWithoutTeamsKeepsBuildOrder) {
   List l;
   ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
   std::vector<std::string> own = r4vPorts();
-  ASSERT_EQ(l.count, own.size() + 1);
+  const std::vector<std::string> dravent = draventPorts();
+  ASSERT_EQ(l.count, own.size() + 1 + dravent.size());
   for (size_t i = 0; i < own.size(); ++i) {
     EXPECT_EQ(own[i], l.items[i].name);  // the order of IP Helper's list
     EXPECT_EQ(l.items[i].isTarvex, 1);
@@ -568,6 +582,10 @@ TEST_F(Interfaces, TeamingRoadWithoutTeamsKeepsBuildOrder) {
   }
   EXPECT_STREQ(l.items[own.size()].name, kOtherNic);
   EXPECT_EQ(l.items[own.size()].isTarvex, 0);
+  for (size_t i = 0; i < dravent.size(); ++i) {
+    EXPECT_EQ(dravent[i], l.items[own.size() + 1 + i].name);
+    EXPECT_EQ(l.items[own.size() + 1 + i].isTarvex, 1);
+  }
   gTeamingLibraryAvailable = 0;
 }
 

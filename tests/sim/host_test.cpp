@@ -108,7 +108,7 @@ TEST_F(HostServicesTest, RegistryNamesIgnoreCase) {
   EXPECT_EQ(plat::regValueNames(kKey).size(), 1u);
   EXPECT_EQ(plat::regGetValue(kKey, "TeamCount")->dword, 4u);
   EXPECT_EQ(plat::regSubkeys("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services"),
-            std::vector<std::string>{"VkAncs"});
+            (std::vector<std::string>{"WZGENet", "VkAncs"}));  // the default host's NIC driver, then ours
 }
 
 TEST_F(HostServicesTest, RegistryMissingKeysAndDeletes) {

@@ -2,6 +2,7 @@
 // process on the simulated host.
 #include "EventLogCapture.h"
 #include "TestHost.h"
+#include "sim/nicdriver.h"
 
 #include "cnaDriverUtilPath.h"
 #include "cnaMVCacheFlags.h"
@@ -444,6 +445,7 @@ class WznicDraventTest : public TestHost {
     auto h = sim::SimHost::create(folder);
     spec = sim::makeDraventAdapter("DRV-WZNIC-01", 2);
     h.addDraventAdapter(spec);
+    sim::addDraventNicFunctions(h, spec);
     return h;
   }
   sim::DraventAdapterSpec spec;

@@ -29,6 +29,14 @@ std::string toNativePath(const std::string& windowsPath);
 // Path on this machine -> Windows path text (the inverse of toNativePath).
 std::string toWindowsPath(const std::string& nativePath);
 
+// ---- file version information -----------------------------------------
+struct FileVersion {
+  uint32_t major = 0, minor = 0, build = 0, revision = 0;
+};
+// The version resource of a file (Windows path); nullopt when the file or
+// its version cannot be read.
+std::optional<FileVersion> fileVersion(const std::string& windowsPath);
+
 // ---- registry ------------------------------------------------------------
 // Key paths are full texts from the hive name on, separated by '\\', e.g.
 // "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\x". Names compare

@@ -274,16 +274,6 @@ std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32
 
 SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& spec) {
   sim::addDraventAdapter(root_, spec);
-  // Each NIC function of the adapter is one instance of the maker's NIC
-  // utility, named in the order the utility finds them.
-  size_t next = 0;
-  if (const Node* wz = root_.child("wznic")) next = wz->all("nic").size();
-  for (const auto& port : spec.ports) {
-    WznicNicSpec nic;
-    nic.name = "eth" + std::to_string(next++);
-    nic.mac = port.mac;
-    addWznicNic(*this, nic);
-  }
   return *this;
 }
 

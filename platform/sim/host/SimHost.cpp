@@ -3,6 +3,7 @@
 
 #include "sim/libraries.h"
 #include "sim/install.h"
+#include "sim/nicdriver.h"
 #include "sim/registry.h"
 #include "wzhw.h"
 
@@ -66,12 +67,23 @@ SimHost SimHost::defaultHost(std::string folder) {
   lo.mtu = 0xFFFFFFFF;
   lo.addresses = {{"127.0.0.1", 8, 2}, {"::1", 128, 2}};
   h.addInterface(nic).addNetDevice(nicDev).addInterface(lo);
-  h.addDraventAdapter(makeDraventAdapter("DRV1402E0311", 2));
+  // A Dravent adapter with the maker's NIC driver on its network functions.
+  DraventAdapterSpec dravent = makeDraventAdapter("DRV1402E0311", 2);
+  dravent.model = "Dravent 10GbE CNA";
+  h.addDraventAdapter(dravent);
+  addDraventNicFunctions(h, dravent);
   return h;
 }
 
 SimHost& SimHost::setOsVersion(uint32_t major, uint32_t minor, uint32_t build, uint8_t productType) {
   root_.ensure("os").setU("major", major).setU("minor", minor).setU("build", build).setU("productType", productType);
+  return *this;
+}
+
+SimHost& SimHost::setFileVersion(const std::string& windowsPath, const std::string& version) {
+  Node& files = root_.ensure("fileVersions");
+  files.removeIf([&](const Node& n) { return n.name == "file" && n.get("path") == windowsPath; });
+  if (!version.empty()) files.add("file").set("path", windowsPath).set("version", version);
   return *this;
 }
 

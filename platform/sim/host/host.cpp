@@ -5,6 +5,7 @@
 #include "sim/registry.h"
 #include "sim/state.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 #include <cctype>
@@ -214,6 +215,22 @@ std::string moduleFileName() {
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (ec) return {};
   return "Z:" + backslashed(exe.string());
+}
+
+std::optional<FileVersion> fileVersion(const std::string& windowsPath) {
+  std::optional<FileVersion> out;
+  sim::read([&](const sim::Node& root) {
+    const sim::Node* files = root.child("fileVersions");
+    if (!files) return;
+    for (const sim::Node* f : files->all("file")) {
+      if (!sim::iequals(f->get("path"), windowsPath)) continue;
+      FileVersion v;
+      if (std::sscanf(f->get("version").c_str(), "%u.%u.%u.%u", &v.major, &v.minor, &v.build, &v.revision) == 4)
+        out = v;
+      return;
+    }
+  });
+  return out;
 }
 
 OsVersion osVersion() {

@@ -22,7 +22,8 @@ class SimHost {
  public:
   // An empty host (server Windows 6.1, time scale 1, no adapters) in folder.
   static SimHost create(std::string folder);
-  // The embedded default host: adapters of each R4V-generation family.
+  // The embedded default host: adapters of each R4V-generation family, a
+  // Dravent adapter with its NIC functions and a plain NIC of another maker.
   static SimHost defaultHost(std::string folder);
 
   SimHost& setOsVersion(uint32_t major, uint32_t minor, uint32_t build, uint8_t productType);
@@ -34,12 +35,17 @@ class SimHost {
   SimHost& addCorlaAdapter(const AdapterSpec& spec);
   SimHost& addBrisaAdapter(const AdapterSpec& spec);
   // Adapters of the Dravent family, reached through the device-management
-  // library stand-in (sim/dravent.h).
+  // library stand-in (sim/dravent.h). Its NIC functions come from
+  // addDraventNicFunctions (sim/nicdriver.h).
   SimHost& addDraventAdapter(const DraventAdapterSpec& spec);
 
   // Host interfaces and network-class devices (sim/interfaces.h).
   SimHost& addInterface(const InterfaceSpec& spec);
   SimHost& addNetDevice(const NetDeviceSpec& spec);
+
+  // The version resource of a file (Windows path), "a.b.c.d"; an empty
+  // version removes it (the file has no version to read).
+  SimHost& setFileVersion(const std::string& windowsPath, const std::string& version);
 
   SimHost& setRegValue(const std::string& key, const std::string& name, const plat::RegValue& value);
   SimHost& createRegKey(const std::string& key);

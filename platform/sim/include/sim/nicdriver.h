@@ -16,24 +16,34 @@
 namespace sim {
 
 constexpr char kNicDriverServiceKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZGENet";
+constexpr char kNicDriverFile[] = "C:\\Windows\\system32\\drivers\\wzge.sys";
 constexpr char kPciEnumKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\PCI";
 
-// One network function of the driver, for the port of the same place in the
-// adapter's port list.
+// One network function of the driver, for the physical port of the same
+// place among those whose flash MAC block (regions 0x46/0x47) is valid.
 struct NicFunctionSpec {
   std::string guid;              // empty: a fresh GUID
   std::string ndisInstanceName;  // empty: "<model> #<n>"
   std::string vendorDescription = "Tarvex 10GbE Converged Network Adapter";
-  std::string driverVersion = "7.2.14.0";
+  std::string driverVersion = "7.2.14.0";  // of the NIC driver
   std::vector<int32_t> mpiFirmwareVersion = {4, 0x0C03};  // "4.12.3"
   bool ndis = true;  // the NDIS objects of the function
   bool npiv = true;  // the adapter driver's FCoE port object
+  bool interface = true;  // the host interface of the function
+  bool wznic = true;      // the NIC utility's instance ("ethN", next free number)
 };
 
-// The service key alone (the driver installed, whatever its devices).
+// The service key alone (the driver installed, whatever its devices), with
+// the driver file's version 7.2.14.0.
 SimHost& addNicDriverService(SimHost& host);
-// The service key and one network function per port of the adapter; a
-// function list shorter than the port list is filled with defaults.
+// The NIC functions of a Dravent adapter as Windows sees them, the one
+// builder of them: the service key and, per physical port that the adapter's
+// flash MAC blocks name (a port kept in flash only included), a network-class
+// device whose driver reports the version, its PCI enumeration key, a host
+// interface, the NDIS objects, the FCoE port object and a wznic.exe
+// instance, all with the flash MAC (the CLP MAC, when set, as current
+// address). Call it after SimHost::addDraventAdapter. A function list shorter
+// than the port list is filled with defaults.
 SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter,
                                 std::vector<NicFunctionSpec> functions = {});
 

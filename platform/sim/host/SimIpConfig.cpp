@@ -1,0 +1,46 @@
+// Builder side of the interfaces' IP settings, INF files and teaming driver.
+#include "sim/ipconfig.h"
+
+#include "sim/registry.h"
+#include "wzhw.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace sim {
+
+bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfigSpec& spec) {
+  Node* n = findInterface(host.root(), guid);
+  if (!n) return false;
+  n->removeIf([](const Node& c) {
+    return c.name == "addr" || c.name == "gateway" || c.name == "dns" || c.name == "dhcpServer";
+  });
+  uint64_t flags = n->getU("flags");
+  n->setU("flags", spec.dhcp ? (flags | 0x4u) : (flags & ~uint64_t(0x4u)));
+  for (const IpSpec& a : spec.addresses)
+    n->add("addr").set("ip", a.address).setU("prefix", a.prefix).setU("origin", a.origin);
+  for (const std::string& g : spec.gateways) n->add("gateway").set("ip", g);
+  for (const std::string& d : spec.dnsServers) n->add("dns").set("ip", d);
+  for (const std::string& d : spec.dhcpServers) n->add("dhcpServer").set("ip", d);
+  return true;
+}
+
+void addDriverInf(SimHost& host, const std::string& infName, const std::string& section,
+                  const std::string& serviceBinary) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(host.folder()) / "c" / "Windows" / "inf";
+  fs::create_directories(dir);
+  std::ofstream out(dir / infName, std::ios::binary | std::ios::trunc);
+  out << "[Version]\r\nSignature=\"$Windows NT$\"\r\n\r\n"
+      << "[" << section << ".Services]\r\nAddService = wzge, 2, wzge.Service, wzge.EventLog\r\n\r\n"
+      << "[wzge.Service]\r\nServiceType = 1\r\nStartType = 3\r\nServiceBinary = " << serviceBinary << "\r\n";
+}
+
+void setTeamingDriver(SimHost& host, const TeamingDriverSpec& spec) {
+  host.root().ensure("vtdriver").set("name", spec.name).set("version", spec.version).set("date", spec.date);
+  if (!spec.installerVersion.empty())
+    host.setRegValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components",
+                     "wz_im_version", plat::RegValue::ofString(spec.installerVersion));
+}
+
+}  // namespace sim

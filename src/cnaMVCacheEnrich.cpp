@@ -1,0 +1,708 @@
+// The cache build's enrichment of every record, the NIC utility's
+// parameters of device-management ports, the process's teaming-driver record
+// and the cached per-port instance names.
+#include "cnaMVCacheEnrich.h"
+
+#include "cnaCommon.h"
+#include "cnaConversions.h"
+#include "cnaDriverUtilPath.h"
+#include "cnaEnrichPending.h"
+#include "cnaFlash.h"
+#include "cnaPorts.h"
+#include "cnaHandles.h"
+#include "cnaIfIPProperties.h"
+#include "cnaInterfaces.h"
+#include "cnaMVCache.h"
+#include "cnaProperties.h"
+#include "cnaSubProc.h"
+#include "cnaTeams.h"
+#include "cnaUtil.h"
+#include "cnaWMI.h"
+#include "cnaWZMIVO.h"
+#include "cnaWZNic.h"
+#include "netMIVOAPIMain.h"
+#include "plat/host.h"
+#include "wzhw.h"
+
+#define CNA_LOG_UNIT "cnaMVCache"
+#include "cnaLog.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+cacheGlobals gCacheGlobals{};
+
+constexpr const char* kWzvtTool = "wzvt.exe";
+constexpr const char* kWzvtOutput = "wzvt.out";
+constexpr const char* kInstallerKey =
+    "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
+constexpr const char* kInstallerKeyText = "SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
+constexpr size_t kToolLineMax = 1024;
+constexpr uint32_t kTeamingNotInstalled = 50043;
+// The OEM board whose converged function reports the subsystem ID below its own.
+constexpr uint16_t kOemBoardSubsysVendor = 0x1F0E;
+constexpr uint16_t kOemBoardSubsysId = 0x0331;
+
+// Bounded, terminated copy of at most max characters into a field of N.
+template <size_t N>
+void copyN(char (&dst)[N], const char* src, size_t max = N - 1) {
+  size_t limit = max < N - 1 ? max : N - 1;
+  size_t n = src ? strnlen(src, limit) : 0;
+  if (n) std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+bool allZero(const uint8_t* p, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (p[i]) return false;
+  return true;
+}
+
+std::string macText(const uint8_t* mac) {
+  MACADDR m{};
+  std::memcpy(m.addr, mac, 6);
+  const char* t = cnaMACAddrToStr(m);
+  return t ? t : "";
+}
+
+// Deletes the tool's output file whatever happens to the reader.
+struct OutputFile {
+  const char* name;
+  ~OutputFile() { std::remove(name); }
+};
+
+// ---- driver information of an interface's device -----------------------------
+
+CNA_STATUS getDeviceDriverInforFromGUID(const char* guid, cnaIfDriverInfo* out) {
+  *out = cnaIfDriverInfo{};
+  return getIfDriverFromRegistry(guid, out);
+}
+
+void addDriverData(CacheCNAPort* p) {
+  cnaIfDriverInfo drv;
+  if (getDeviceDriverInforFromGUID(p->ifGUIDName, &drv) != CNA_STATUS_SUCCESS) {
+    LOG_TRACE("addCacheCNAPortLinkageData( %s ): getDeviceDriverInforFromGUID() failed", p->ifGUIDName);
+    return;
+  }
+  adapterProperties& ap = p->AdapterProperties;
+  const char* slash = std::strrchr(drv.fileName, '\\');
+  copyN(ap.driverName, slash ? slash + 1 : drv.description, 31);
+  std::memset(ap.driverVersion, 0, sizeof ap.driverVersion);
+  copyN(ap.driverVersion, drv.version);
+  copyN(ap.driverDescription, drv.description, 127);
+  cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
+  if (gTeamingLibraryAvailable && (p->sourceBits & CACHE_SOURCE_WZTOOLS) && !vt.nicDriverVersion[0]) {
+    copyN(vt.nicDriverVersion, drv.version, 31);
+    copyN(vt.nicDriverName, ap.driverName, 31);
+    copyN(vt.nicDriverDate, drv.date, 31);
+    vt.teamingAvailable = 1;
+  }
+}
+
+// MPI firmware version and FCoE VLAN ID from the adapter driver's WMI objects.
+void addNpivData(CacheCNAPort* p) {
+  plat::WmiServices* svc = nullptr;
+  if (uint32_t st = cnaConnectToWMIService(u"root\\wmi", &svc)) {
+    LOG_ERROR("cnaConnectToWMIService failed with error %u:%s", st, cnaGetStatusDescription(st));
+    return;
+  }
+  if (p->npivInstanceName[0]) {
+    std::string name = wqlLiteral(p->npivInstanceName);
+    std::string q = "SELECT * FROM WZ_FibrePortNPIVAttributes WHERE InstanceName = '" + name + "'";
+    char* mpi = p->AdapterProperties.mpiFirmwareVersion;
+    const size_t mpiSize = sizeof p->AdapterProperties.mpiFirmwareVersion;
+    if (auto obj = wmiExecQueryFirst(svc, q.c_str())) {
+      uint32_t* values = nullptr;
+      uint32_t count = 0;
+      if (GetPropInt32Array(obj.get(), u"MPIFirmwareVersion", &values, &count)) {
+        if (count >= 2) {
+          std::snprintf(mpi, mpiSize, "%d.%d.%d", int(values[0]), int((values[1] >> 8) & 0xFF), int(values[1] & 0xFF));
+        } else {
+          std::snprintf(mpi, mpiSize, "NA");
+          LOG_TRACE("Unexpected array size in MPIFWVersion");
+        }
+        std::free(values);
+      } else {
+        std::snprintf(mpi, mpiSize, "NA");
+        LOG_TRACE("Unable to retrieve MPIFWVersion");
+      }
+    }
+    q = "SELECT * FROM WZ_FibrePortNPIVAttributesV2 WHERE InstanceName = '" + name + "'";
+    uint32_t vlan = 0;
+    auto obj2 = wmiExecQueryFirst(svc, q.c_str());
+    if (obj2 && GetPropUInt32(obj2.get(), u"VLANID", &vlan)) {
+      if (p->portNumber < 2) p->fcoeLinkage[p->portNumber].fcoeVlanID = static_cast<uint16_t>(vlan);
+    } else {
+      LOG_TRACE("Error retrieving WZ_FibrePortNPIVAttributes2::VLANID parameter");
+    }
+  }
+  cnaDisconnectFromWMIService(svc);
+}
+
+// The alias of the entry's FCoE MAC in the property file.
+CNA_STATUS addAlias(CacheCNAPort* p, cacheFCoELinkage& entry) {
+  entry.alias[0] = '\0';
+  uint32_t hba = 0, port = 0;
+  CNA_STATUS st = getPortPropertyIndices(p->portHandle, &hba, &port);
+  if (st == CNA_STATUS_FILE_ACCESS) {
+    LOG_WARNING("Alias Data not found as properties file is missing");
+    return CNA_STATUS_SUCCESS;
+  }
+  if (st != CNA_STATUS_SUCCESS) return st;
+  char mac[32] = {};
+  cnaMACAddrToPropertyStr(entry.fcoeMAC, mac, sizeof mac);
+  char key[128];
+  std::snprintf(key, sizeof key, "host.cna.ethernet.hba.%u.mac.address.%s.alias", hba, mac);
+  st = demoGetString(nullptr, key, entry.alias, sizeof entry.alias);
+  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND) {
+    entry.alias[0] = '\0';
+    return CNA_STATUS_SUCCESS;
+  }
+  if (st == CNA_STATUS_FILE_ACCESS) {
+    LOG_WARNING("Alias Data not found as properties file is missing");
+    entry.alias[0] = '\0';
+    return CNA_STATUS_SUCCESS;
+  }
+  return st;
+}
+
+// The temporary port handle of a record that has none.
+void ensurePortHandle(CacheCNAPort* p) {
+  if (p->portHandle != kCacheNoHandle) return;
+  portData pd{};
+  std::memcpy(pd.MAC, p->physicalMAC.addr, 6);
+  std::memcpy(pd.currentMAC, p->currentMAC.addr, 6);
+  std::memcpy(pd.portWWN, p->portWWPN, 8);
+  copyN(pd.serialNumber, p->AdapterProperties.serialNumber, 31);
+  pd.deviceInstance = p->deviceInstance;
+  pd.deviceID = p->chipProperty.deviceId;
+  pd.portNumber = p->portNumber;
+  uint32_t h = kCacheNoHandle;
+  if (cnaCreatePortHandle(&h, &pd) == CNA_STATUS_SUCCESS) p->portHandle = h;
+}
+
+// The adapter device ID a record reports.
+void reportedPciIds(const wzmivo::ChipProperty& c, uint16_t* device, uint16_t* subsys) {
+  *device = c.deviceId;
+  *subsys = c.subsysId;
+  if (c.deviceId != wzhw::kDraventConvergedId) return;
+  *device = wzhw::kDraventAdapterId;
+  bool oem = c.subsysVendorId == kOemBoardSubsysVendor && c.subsysId == kOemBoardSubsysId;
+  *subsys = static_cast<uint16_t>(oem ? c.subsysId - 1 : c.subsysId + 1);
+}
+
+bool readsAsThreeNumbers(const char* text, int v[3]) {
+  int consumed = 0;
+  if (std::sscanf(text, "%d.%d.%d%n", &v[0], &v[1], &v[2], &consumed) != 3) return false;
+  return text[consumed] == '\0';
+}
+
+void teamingDriverFields(CacheCNAPort* p) {
+  adapterProperties& ap = p->AdapterProperties;
+  const cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
+  if (p->kind == CNA_BACKEND_NICDRV) {
+    if (!vt.teamingAvailable) return;
+    copyN(ap.teamingDriverVersion, vt.nicDriverVersion, 31);
+    copyN(ap.teamingDriverName, vt.nicDriverName, 31);
+    copyN(ap.teamingDriverDate, vt.nicDriverDate, 31);
+    return;
+  }
+  if (p->kind != CNA_BACKEND_MVLIB) return;
+  if (!vt.teamingAvailable || !vt.draventSupported) {
+    copyN(ap.teamingDriverVersion, vt.driverVersion, 31);
+    copyN(ap.teamingDriverName, vt.driverName, 31);
+    copyN(ap.teamingDriverDate, vt.driverDate, 31);
+  } else if (vt.nicDriverVersion[0]) {
+    copyN(ap.teamingDriverVersion, vt.nicDriverVersion);
+    copyN(ap.teamingDriverName, vt.nicDriverName);
+    copyN(ap.teamingDriverDate, vt.nicDriverDate);
+  } else if (!plat::regKeyExists(kInstallerKey)) {
+    LOG_TRACE("addAdapterProperties - RegOpenKeyEx(HKEY_LOCAL_MACHINE,%s) failed", kInstallerKeyText);
+  } else {
+    char version[256] = {};
+    if (registryGetValueString(kInstallerKey, "wz_im_version", version, sizeof version) == CNA_STATUS_SUCCESS) {
+      copyN(ap.teamingDriverVersion, version);
+      copyN(ap.teamingDriverName, "N/A");
+      LOG_TRACE("addAdapterProperties - VTDriverFileName=%s, VTDriverVersion=%s", ap.teamingDriverName,
+                ap.teamingDriverVersion);
+    } else {
+      LOG_TRACE("addAdapterProperties - registryGetValueString(%s) failed", "wz_im_version");
+    }
+  }
+}
+
+// The line of one parameter parser of the NIC utility's dump.
+void parseWParams(CacheCNAPort* p, std::stringstream& dump, const char* nic) {
+  cnaPortProperties& pp = p->PortProperties;
+  auto failed = [&](const char* parser, CNA_STATUS st) {
+    LOG_TRACE("addWzNICWParamData() - %s( %s ) failed with error %u:%s", parser, nic, st, cnaGetStatusDescription(st));
+  };
+  auto rewind = [&] {
+    dump.clear();
+    dump.seekg(0);
+  };
+  CNA_STATUS st;
+  rewind();
+  if ((st = wznicParseJumboFramesConfig(dump, &pp.jumboFramesConfig))) {
+    failed("wznicParseJumboFramesConfig", st);
+    pp.jumboFramesConfig = {};
+  }
+  rewind();
+  if ((st = wznicParseLargeSendOffloadEnabled(dump, &pp.largeSendMask))) {
+    failed("wznicParseLargeSendOffloadEnabled", st);
+    pp.largeSendMask = 0;
+  }
+  rewind();
+  if ((st = wznicParseChecksumOffloadConfig(dump, &pp.checksumOffloadConfig,
+                                            nullptr))) {
+    failed("wznicParseChecksumOffloadConfig", st);
+    pp.checksumOffloadConfig = {};
+  }
+  rewind();
+  if ((st = wznicParseRSSModeEnabled(dump, &pp.rssEnabled))) failed("wznicParseRSSModeEnabled", st);
+  rewind();
+  if ((st = wznicParseHeaderDataSplitEnabled(dump, &pp.headerDataSplitEnabled)))
+    failed("wznicParseHeaderDataSplitEnabled", st);
+  rewind();
+  if ((st = wznicParseGiantSendOffloadEnabled(dump, &pp.giantSendMask))) {
+    failed("wznicParseGiantSendOffloadEnabled", st);
+    pp.giantSendMask = 0;
+  }
+  rewind();
+  if ((st = wznicParseWOLConfig(dump, &pp.wolConfig))) {
+    failed("wznicParseWOLConfig", st);
+    pp.wolConfig = {};
+  }
+  rewind();
+  if ((st = wznicParsePortVLANID(dump, &pp.portVLANID))) {
+    failed("wznicParsePortVLANID", st);
+    pp.portVLANID = 0;
+  }
+}
+
+}  // namespace
+
+cacheGlobals* getCacheGlobals() { return &gCacheGlobals; }
+
+// ---- small tools ------------------------------------------------------------------
+
+CNA_STATUS registryGetValueString(const char* key, const char* valueName, char* out, uint32_t size) {
+  if (!key || !valueName || !out) return CNA_STATUS_INVALID_PARAMETER;
+  auto v = plat::regGetValue(key, valueName);
+  if (!v) return CNA_STATUS_NOT_FOUND;
+  if (v->type != plat::RegType::String) return CNA_STATUS_SYSTEM_CALL_FAILED;
+  // The value is read into 1024 bytes, terminator included.
+  std::string text = v->str.substr(0, 1023);
+  if (text.size() + 1 > size) return CNA_STATUS_BUFFER_TOO_SMALL;
+  std::memcpy(out, text.c_str(), text.size() + 1);
+  return CNA_STATUS_SUCCESS;
+}
+
+void normalizeVersionString(char* text, uint32_t size) {
+  if (!text || size == 0) return;
+  int v[3];
+  if (!readsAsThreeNumbers(text, v)) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d.%d.%d", v[0], v[1], v[2]);
+  safeStrCopy(text, buf, size);
+}
+
+// ---- teaming driver ------------------------------------------------------------------
+
+CNA_STATUS wzvtGetDriverInfo(cnaVTDriverInfo* r) {
+  if (!r) return CNA_STATUS_INVALID_PARAMETER;
+  r->valid = 0;
+  std::memset(r->driverVersion, 0, sizeof r->driverVersion);
+  std::memset(r->driverName, 0, sizeof r->driverName);
+  std::memset(r->driverDate, 0, sizeof r->driverDate);
+  std::memset(r->toolPath, 0, sizeof r->toolPath);
+  char path[1024] = {};
+  if (CNA_STATUS st = getDriverUtilPathCached(kWzvtTool, path, sizeof path)) {
+    LOG_TRACE("wzvtGetDriverInfo: error finding file wzvt.exe");
+    return st;
+  }
+  copyN(r->toolPath, path);
+  std::string cmd = std::string(path) + " -v";
+  if (CNA_STATUS st = executeCommand(cmd.c_str(), kWzvtOutput)) {
+    LOG_TRACE("executeCommand \"%s\" failed with error %u", cmd.c_str(), st);
+    r->toolPath[0] = '\0';
+    return st;
+  }
+  OutputFile cleanup{kWzvtOutput};
+  std::ifstream in(plat::toNativePath(kWzvtOutput));
+  if (!in.is_open()) {
+    r->toolPath[0] = '\0';
+    return CNA_STATUS_FILE_ACCESS;
+  }
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    if (line.size() > kToolLineMax) line.resize(kToolLineMax);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    LOG_TRACE("wzvtGetDriverInfo_%d: %s", ++n, line.c_str());
+    auto rest = [&](const char* prefix) -> const char* {
+      size_t len = std::strlen(prefix);
+      return line.compare(0, len, prefix) == 0 ? line.c_str() + len : nullptr;
+    };
+    if (const char* v = rest("Driver Name: ")) {
+      copyN(r->driverName, v, 31);
+      r->valid = 1;
+    } else if (const char* v = rest("Driver Date: ")) {
+      copyN(r->driverDate, v, 31);
+      for (char& c : r->driverDate)
+        if (c == '-') c = '/';
+      r->valid = 1;
+    } else if (const char* v = rest("Driver Version: ")) {
+      copyN(r->driverVersion, v, 31);
+      r->valid = 1;
+    }
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
+CNA_EXPORT CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh) {
+  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
+  if (!info) return CNA_STATUS_INVALID_PARAMETER;
+  *info = cnaVTDriverInfo{};
+  cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
+  if (isWin2012()) {
+    LOG_TRACE("cnaGetVTDriverInfo() found none on windows 2012 and up");
+    vt = cnaVTDriverInfo{};
+    gTeamingLibraryAvailable = 0;
+  } else {
+    if (refresh || !cacheDataMode || !vt.valid) {
+      wzvtGetDriverInfo(&vt);
+      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == kTeamingNotInstalled ? 0 : 1;
+    }
+    vt.valid = static_cast<uint8_t>(gTeamingLibraryAvailable);
+    vt.teamingAvailable = static_cast<uint8_t>(gTeamingLibraryAvailable);
+    vt.draventSupported = cna_is_dravent_supported() == 1 ? 1 : 0;
+  }
+  *info = vt;
+  return CNA_STATUS_SUCCESS;
+}
+
+CNA_STATUS getPortWZVTInstanceName(uint32_t portHandle, char* out, int32_t size) {
+  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (size < 6) return CNA_STATUS_OUT_OF_RANGE;
+  portData* pd = nullptr;
+  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+  uint8_t phys[8] = {};
+  MACADDR cur{};
+  if (CNA_STATUS st = cnaGetPhysicalMACAddress(portHandle, phys)) return st;
+  if (CNA_STATUS st = cnaGetPortCurrentAddr(portHandle, &cur, 1)) return st;
+  char path[1000] = {};
+  if (CNA_STATUS st = getDriverUtilPathCached(kWzvtTool, path, sizeof path)) {
+    LOG_TRACE("wzvtGetAllTeams: error finding file wzvt.exe");
+    return st;
+  }
+  std::string cmd = std::string(path) + " -l -n";
+  if (CNA_STATUS st = executeCommand(cmd.c_str(), kWzvtOutput)) return st;
+  OutputFile cleanup{kWzvtOutput};
+  std::ifstream in(plat::toNativePath(kWzvtOutput));
+  if (!in.is_open()) return CNA_STATUS_FILE_ACCESS;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    if (line.size() > kToolLineMax) line.resize(kToolLineMax);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    LOG_TRACE("getPortWZVTInstanceName%d: %s", ++n, line.c_str());
+    if (line.size() < 6 || line.compare(0, 3, "eth") != 0) continue;
+    size_t blank = line.find(' ');
+    if (blank == std::string::npos) {
+      LOG_TRACE("Error parsing ethX in wzvt response");
+      continue;
+    }
+    std::string name = line.substr(0, blank);
+    size_t at = line.find("Mac Addr: ", blank + 1);
+    if (at == std::string::npos) {
+      LOG_TRACE("Error finding mac addr: in wzvt response");
+      continue;
+    }
+    size_t start = at + std::strlen("Mac Addr: ");
+    if (start + 17 > line.size()) {
+      LOG_TRACE("Error macaddr too short in wzvt response, \"%s\"  %d  %d", line.c_str(), int(start), int(line.size()));
+      continue;
+    }
+    std::string macText17 = line.substr(start, 17);
+    LOG_TRACE("Parsing macaddr in wzvt response, \"%s\"", macText17.c_str());
+    unsigned b[6];
+    if (std::sscanf(macText17.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6 &&
+        std::sscanf(macText17.c_str(), "%2x-%2x-%2x-%2x-%2x-%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
+      continue;
+    uint8_t mac[6];
+    for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(b[i]);
+    if (std::memcmp(mac, phys, 6) == 0 || std::memcmp(mac, cur.addr, 6) == 0) {
+      safeStrCopy(out, name.c_str(), static_cast<size_t>(size));
+      return CNA_STATUS_SUCCESS;
+    }
+  }
+  return CNA_STATUS_NOT_FOUND;
+}
+
+// ---- per-record enrichment ---------------------------------------------------------------
+
+CNA_STATUS addCacheCNAPortLinkageData(CacheCNAPort* p) {
+  if (!p) return CNA_STATUS_INVALID_PARAMETER;
+  ensurePortHandle(p);
+  portData* pd = nullptr;
+  if (cnaParsePortHandle(p->portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+  LOG_TRACE("addCacheCNAPortLinkageData( %s )", p->ifGUIDName);
+  if (p->interface.name[0]) copyN(p->ifGUIDName, p->interface.name, 127);
+  if (p->interface.description[0]) copyN(p->ndisInstanceName, p->interface.description, 127);
+  if (!p->ifGUIDName[0] || !p->ndisInstanceName[0]) {
+    p->ifGUIDName[0] = p->ndisInstanceName[0] = '\0';
+    uint32_t st = getPortWmiNdisInstanceAndGuidName(p->portHandle, p->ndisInstanceName, sizeof p->ndisInstanceName,
+                                                    p->ifGUIDName, sizeof p->ifGUIDName);
+    if (st) {
+      LOG_TRACE("addCacheCNAPortLinkageData() Unable to Get WMI NDis Instance Name with Existing "
+                "portHandle/FlashMAC=%s; Status=(0x%x)%s",
+                macText(p->physicalMAC.addr).c_str(), st, cnaGetStatusDescription(st));
+      return st;
+    }
+  }
+  if (!p->ifGUIDName[0]) {
+    uint32_t st = getDeviceGUIDFromNDisInstanceName(p->ndisInstanceName, p->ifGUIDName, sizeof p->ifGUIDName);
+    if (st) {
+      LOG_TRACE("Unable to retrieve Device GUID for DriverVersion with Existing portHandle/FlashMAC=%s; "
+                "Status=(0x%x)%s",
+                macText(p->physicalMAC.addr).c_str(), st, cnaGetStatusDescription(st));
+      return st;
+    }
+  }
+  addDriverData(p);
+  p->npivInstanceName[0] = '\0';
+  if (uint32_t st = getPortWmiNPIVInstanceName(p->portHandle, p->npivInstanceName, sizeof p->npivInstanceName))
+    LOG_TRACE("addCacheCNAPortLinkageData() Unable to Get WMI NPIV Instance Name with Existing portHandle/FlashMAC=%s; "
+              "Status=(0x%x)%s",
+              macText(p->physicalMAC.addr).c_str(), st, cnaGetStatusDescription(st));
+  addNpivData(p);
+  if (p->portNumber >= 2) return CNA_STATUS_SUCCESS;
+  cacheFCoELinkage& entry = p->fcoeLinkage[p->portNumber];
+  std::memcpy(entry.portWWN, p->portProperty.portWwn, 8);
+  std::memcpy(entry.portAddress, p->portProperty.portAddress, 3);
+  std::memcpy(entry.nodeWWN, p->nodeProperty.nodeWwn, 8);
+  return addAlias(p, entry);
+}
+
+CNA_STATUS getCacheWOLFlashFlags(CacheCNAPort* p) {
+  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
+  if (!p) return CNA_STATUS_INVALID_PARAMETER;
+  std::memset(p->wolFlags, 0, sizeof p->wolFlags);
+  if (p->kind != CNA_BACKEND_MVLIB) return CNA_STATUS_NOT_FOR_PORT_TYPE;
+  uint32_t dev = 0;
+  if (uint32_t st = mvMVOpenDevice(p->deviceInstance, &dev)) {
+    LOG_ERROR("mvMVOpenDevice() failed with error %d:%s", int(st), mvMVGetErrorString(st));
+    return CNA_STATUS_SYSTEM_CALL_FAILED;
+  }
+  uint8_t* buffer = nullptr;
+  uint32_t size = 0;
+  CNA_STATUS st = cnaGetFlashRegion(dev, kPortConfigRegion, &buffer, &size);
+  uint32_t offset = p->portNumber == 0 ? kWolWordOffsetPort0 : kWolWordOffsetOther;
+  // A region shorter than the word is a failed read, not a word of zeros.
+  if (st == CNA_STATUS_SUCCESS && (!buffer || size < offset + 4)) st = CNA_STATUS_FLASH_READ;
+  if (st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("Error reading WOL data from Flash: %u:%s", st, cnaGetStatusDescription(st));
+  } else {
+    uint32_t word = uint32_t(buffer[offset]) | uint32_t(buffer[offset + 1]) << 8 | uint32_t(buffer[offset + 2]) << 16 |
+                    uint32_t(buffer[offset + 3]) << 24;
+    constexpr int kBits[9] = {1, 2, 3, 4, 5, 6, 7, 16, 17};
+    for (int i = 0; i < 9; ++i) p->wolFlags[i] = (word >> kBits[i]) & 1;
+  }
+  std::free(buffer);
+  mvMVCloseDevice(dev);
+  return st;
+}
+
+CNA_STATUS addAdapterProperties(CacheCNAPort* p) {
+  if (!p) return CNA_STATUS_INVALID_PARAMETER;
+  adapterProperties& ap = p->AdapterProperties;
+  const wzmivo::NodeProperty& node = p->nodeProperty;
+  ap.PhysicalPortIDCount = p->portCount;
+  ap.portCount = p->portCount;
+  std::memcpy(ap.nodeWWN, node.nodeWwn, 8);
+  if (node.manufacturer[0]) copyN(ap.manufacturer, node.manufacturer, 63);
+  if (node.model[0]) copyN(ap.model, node.model, 31);
+  if (node.optionRomVersion[0]) copyN(ap.optionRomVersion, node.optionRomVersion, 31);
+  if (p->kind == CNA_BACKEND_MVLIB) {
+    ap.chipRevisionCode = p->chipProperty.chipRevision;
+    if (ap.chipRevisionCode == 1) {
+      copyN(ap.chipRevisionText, "A0");
+    } else if (ap.chipRevisionCode == 2) {
+      copyN(ap.chipRevisionText, "A1");
+    } else {
+      ap.chipRevisionText[0] = '\0';
+      ap.chipRevisionCode = 0;
+    }
+  }
+  CNA_STATUS result = cnaGetCachedNicBootVersions(ap.serialNumber, p->portHandle, ap.pxeVersion, ap.fcodeVersion,
+                                                  ap.efiVersion, sizeof ap.pxeVersion);
+  if (result != CNA_STATUS_SUCCESS) {
+    copyN(ap.pxeVersion, "N/A");
+    copyN(ap.fcodeVersion, "N/A");
+    copyN(ap.efiVersion, "N/A");
+  }
+  if (p->kind == CNA_BACKEND_MVLIB || (p->kind == CNA_BACKEND_NICDRV && (p->sourceBits & CACHE_SOURCE_MVLIB))) {
+    copyN(ap.nodeVersion, node.version, 31);
+    copyN(ap.nodeFirmwareVersion, node.firmwareVersion, 31);
+    std::memset(ap.libraryVersion, 0, sizeof ap.libraryVersion);
+    if (uint32_t st = mvMVGetVersion(ap.libraryVersion, sizeof ap.libraryVersion)) {
+      ap.libraryVersion[0] = '\0';
+      LOG_INFO("mvMVGetVersion returned error %d:%s", int(st), mvMVGetErrorString(st));
+    } else {
+      ap.libraryVersion[sizeof ap.libraryVersion - 1] = '\0';
+      trimTrailingBlanks(ap.libraryVersion);
+    }
+  } else {
+    copyN(ap.nodeVersion, "N/A");
+    copyN(ap.nodeFirmwareVersion, "N/A");
+    copyN(ap.libraryVersion, "N/A");
+  }
+  ap.vendorID = p->chipProperty.vendorId;
+  ap.subsysVendorID = p->chipProperty.subsysVendorId;
+  reportedPciIds(p->chipProperty, &ap.deviceID, &ap.subsysID);
+  std::snprintf(ap.deviceIDText, sizeof ap.deviceIDText, "%X", ap.deviceID);
+  if (p->kind == CNA_BACKEND_NICDRV) {
+    if (!ap.mpiFirmwareVersion[0]) copyN(ap.mpiFirmwareVersion, node.firmwareVersion, 31);
+    normalizeVersionString(ap.mpiFirmwareVersion, sizeof ap.mpiFirmwareVersion);
+  }
+  teamingDriverFields(p);
+  return result;
+}
+
+CNA_STATUS addAdditionalData() {
+  if (!cacheDataMode) return CNA_STATUS_CONFIG_CONFLICT;
+  CNA_STATUS result = CNA_STATUS_SUCCESS;
+  CacheCNAPortList* list = getCacheCNAPortList();
+  CacheCNAPort* p = list->head;
+  while (p) {
+    std::string phys = macText(p->PortProperties.PhysicalAddr.addr);
+    LOG_ERROR("addAdditionalData() Port %u, %u PortProperties.PhysicalAddr=%s", p->adapterIndex, p->portNumber,
+              phys.c_str());
+    addCacheCNAPortLinkageData(p);
+    if (!p->AdapterProperties.driverVersion[0]) {
+      LOG_ERROR("removing port %u, %u PortProperties.PhysicalAddr=%s with NODRIVER", p->adapterIndex, p->portNumber,
+                phys.c_str());
+      CacheCNAPort* next = p->next;
+      removeCacheCNAPortFromList(p);
+      freeCacheCNAPort(p);
+      p = next;
+      continue;
+    }
+    if (p->portHandle != kCacheNoHandle) {
+      if (p->kind == CNA_BACKEND_MVLIB) getCacheWOLFlashFlags(p);
+      p->PortProperties.portIndex = p->portIndex;
+      cnaGetPortPropertiesV2(p->portHandle, &p->PortProperties, 1);
+      if (!allZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
+      p->PortProperties.reconstructedPort = p->isReconstructedFCoEPort;
+    }
+    addAdapterProperties(p);
+    result = refreshCacheCNAPortIpInfo(p);
+    p = p->next;
+  }
+  uint32_t walked = 0;
+  for (p = list->head; p && walked < kCacheWalkLimit; p = p->next, ++walked) {
+    p->AdapterProperties.driverName[sizeof p->AdapterProperties.driverName - 1] = '\0';
+    if (p->AdapterProperties.driverName[0]) continue;
+    uint32_t other = (p->portNumber + 1) % 2;
+    for (CacheCNAPort* q = list->head; q; q = q->next)
+      if (q != p && q->portNumber == other &&
+          std::strncmp(q->AdapterProperties.serialNumber, p->AdapterProperties.serialNumber,
+                       sizeof q->AdapterProperties.serialNumber) == 0) {
+        p->AdapterProperties = q->AdapterProperties;
+        break;
+      }
+  }
+  for (p = list->head; p; p = p->next) {
+    if (p->portHandle != kCacheNoHandle) cnaClosePort(p->portHandle);
+    if (p->adapterHandle != kCacheNoHandle) cnaCloseAdapter(p->adapterHandle);
+    p->portHandle = p->adapterHandle = kCacheNoHandle;
+  }
+  return result;
+}
+
+CNA_STATUS addWzNICWParamData() {
+  if (!cacheDataMode) return CNA_STATUS_CONFIG_CONFLICT;
+  wznicNicEntry* first = nullptr;
+  uint32_t count = 0;
+  if (uint32_t st = wznicLoadList(&first, &count)) {
+    LOG_ERROR("wznicLoadList failed with error %u:%s", st, cnaGetStatusDescription(st));
+    return st;
+  }
+  CNA_STATUS result = CNA_STATUS_SUCCESS;
+  for (wznicNicEntry* nic = first; nic; nic = nic->next) {
+    CacheCNAPort* p = FindCacheCNAPortByMacAddr(nic->mac.addr);
+    if (!p) {
+      LOG_TRACE("addWzNICWParamData() - no port cache for macaddr %s", macText(nic->mac.addr).c_str());
+      continue;
+    }
+    std::stringstream dump;
+    result = wznicLoadWParamAll(nic->instanceName, dump);
+    if (result != CNA_STATUS_SUCCESS) {
+      LOG_INFO("addWzNICWParamData() - wznicLoadWParamAll(%s) failed with error %u:%s", nic->instanceName, result,
+               cnaGetStatusDescription(result));
+      continue;
+    }
+    parseWParams(p, dump, nic->instanceName);
+    p->wznicParamsLoaded = 1;
+    copyN(p->wznicInstanceName, nic->instanceName, 255);
+  }
+  wznicFreeList(first);
+  return result;
+}
+
+// ---- cached per-port names ------------------------------------------------------------------
+
+CNA_STATUS getPortWmiNdisInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
+  if (!refresh && cacheDataMode && out && size) {
+    const CacheCNAPort* p = FindCacheCNAPortByCNAPortHandle(portHandle);
+    if (p && p->ndisInstanceName[0]) {
+      std::memset(out, 0, size);
+      safeStrCopy(out, p->ndisInstanceName, size);
+      return CNA_STATUS_SUCCESS;
+    }
+  }
+  return getPortWmiNdisInstanceName(portHandle, out, size);
+}
+
+CNA_STATUS getPortWZNICInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
+  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (size < 6) return CNA_STATUS_OUT_OF_RANGE;
+  CacheCNAPort* record = FindCacheCNAPortByCNAPortHandle(portHandle);
+  if (!refresh && cacheDataMode && record && record->wznicInstanceName[0]) {
+    std::memset(out, 0, size);
+    safeStrCopy(out, record->wznicInstanceName, size);
+    return CNA_STATUS_SUCCESS;
+  }
+  uint8_t phys[8] = {};
+  MACADDR cur{};
+  if (CNA_STATUS st = cnaGetPhysicalMACAddress(portHandle, phys)) return st;
+  if (CNA_STATUS st = cnaGetPortCurrentAddr(portHandle, &cur, 1)) return st;
+  wznicNicEntry* first = nullptr;
+  uint32_t count = 0;
+  if (uint32_t st = wznicLoadList(&first, &count)) {
+    LOG_ERROR("wznicLoadList failed with error %u:%s", st, cnaGetStatusDescription(st));
+    return st;
+  }
+  std::memset(out, 0, size);
+  CNA_STATUS result = CNA_STATUS_NOT_FOUND;
+  for (wznicNicEntry* nic = first; nic; nic = nic->next)
+    if (std::memcmp(nic->mac.addr, phys, 6) == 0 || std::memcmp(nic->mac.addr, cur.addr, 6) == 0) {
+      safeStrCopy(out, nic->instanceName, size);
+      result = CNA_STATUS_SUCCESS;
+      break;
+    }
+  wznicFreeList(first);
+  if (record && out[0]) copyN(record->wznicInstanceName, out);
+  return result;
+}
+
+CNA_STATUS getPortWZNICInstanceName(uint32_t portHandle, char* out, uint32_t size) {
+  return getPortWZNICInstanceName2(portHandle, out, size, 0);
+}
