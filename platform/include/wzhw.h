@@ -8,7 +8,7 @@
 namespace wzhw {
 
 constexpr uint16_t kVendorId = 0x1D5A;
-constexpr uint16_t kOtherVendorId = 0x10EC;  // a plain NIC of another maker
+constexpr uint16_t kOtherVendorId = 0x1E7A;  // a plain NIC of another maker
 
 // Each R4V-generation family's IDs are one consecutive run, its PCI functions
 // in the order NIC, FCoE, iSCSI, then a fourth NIC function.

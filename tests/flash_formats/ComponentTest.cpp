@@ -34,7 +34,7 @@ TEST(CardTypeMatch, EntryMatchBothCopies) {
   } cases[] = {
       {"corla fcoe adapter, corla nic entry", {v, wzhw::kCorlaIds[0]}, wzhw::kCorlaIds[1], 1, 2, 1, 0},
       {"other family", {v, wzhw::kCorlaIds[0]}, wzhw::kR4VIds[0], 1, 2, 0, 0},
-      {"other vendor", {0x10EC, wzhw::kR4VIds[0]}, wzhw::kR4VIds[0], 1, 2, 0, 0},
+      {"other vendor", {wzhw::kOtherVendorId, wzhw::kR4VIds[0]}, wzhw::kR4VIds[0], 1, 2, 0, 0},
       {"adapter ssvid wildcard", {v, wzhw::kR4VIds[0], 0x1111, 0x2222}, wzhw::kR4VIds[0], 0x2222, 0xFFFF, 1, 0},
       {"entry wildcards", {v, wzhw::kR4VIds[0], 0xFFFF, 0xFFFF}, wzhw::kR4VIds[0], 7, 8, 1, 1},
       {"r4v iscsi entry", {v, wzhw::kR4VIds[2], 0xFFFF, 0xFFFF}, wzhw::kR4VIds[2], 7, 8, 1, 0},

@@ -108,8 +108,8 @@ TEST_F(Interfaces, DefaultHostMarksOwnAdaptersAndLeavesOutLoopback) {
   ASSERT_NE(other, nullptr);
   EXPECT_EQ(other->isTarvex, 0);
   EXPECT_STREQ(other->alias, "Local Area Connection");
-  EXPECT_STREQ(other->description, "Realvance PCIe GbE Family Controller");
-  const uint8_t otherMac[6] = {0x00, 0xe0, 0x4c, 0x68, 0x12, 0x34};
+  EXPECT_STREQ(other->description, "Gigabit PCIe Network Controller");
+  const uint8_t otherMac[6] = {0x02, 0x7a, 0x1e, 0x68, 0x12, 0x34};
   EXPECT_EQ(std::memcmp(other->currentMAC.addr, otherMac, 6), 0);
   for (const cnaInterface& r : l.vec()) EXPECT_NE(r.ifType, 24u);
   // Sorted by description.

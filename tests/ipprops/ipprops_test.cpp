@@ -154,7 +154,7 @@ TEST_F(IpPropsTest, DriverOfTheMakersDeviceFromTheNetworkClassKey) {
 TEST_F(IpPropsTest, DriverOfAnotherMakersDeviceFromItsDriverList) {
   cnaIfDriverInfo d;
   ASSERT_EQ(cnaGetIfDriver("{8F3C2B6E-61D4-4A0B-9E27-3C51A0D4E1F2}", &d), 0u);
-  EXPECT_STREQ(d.provider, "Realvance");
+  EXPECT_STREQ(d.provider, "Orlin Networks");
   EXPECT_STREQ(d.version, "7.52.1.0");
   EXPECT_STREQ(d.date, "01/31/2014");
   EXPECT_EQ(d.fileName[0], '\0');

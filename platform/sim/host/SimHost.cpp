@@ -1,5 +1,6 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
+#include "sim/nicfeatures.h"
 
 #include "sim/libraries.h"
 #include "sim/install.h"
@@ -43,19 +44,22 @@ SimHost SimHost::defaultHost(std::string folder) {
   brisa.flashFw = "5.1.9";
   brisa.driverVersion = "5.3.1.4";
   h.addR4VAdapter(r4v).addCorlaAdapter(corla).addBrisaAdapter(brisa);
+  // Their NIC driver's full list of advanced parameters.
+  for (const AdapterSpec* a : {&r4v, &corla, &brisa})
+    for (const PortSpec& p : a->ports) useDriverParams(h, p.name);
   // Beside them a plain NIC of another maker and the loopback interface.
   std::string other = "{8F3C2B6E-61D4-4A0B-9E27-3C51A0D4E1F2}";
   InterfaceSpec nic;
   nic.guid = other;
-  nic.description = "Realvance PCIe GbE Family Controller";
+  nic.description = "Gigabit PCIe Network Controller";
   nic.alias = "Local Area Connection";
-  nic.mac = {0x00, 0xe0, 0x4c, 0x68, 0x12, 0x34};
-  nic.addresses = {{"192.168.10.20", 24, 1}, {"fe80::2e0:4cff:fe68:1234", 64, 4}};
+  nic.mac = {0x02, 0x7a, 0x1e, 0x68, 0x12, 0x34};
+  nic.addresses = {{"192.168.10.20", 24, 1}, {"fe80::7a:1eff:fe68:1234", 64, 4}};
   nic.gateways = {"192.168.10.1"};
   nic.dnsServers = {"192.168.10.1"};
   NetDeviceSpec nicDev =
-      pciNetDevice(wzhw::kOtherVendorId, 0x8168, wzhw::kOtherVendorId, 0x0123, 0x0C, 2, 0, 0, other, nic.description);
-  nicDev.provider = "Realvance";
+      pciNetDevice(wzhw::kOtherVendorId, 0x0A21, wzhw::kOtherVendorId, 0x0123, 0x0C, 2, 0, 0, other, nic.description);
+  nicDev.provider = "Orlin Networks";
   nicDev.driverVersion = "7.52.1.0";
   nic.pnpInstanceId = nicDev.instanceId;
   InterfaceSpec lo;
