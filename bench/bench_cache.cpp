@@ -24,9 +24,9 @@ void installHost(uint32_t ports) {
   for (uint32_t i = 0; i < ports / 2; ++i) {
     char serial[16];
     std::snprintf(serial, sizeof serial, "DRV%05u", i);
-    sim::DraventAdapterSpec spec = sim::makeDraventAdapter(serial, 2);
-    h.addDraventAdapter(spec);
-    sim::addDraventNicFunctions(h, spec);
+    sim::DraventAdapterSpec desc = sim::makeDraventAdapter(serial, 2);
+    h.addDraventAdapter(desc);
+    sim::addDraventNicFunctions(h, desc);
   }
   h.install();
 }

@@ -22,11 +22,11 @@ class PortBench {
     dir_ = (std::filesystem::temp_directory_path() / ("bench_ports_" + std::to_string(handles))).string();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    sim::AdapterSpec spec = sim::makeAdapter(wzhw::kR4VIds[0], "R4VB0001", 2);
+    sim::AdapterSpec desc = sim::makeAdapter(wzhw::kR4VIds[0], "R4VB0001", 2);
     sim::SimHost h = sim::SimHost::create(dir_);
     h.setTimeScale(0);
-    h.addR4VAdapter(spec);
-    for (auto& p : spec.ports) sim::useDriverParams(h, p.name);
+    h.addR4VAdapter(desc);
+    for (auto& p : desc.ports) sim::useDriverParams(h, p.name);
     h.install();
     cnaLoadLibrary();
     cnaSetCacheDataMode(1);

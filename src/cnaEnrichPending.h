@@ -1,8 +1,7 @@
 // The NIC utility's parameter parsers of the device-management back-end,
 // which the cache enrichment calls and no unit has built yet.
-// cnaEnrichPending.cpp gives a weak stand-in of each that does the least and
-// reports that it did not do the work; the owner's definition (same
-// signature) replaces it at link time. Delete both files then.
+// cnaEnrichPending.cpp gives a stand-in of each that does the least and
+// reports that it did not do the work. Delete both files when the owner lands.
 #pragma once
 
 #include "cnaCommon.h"

@@ -1,7 +1,8 @@
 // The port back-ends that are not in the library yet: the demo back-end and
-// the device-management back-end. Each back-end unit defines its accessor; that definition replaces
-// the weak one here at link time. Delete an entry when its unit lands.
+// the device-management back-end. Without a table their kind answers 29.
+// A back-end unit that defines its accessor deletes the entry here (the
+// link refuses two definitions).
 #include "cnaPortBackEnd.h"
 
-__attribute__((weak)) const cnaPortBackEnd* demoPortBackEnd() { return nullptr; }
-__attribute__((weak)) const cnaPortBackEnd* mvPortBackEnd() { return nullptr; }
+const cnaPortBackEnd* demoPortBackEnd() { return nullptr; }
+const cnaPortBackEnd* mvPortBackEnd() { return nullptr; }

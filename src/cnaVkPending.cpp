@@ -1,4 +1,5 @@
-// Weak stand-ins of the functions declared in cnaVkPending.h.
+// Stand-ins of the functions declared in cnaVkPending.h. The owner that
+// builds one deletes it here (the link refuses two definitions).
 #include "cnaVkPending.h"
 
 #include "cnaHandles.h"
@@ -6,21 +7,19 @@
 
 #include <cstring>
 
-#define CNA_WEAK __attribute__((weak))
-
-// No property file unit yet: the port has no place in the file.
-CNA_WEAK CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
+// The demo back-end places ports in the property file; it is not built yet.
+CNA_STATUS getPortPropertyIndices(uint32_t, uint32_t* hba, uint32_t* port) {
   if (hba) *hba = 0;
   if (port) *port = 0;
   return CNA_STATUS_NOT_SUPPORTED;
 }
-CNA_WEAK CNA_STATUS getPortAliasProperty(uint32_t, uint32_t, char* out, uint64_t size) {
+CNA_STATUS getPortAliasProperty(uint32_t, uint32_t, char* out, uint64_t size) {
   if (out && size) out[0] = '\0';
   return CNA_STATUS_NOT_SUPPORTED;
 }
-CNA_WEAK CNA_STATUS setPortAliasProperty(uint32_t, const char*) { return CNA_STATUS_NOT_SUPPORTED; }
+CNA_STATUS setPortAliasProperty(uint32_t, const char*) { return CNA_STATUS_NOT_SUPPORTED; }
 
-CNA_WEAK CNA_STATUS mvGetMTUCaps(uint32_t, cnaCapsRecord* out) {
+CNA_STATUS mvGetMTUCaps(uint32_t, cnaCapsRecord* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(out, 0, sizeof *out);
   return CNA_STATUS_NOT_SUPPORTED;

@@ -1,9 +1,8 @@
 // Functions of other units that the NIC-driver back-end calls (the demo
 // unit's property-file helpers, the device-management back-end's MTU caps),
 // with the cache record fields it reads (vkCacheIdentityOf, built by the
-// cache). Until those units are built, cnaVkPending.cpp gives a weak stand-in
-// of each that does the least and never reports success for work it did not
-// do; a unit's own definition replaces it at link time.
+// cache). Until those units are built, cnaVkPending.cpp gives a stand-in of
+// each that does the least and never reports success for work it did not do.
 #pragma once
 
 #include "cnaCommon.h"

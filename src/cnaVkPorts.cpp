@@ -148,7 +148,7 @@ enum ParamId {
   P_FLOW, P_TCPOFF, P_LRO, P_COUNT
 };
 
-const ParamSpec& spec(ParamId id) {
+const ParamSpec& desc(ParamId id) {
   static const ParamSpec table[P_COUNT] = {
       {"vkGetPortVLANID", "vkSetPortVLANID", "VlanID", Conv::Number, {}},
       {"vkGetPortOptimizationMode", "vkSetPortOptimizationMode", "Optimization", Conv::Indexed, {1, 2}},
@@ -218,7 +218,7 @@ std::optional<uint32_t> fromNumber(const ParamSpec& s, int32_t n) {
 }
 
 CNA_STATUS getParam(ParamId id, const portData* pd, uint32_t* out) {
-  const ParamSpec& s = spec(id);
+  const ParamSpec& s = desc(id);
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
   *out = s.preset;
   ParamText t;
@@ -231,14 +231,14 @@ CNA_STATUS getParam(ParamId id, const portData* pd, uint32_t* out) {
 
 CNA_STATUS getParamU8(ParamId id, const portData* pd, uint8_t* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
-  uint32_t v = spec(id).preset;
+  uint32_t v = desc(id).preset;
   CNA_STATUS st = getParam(id, pd, &v);
   *out = static_cast<uint8_t>(v);
   return st;
 }
 
 CNA_STATUS setParam(ParamId id, const portData* pd, uint32_t value, uint8_t reset) {
-  const ParamSpec& s = spec(id);
+  const ParamSpec& s = desc(id);
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
   auto text = toText(s, value);
   if (!text) return CNA_STATUS_OUT_OF_RANGE;
@@ -791,7 +791,7 @@ CNA_STATUS vkGetFwMiniDumpStateParam(const portData* pd, uint32_t* out) {
 
 CNA_STATUS vkActivateConfigParameters(const portData* pd) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  const char* param = spec(P_JUMBOBUF).name;
+  const char* param = desc(P_JUMBOBUF).name;
   const std::string inst = instanceOf(pd);
   ParamText t;
   std::memset(t.text, 0, sizeof t.text);

@@ -109,12 +109,12 @@ TEST_F(LiveAdapters, UnknownAndAllZeroMacFindNothing) {
 }
 
 TEST_F(LiveAdapters, OpensByNodeWwn) {
-  for (const auto* spec : {&a_, &b_}) {
+  for (const auto* desc : {&a_, &b_}) {
     uint32_t h = 0;
-    ASSERT_EQ(cnaOpenAdapterByWWN(wwnOf(spec->nodeWwn), &h), 0u) << spec->serial;
+    ASSERT_EQ(cnaOpenAdapterByWWN(wwnOf(desc->nodeWwn), &h), 0u) << desc->serial;
     const adapterData* r = record(h);
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(std::string(r->serialNumber), spec->serial);
+    EXPECT_EQ(std::string(r->serialNumber), desc->serial);
     EXPECT_EQ(r->backEnd, 2);
   }
   for (const sim::Wwn& w : {sim::Wwn{}, sim::Wwn{0x20, 1, 2, 3, 4, 5, 6, 7}}) {

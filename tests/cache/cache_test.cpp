@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Spec {
+struct RecordDesc {
   const char* serial;
   uint32_t kind;
   uint32_t portNumber;
@@ -21,7 +21,7 @@ struct Spec {
   uint8_t macLast;
 };
 
-CacheCNAPort* makeRecord(const Spec& s) {
+CacheCNAPort* makeRecord(const RecordDesc& s) {
   CacheCNAPort* p = allocCacheCNAPort();
   p->kind = s.kind;
   p->hasDevice = 1;
@@ -55,7 +55,7 @@ class CacheTest : public TestHost {
     cnaSetCacheDataMode(0);
     TestHost::TearDown();
   }
-  CacheCNAPort* add(const Spec& s) {
+  CacheCNAPort* add(const RecordDesc& s) {
     CacheCNAPort* p = makeRecord(s);
     if (AddCacheCNAPortToCacheCNAPortList(p) != 0) {
       freeCacheCNAPort(p);
@@ -229,9 +229,9 @@ class FcoeBuilderTest : public CacheTest {
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
     h.setTimeScale(0);
-    sim::DraventAdapterSpec spec = sim::makeDraventAdapter("DRV00001", 2);
-    spec.ports[1].notReady = true;
-    h.addDraventAdapter(spec);
+    sim::DraventAdapterSpec desc = sim::makeDraventAdapter("DRV00001", 2);
+    desc.ports[1].notReady = true;
+    h.addDraventAdapter(desc);
     return h;
   }
 };

@@ -443,12 +443,12 @@ class WznicDraventTest : public TestHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     auto h = sim::SimHost::create(folder);
-    spec = sim::makeDraventAdapter("DRV-WZNIC-01", 2);
-    h.addDraventAdapter(spec);
-    sim::addDraventNicFunctions(h, spec);
+    desc = sim::makeDraventAdapter("DRV-WZNIC-01", 2);
+    h.addDraventAdapter(desc);
+    sim::addDraventNicFunctions(h, desc);
     return h;
   }
-  sim::DraventAdapterSpec spec;
+  sim::DraventAdapterSpec desc;
 };
 
 TEST_F(WznicDraventTest, AdapterPortsAreListedInOrderWithTheirMacs) {
@@ -461,10 +461,10 @@ TEST_F(WznicDraventTest, AdapterPortsAreListedInOrderWithTheirMacs) {
   ASSERT_EQ(wznicLoadList(&first, &count), 0u);
   ASSERT_EQ(count, 2u);
   EXPECT_STREQ(first->instanceName, "eth0");
-  EXPECT_EQ(0, std::memcmp(first->mac.addr, spec.ports[0].mac.data(), 6));
+  EXPECT_EQ(0, std::memcmp(first->mac.addr, desc.ports[0].mac.data(), 6));
   ASSERT_NE(first->next, nullptr);
   EXPECT_STREQ(first->next->instanceName, "eth1");
-  EXPECT_EQ(0, std::memcmp(first->next->mac.addr, spec.ports[1].mac.data(), 6));
+  EXPECT_EQ(0, std::memcmp(first->next->mac.addr, desc.ports[1].mac.data(), 6));
   wznicFreeList(first);
   fs::current_path(cwd);
 }

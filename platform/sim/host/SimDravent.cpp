@@ -103,18 +103,18 @@ DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCo
   return a;
 }
 
-std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& spec) {
+std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& desc) {
   // PCI VPD: identifier string, read-only keywords with their checksum, end.
   std::vector<uint8_t> out;
-  std::string id = spec.model.empty() ? "Dravent CNA" : spec.model;
+  std::string id = desc.model.empty() ? "Dravent CNA" : desc.model;
   out.push_back(0x82);
   out.push_back(static_cast<uint8_t>(id.size()));
   out.push_back(static_cast<uint8_t>(id.size() >> 8));
   out.insert(out.end(), id.begin(), id.end());
   std::vector<uint8_t> ro;
-  appendKeyword(ro, "PN", spec.model);
+  appendKeyword(ro, "PN", desc.model);
   appendKeyword(ro, "EC", "A1");
-  appendKeyword(ro, "SN", spec.serial);
+  appendKeyword(ro, "SN", desc.serial);
   appendKeyword(ro, "MN", "1D5A");
   // RV: checksum byte and one reserved byte.
   ro.push_back('R');
@@ -160,47 +160,47 @@ std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port) {
   return out;
 }
 
-std::vector<uint8_t> draventNvram(const DraventAdapterSpec& spec, uint32_t area) {
+std::vector<uint8_t> draventNvram(const DraventAdapterSpec& desc, uint32_t area) {
   std::vector<uint8_t> out(kNvramSize, 0);
   if (area == 1) {
-    putLE16(out, 2 * 127, spec.subsysVendorId);
-    putLE16(out, 2 * 128, spec.subsysId);
+    putLE16(out, 2 * 127, desc.subsysVendorId);
+    putLE16(out, 2 * 128, desc.subsysId);
   }
   return out;
 }
 
-void addDraventAdapter(Node& root, const DraventAdapterSpec& spec) {
-  if (spec.ports.size() > 2) throw std::invalid_argument("a Dravent adapter has at most 2 ports");
+void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
+  if (desc.ports.size() > 2) throw std::invalid_argument("a Dravent adapter has at most 2 ports");
   Node& dravent = root.ensure("dravent");
   uint32_t next = 0;
   for (const Node* a : dravent.all("adapter"))
     for (const Node* p : a->all("port")) next = std::max(next, static_cast<uint32_t>(p->getU("instance")) + 1);
-  uint32_t first = spec.firstInstance.value_or(next);
-  for (size_t i = 0; i < spec.ports.size(); ++i)
+  uint32_t first = desc.firstInstance.value_or(next);
+  for (size_t i = 0; i < desc.ports.size(); ++i)
     if (findDraventDevice(root, first + static_cast<uint32_t>(i)))
       throw std::invalid_argument("Dravent instance already taken");
 
   Node& a = dravent.add("adapter");
-  uint16_t deviceId = spec.deviceId ? spec.deviceId : wzhw::kDraventConvergedId;
-  a.set("serial", spec.serial)
-      .set("model", spec.model)
-      .set("manufacturer", spec.manufacturer)
+  uint16_t deviceId = desc.deviceId ? desc.deviceId : wzhw::kDraventConvergedId;
+  a.set("serial", desc.serial)
+      .set("model", desc.model)
+      .set("manufacturer", desc.manufacturer)
       .setU("deviceId", deviceId)
-      .setU("subsysVendorId", spec.subsysVendorId)
-      .setU("subsysId", spec.subsysId)
-      .setU("chipRevision", spec.chipRevision)
-      .setU("pciBus", spec.pciBus)
-      .setU("pciSlot", spec.pciSlot)
-      .set("nodeWwn", hexEncode({spec.nodeWwn.begin(), spec.nodeWwn.end()}))
-      .set("version", spec.version)
-      .set("firmwareVersion", spec.firmwareVersion)
-      .set("optionRomVersion", spec.optionRomVersion)
-      .set("driverName", spec.driverName)
-      .set("driverVersion", spec.driverVersion)
-      .setU("resetting", spec.resetting)
-      .setU("beacon", spec.beacon);
-  for (size_t i = 0; i < spec.ports.size(); ++i) {
-    const DraventPortSpec& p = spec.ports[i];
+      .setU("subsysVendorId", desc.subsysVendorId)
+      .setU("subsysId", desc.subsysId)
+      .setU("chipRevision", desc.chipRevision)
+      .setU("pciBus", desc.pciBus)
+      .setU("pciSlot", desc.pciSlot)
+      .set("nodeWwn", hexEncode({desc.nodeWwn.begin(), desc.nodeWwn.end()}))
+      .set("version", desc.version)
+      .set("firmwareVersion", desc.firmwareVersion)
+      .set("optionRomVersion", desc.optionRomVersion)
+      .set("driverName", desc.driverName)
+      .set("driverVersion", desc.driverVersion)
+      .setU("resetting", desc.resetting)
+      .setU("beacon", desc.beacon);
+  for (size_t i = 0; i < desc.ports.size(); ++i) {
+    const DraventPortSpec& p = desc.ports[i];
     a.add("port")
         .setU("instance", first + i)
         .setU("portNumber", p.portNumber)
@@ -218,15 +218,15 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& spec) {
 
   std::map<uint32_t, std::vector<uint8_t>> regions;
   regions[kRegionPortConfig] = std::vector<uint8_t>(kPortConfigSize, 0);
-  regions[kRegionVpd] = draventVpdImage(spec);
-  for (const DraventPortSpec& p : spec.ports) {
+  regions[kRegionVpd] = draventVpdImage(desc);
+  for (const DraventPortSpec& p : desc.ports) {
     if (p.portNumber > 1) continue;
     regions[p.portNumber == 0 ? kRegionFlashMacPort0 : kRegionFlashMacPort1] = draventFlashMacRegion(p);
     regions[p.portNumber == 0 ? kRegionFcoePort0 : kRegionFcoePort1] = draventFcoeRegion(p);
   }
-  for (const auto& [code, bytes] : spec.regions) regions[code] = bytes;
+  for (const auto& [code, bytes] : desc.regions) regions[code] = bytes;
   for (const auto& [code, bytes] : regions) setDraventRegion(a, code, bytes);
-  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", hexEncode(draventNvram(spec, area)));
+  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", hexEncode(draventNvram(desc, area)));
 }
 
 namespace {
@@ -272,8 +272,8 @@ std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32
   return std::nullopt;
 }
 
-SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& spec) {
-  sim::addDraventAdapter(root_, spec);
+SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& desc) {
+  sim::addDraventAdapter(root_, desc);
   return *this;
 }
 

@@ -17,13 +17,13 @@ Node& draventAdapterOrThrow(Node& root, std::string_view serial) {
 
 }  // namespace
 
-void keepDraventPortInFlashOnly(DraventAdapterSpec& spec, uint32_t portNumber) {
-  auto it = std::find_if(spec.ports.begin(), spec.ports.end(),
+void keepDraventPortInFlashOnly(DraventAdapterSpec& desc, uint32_t portNumber) {
+  auto it = std::find_if(desc.ports.begin(), desc.ports.end(),
                          [&](const DraventPortSpec& p) { return p.portNumber == portNumber; });
-  if (it == spec.ports.end() || portNumber > 1) throw std::invalid_argument("no such Dravent port");
-  spec.regions[portNumber == 0 ? 0x46u : 0x47u] = draventFlashMacRegion(*it);
-  spec.regions[portNumber == 0 ? 0x15u : 0x17u] = draventFcoeRegion(*it);
-  spec.ports.erase(it);
+  if (it == desc.ports.end() || portNumber > 1) throw std::invalid_argument("no such Dravent port");
+  desc.regions[portNumber == 0 ? 0x46u : 0x47u] = draventFlashMacRegion(*it);
+  desc.regions[portNumber == 0 ? 0x15u : 0x17u] = draventFcoeRegion(*it);
+  desc.ports.erase(it);
 }
 
 SimHost& putDraventFlashRegion(SimHost& host, std::string_view serial, uint32_t code,

@@ -96,21 +96,21 @@ SimHost& SimHost::setTimeScale(double scale) {
   return *this;
 }
 
-SimHost& SimHost::addAdapter(const AdapterSpec& spec, const char* family) {
+SimHost& SimHost::addAdapter(const AdapterSpec& desc, const char* family) {
   Node& a = root_.ensure("adapters").add("adapter");
   a.set("family", family)
-      .setU("deviceId", spec.deviceId)
-      .setU("subsysVendorId", spec.subsysVendorId)
-      .setU("subsysDeviceId", spec.subsysDeviceId)
-      .set("serial", spec.serial)
-      .set("model", spec.model)
-      .setU("chipRevision", spec.chipRevision)
-      .set("driverVersion", spec.driverVersion)
-      .set("activeFw", spec.activeFw)
-      .set("flashFw", spec.flashFw)
-      .setU("windows5xDriver", spec.windows5xDriver ? 1 : 0)
-      .setU("temperature", spec.temperature);
-  for (const PortSpec& p : spec.ports) {
+      .setU("deviceId", desc.deviceId)
+      .setU("subsysVendorId", desc.subsysVendorId)
+      .setU("subsysDeviceId", desc.subsysDeviceId)
+      .set("serial", desc.serial)
+      .set("model", desc.model)
+      .setU("chipRevision", desc.chipRevision)
+      .set("driverVersion", desc.driverVersion)
+      .set("activeFw", desc.activeFw)
+      .set("flashFw", desc.flashFw)
+      .setU("windows5xDriver", desc.windows5xDriver ? 1 : 0)
+      .setU("temperature", desc.temperature);
+  for (const PortSpec& p : desc.ports) {
     Node& n = a.add("port");
     n.set("name", p.name)
         .setU("portNumber", p.portNumber)
@@ -131,29 +131,29 @@ SimHost& SimHost::addAdapter(const AdapterSpec& spec, const char* family) {
   return *this;
 }
 
-SimHost& SimHost::addR4VAdapter(const AdapterSpec& spec) {
-  if (wzhw::isCorla(spec.deviceId)) return addAdapter(spec, "Corla");
-  if (wzhw::isBrisa(spec.deviceId)) return addAdapter(spec, "Brisa");
-  return addAdapter(spec, "R4V");
+SimHost& SimHost::addR4VAdapter(const AdapterSpec& desc) {
+  if (wzhw::isCorla(desc.deviceId)) return addAdapter(desc, "Corla");
+  if (wzhw::isBrisa(desc.deviceId)) return addAdapter(desc, "Brisa");
+  return addAdapter(desc, "R4V");
 }
 
-SimHost& SimHost::addCorlaAdapter(const AdapterSpec& spec) {
-  if (!wzhw::isCorla(spec.deviceId)) throw std::invalid_argument("not a Corla device ID");
-  return addAdapter(spec, "Corla");
+SimHost& SimHost::addCorlaAdapter(const AdapterSpec& desc) {
+  if (!wzhw::isCorla(desc.deviceId)) throw std::invalid_argument("not a Corla device ID");
+  return addAdapter(desc, "Corla");
 }
 
-SimHost& SimHost::addBrisaAdapter(const AdapterSpec& spec) {
-  if (!wzhw::isBrisa(spec.deviceId)) throw std::invalid_argument("not a Brisa device ID");
-  return addAdapter(spec, "Brisa");
+SimHost& SimHost::addBrisaAdapter(const AdapterSpec& desc) {
+  if (!wzhw::isBrisa(desc.deviceId)) throw std::invalid_argument("not a Brisa device ID");
+  return addAdapter(desc, "Brisa");
 }
 
-SimHost& SimHost::addInterface(const InterfaceSpec& spec) {
-  sim::addInterface(root_, spec);
+SimHost& SimHost::addInterface(const InterfaceSpec& desc) {
+  sim::addInterface(root_, desc);
   return *this;
 }
 
-SimHost& SimHost::addNetDevice(const NetDeviceSpec& spec) {
-  sim::addNetDevice(root_, spec);
+SimHost& SimHost::addNetDevice(const NetDeviceSpec& desc) {
+  sim::addNetDevice(root_, desc);
   return *this;
 }
 

@@ -9,19 +9,19 @@
 
 namespace sim {
 
-bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfigSpec& spec) {
+bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfigSpec& desc) {
   Node* n = findInterface(host.root(), guid);
   if (!n) return false;
   n->removeIf([](const Node& c) {
     return c.name == "addr" || c.name == "gateway" || c.name == "dns" || c.name == "dhcpServer";
   });
   uint64_t flags = n->getU("flags");
-  n->setU("flags", spec.dhcp ? (flags | 0x4u) : (flags & ~uint64_t(0x4u)));
-  for (const IpSpec& a : spec.addresses)
+  n->setU("flags", desc.dhcp ? (flags | 0x4u) : (flags & ~uint64_t(0x4u)));
+  for (const IpSpec& a : desc.addresses)
     n->add("addr").set("ip", a.address).setU("prefix", a.prefix).setU("origin", a.origin);
-  for (const std::string& g : spec.gateways) n->add("gateway").set("ip", g);
-  for (const std::string& d : spec.dnsServers) n->add("dns").set("ip", d);
-  for (const std::string& d : spec.dhcpServers) n->add("dhcpServer").set("ip", d);
+  for (const std::string& g : desc.gateways) n->add("gateway").set("ip", g);
+  for (const std::string& d : desc.dnsServers) n->add("dns").set("ip", d);
+  for (const std::string& d : desc.dhcpServers) n->add("dhcpServer").set("ip", d);
   return true;
 }
 
@@ -36,11 +36,11 @@ void addDriverInf(SimHost& host, const std::string& infName, const std::string& 
       << "[wzge.Service]\r\nServiceType = 1\r\nStartType = 3\r\nServiceBinary = " << serviceBinary << "\r\n";
 }
 
-void setTeamingDriver(SimHost& host, const TeamingDriverSpec& spec) {
-  host.root().ensure("vtdriver").set("name", spec.name).set("version", spec.version).set("date", spec.date);
-  if (!spec.installerVersion.empty())
+void setTeamingDriver(SimHost& host, const TeamingDriverSpec& desc) {
+  host.root().ensure("vtdriver").set("name", desc.name).set("version", desc.version).set("date", desc.date);
+  if (!desc.installerVersion.empty())
     host.setRegValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components",
-                     "wz_im_version", plat::RegValue::ofString(spec.installerVersion));
+                     "wz_im_version", plat::RegValue::ofString(desc.installerVersion));
 }
 
 }  // namespace sim

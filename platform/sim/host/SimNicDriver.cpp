@@ -48,26 +48,26 @@ std::optional<FlashPort> parseMacBlock(const std::vector<uint8_t>& r, uint32_t p
 }
 
 // The physical ports of the adapter as its flash MAC blocks name them: the
-// host's copy of the regions when the adapter is installed, else the spec's.
-std::vector<FlashPort> flashPorts(const Node& root, const DraventAdapterSpec& spec) {
+// host's copy of the regions when the adapter is installed, else the desc's.
+std::vector<FlashPort> flashPorts(const Node& root, const DraventAdapterSpec& desc) {
   const Node* adapter = nullptr;
   if (const Node* d = root.child("dravent"))
     for (const Node* a : d->all("adapter"))
-      if (a->get("serial") == spec.serial) adapter = a;
+      if (a->get("serial") == desc.serial) adapter = a;
   std::vector<FlashPort> out;
   for (uint32_t n = 0; n < 2; ++n) {
     const uint32_t macCode = n == 0 ? 0x46 : 0x47, fcoeCode = n == 0 ? 0x15 : 0x17;
-    auto specPort = std::find_if(spec.ports.begin(), spec.ports.end(),
+    auto specPort = std::find_if(desc.ports.begin(), desc.ports.end(),
                                  [&](const DraventPortSpec& p) { return p.portNumber == n; });
     std::optional<std::vector<uint8_t>> block, fcoe;
     if (adapter) {
       block = draventRegion(*adapter, macCode);
       fcoe = draventRegion(*adapter, fcoeCode);
     } else {
-      if (auto it = spec.regions.find(macCode); it != spec.regions.end()) block = it->second;
-      else if (specPort != spec.ports.end()) block = draventFlashMacRegion(*specPort);
-      if (auto it = spec.regions.find(fcoeCode); it != spec.regions.end()) fcoe = it->second;
-      else if (specPort != spec.ports.end()) fcoe = draventFcoeRegion(*specPort);
+      if (auto it = desc.regions.find(macCode); it != desc.regions.end()) block = it->second;
+      else if (specPort != desc.ports.end()) block = draventFlashMacRegion(*specPort);
+      if (auto it = desc.regions.find(fcoeCode); it != desc.regions.end()) fcoe = it->second;
+      else if (specPort != desc.ports.end()) fcoe = draventFcoeRegion(*specPort);
     }
     std::optional<FlashPort> fp = block ? parseMacBlock(*block, n) : std::nullopt;
     if (!fp) continue;

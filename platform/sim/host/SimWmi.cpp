@@ -26,8 +26,8 @@ SimHost& SimHost::setWmiMethodResult(const std::string& ns, const std::string& c
   return *this;
 }
 
-SimHost& SimHost::addNdisAdapter(const NdisAdapterSpec& spec) {
-  sim::addNdisAdapter(root_, spec);
+SimHost& SimHost::addNdisAdapter(const NdisAdapterSpec& desc) {
+  sim::addNdisAdapter(root_, desc);
   return *this;
 }
 

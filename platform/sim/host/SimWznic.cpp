@@ -35,17 +35,17 @@ const char* wznicCommandName(WznicCommand command) {
   return "";
 }
 
-SimHost& addWznicNic(SimHost& host, const WznicNicSpec& spec) {
+SimHost& addWznicNic(SimHost& host, const WznicNicSpec& desc) {
   return host.edit([&](Node& root) {
     Node& wz = root.ensure("wznic");
-    wz.removeIf([&](const Node& n) { return n.name == "nic" && iequals(n.get("name"), spec.name); });
+    wz.removeIf([&](const Node& n) { return n.name == "nic" && iequals(n.get("name"), desc.name); });
     Node& nic = wz.add("nic");
-    nic.set("name", spec.name)
-        .set("mac", macToText(spec.mac.data()))
-        .setU("disabled", spec.disabled ? 1 : 0)
-        .set("loopback", spec.loopbackPasses ? "pass" : "fail")
+    nic.set("name", desc.name)
+        .set("mac", macToText(desc.mac.data()))
+        .setU("disabled", desc.disabled ? 1 : 0)
+        .set("loopback", desc.loopbackPasses ? "pass" : "fail")
         .setU("beacon", 0);
-    for (const auto& [k, v] : spec.params) nic.add("param").set("name", k).set("value", v);
+    for (const auto& [k, v] : desc.params) nic.add("param").set("name", k).set("value", v);
   });
 }
 

@@ -31,17 +31,17 @@ class SimHost {
 
   // Adapters of the R4V generation; the family follows from the device ID
   // (addCorlaAdapter and addBrisaAdapter only check that it fits).
-  SimHost& addR4VAdapter(const AdapterSpec& spec);
-  SimHost& addCorlaAdapter(const AdapterSpec& spec);
-  SimHost& addBrisaAdapter(const AdapterSpec& spec);
+  SimHost& addR4VAdapter(const AdapterSpec& desc);
+  SimHost& addCorlaAdapter(const AdapterSpec& desc);
+  SimHost& addBrisaAdapter(const AdapterSpec& desc);
   // Adapters of the Dravent family, reached through the device-management
   // library stand-in (sim/dravent.h). Its NIC functions come from
   // addDraventNicFunctions (sim/nicdriver.h).
-  SimHost& addDraventAdapter(const DraventAdapterSpec& spec);
+  SimHost& addDraventAdapter(const DraventAdapterSpec& desc);
 
   // Host interfaces and network-class devices (sim/interfaces.h).
-  SimHost& addInterface(const InterfaceSpec& spec);
-  SimHost& addNetDevice(const NetDeviceSpec& spec);
+  SimHost& addInterface(const InterfaceSpec& desc);
+  SimHost& addNetDevice(const NetDeviceSpec& desc);
 
   // The version resource of a file (Windows path), "a.b.c.d"; an empty
   // version removes it (the file has no version to read).
@@ -64,7 +64,7 @@ class SimHost {
   SimHost& addWmiInstance(const std::string& ns, const std::string& cls, const WmiProps& props);
   SimHost& setWmiMethodResult(const std::string& ns, const std::string& cls, const std::string& keyProp,
                               const std::string& keyValue, const std::string& method, const WmiProps& outParams);
-  SimHost& addNdisAdapter(const NdisAdapterSpec& spec);
+  SimHost& addNdisAdapter(const NdisAdapterSpec& desc);
 
   // Leaves one of the stand-ins (a library such as "wer.dll" or a tool such as
   // "wznic.exe") out of the system directory at install, as if the host did
@@ -84,7 +84,7 @@ class SimHost {
 
  private:
   SimHost(std::string folder);
-  SimHost& addAdapter(const AdapterSpec& spec, const char* family);
+  SimHost& addAdapter(const AdapterSpec& desc, const char* family);
   std::string folder_;
   Node root_;
 };

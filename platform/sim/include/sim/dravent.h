@@ -68,14 +68,14 @@ struct DraventAdapterSpec {
 DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCount);
 
 // The flash and NVRAM contents every adapter is given.
-std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& spec);
+std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& desc);
 std::vector<uint8_t> draventFlashMacRegion(const DraventPortSpec& port);
 std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port);
 // Area 1 holds the variables: variable n is the little-endian u16 at byte 2n.
-std::vector<uint8_t> draventNvram(const DraventAdapterSpec& spec, uint32_t area);
+std::vector<uint8_t> draventNvram(const DraventAdapterSpec& desc, uint32_t area);
 
 // Adds the adapter under root (SimHost::addDraventAdapter does this).
-void addDraventAdapter(Node& root, const DraventAdapterSpec& spec);
+void addDraventAdapter(Node& root, const DraventAdapterSpec& desc);
 
 // A device of the library, found by instance.
 template <class N>

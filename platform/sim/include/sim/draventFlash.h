@@ -12,10 +12,10 @@
 
 namespace sim {
 
-// Drops the device of the port with that number from the spec but keeps its
+// Drops the device of the port with that number from the desc but keeps its
 // flash MAC block and FCoE data, as on an adapter whose second port has no
 // device instance of its own.
-void keepDraventPortInFlashOnly(DraventAdapterSpec& spec, uint32_t portNumber);
+void keepDraventPortInFlashOnly(DraventAdapterSpec& desc, uint32_t portNumber);
 
 // Builder calls on a host being made (adapter by serial number).
 SimHost& putDraventFlashRegion(SimHost& host, std::string_view serial, uint32_t code,

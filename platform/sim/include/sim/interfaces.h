@@ -82,8 +82,8 @@ NetDeviceSpec pciNetDevice(uint16_t vendorId, uint16_t deviceId, uint16_t subsys
 
 // Both answer the key of what they made: the interface index, or the
 // network-class instance number ("0007") of the device's driver key.
-uint32_t addInterface(Node& root, const InterfaceSpec& spec);
-std::string addNetDevice(Node& root, const NetDeviceSpec& spec);
+uint32_t addInterface(Node& root, const InterfaceSpec& desc);
+std::string addNetDevice(Node& root, const NetDeviceSpec& desc);
 // The interface and PCI device of every port of an adapter of the maker.
 void addAdapterInterfaces(Node& root, const Node& adapter);
 

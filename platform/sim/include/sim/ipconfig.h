@@ -21,7 +21,7 @@ struct IpConfigSpec {
 };
 
 // Replaces the IP settings of the interface named guid; false when there is none.
-bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfigSpec& spec);
+bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfigSpec& desc);
 
 // Writes C:\Windows\inf\<infName> with an install section whose service
 // binary is serviceBinary (a Windows path, "%12%\wzge.sys" style allowed).
@@ -34,6 +34,6 @@ struct TeamingDriverSpec {
   std::string date = "01-31-2014";   // as the tool prints it
   std::string installerVersion;      // "wz_im_version" of the installer; empty: none
 };
-void setTeamingDriver(SimHost& host, const TeamingDriverSpec& spec);
+void setTeamingDriver(SimHost& host, const TeamingDriverSpec& desc);
 
 }  // namespace sim

@@ -93,7 +93,7 @@ struct NdisAdapterSpec {
   uint32_t receiveErrors = 0;
   uint32_t transmitErrors = 0;
 };
-void addNdisAdapter(Node& root, const NdisAdapterSpec& spec);
+void addNdisAdapter(Node& root, const NdisAdapterSpec& desc);
 
 // ---- variants in the state ------------------------------------------------------
 std::string varTypeName(uint16_t vt);              // "VT_UI4", "VT_ARRAY|VT_UI1"

@@ -43,7 +43,7 @@ enum class WznicFault {
 const char* wznicCommandName(WznicCommand command);
 
 // Builder calls.
-SimHost& addWznicNic(SimHost& host, const WznicNicSpec& spec);
+SimHost& addWznicNic(SimHost& host, const WznicNicSpec& desc);
 // The command fails as given (for one NIC instance, or for every one).
 SimHost& failWznic(SimHost& host, WznicCommand command, WznicFault fault, const std::string& nic = {});
 // The command prints text exactly instead of its own output.
