@@ -636,8 +636,8 @@ TEST_F(DemoInterfaces, RecordsFromThePropertyFileSortedByDescription) {
       "host.cna.ethernet.hba.0.port.count=2\n"
       "host.cna.ethernet.hba.0.port.0.Name={A0}\n"
       "host.cna.ethernet.hba.0.port.0.Description=zeta port\n"
-      "host.cna.ethernet.hba.0.port.0.mac.address=000e1e010203\n"
-      "host.cna.ethernet.hba.0.port.0.assigned.mac.address=020e1e010203\n"
+      "host.cna.ethernet.hba.0.port.0.mac.address=025a1d010203\n"
+      "host.cna.ethernet.hba.0.port.0.assigned.mac.address=065a1d010203\n"
       "host.cna.ethernet.hba.0.port.0.port.alias=Uplink\n"
       "host.cna.ethernet.hba.0.port.0.ifindex=12\n"
       "host.cna.ethernet.hba.0.port.0.Status=1\n"
@@ -658,7 +658,7 @@ TEST_F(DemoInterfaces, RecordsFromThePropertyFileSortedByDescription) {
   EXPECT_STREQ(l.items[1].name, "{C0}");
   EXPECT_STREQ(l.items[2].name, "{A0}");
   const cnaInterface& p = l.items[2];
-  const uint8_t perm[6] = {0x00, 0x0e, 0x1e, 0x01, 0x02, 0x03}, cur[6] = {0x02, 0x0e, 0x1e, 0x01, 0x02, 0x03};
+  const uint8_t perm[6] = {0x02, 0x5a, 0x1d, 0x01, 0x02, 0x03}, cur[6] = {0x06, 0x5a, 0x1d, 0x01, 0x02, 0x03};
   EXPECT_EQ(std::memcmp(p.permanentMAC.addr, perm, 6), 0);
   EXPECT_EQ(std::memcmp(p.currentMAC.addr, cur, 6), 0);
   EXPECT_STREQ(p.alias, "Uplink");
