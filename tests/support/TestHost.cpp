@@ -15,10 +15,17 @@ void TestHost::SetUp() {
   dir_ = buf.data();
   sim::SimHost host = buildHost(dir_);
   host.setTimeScale(0).install();
+  // Relative files (the tools' output files, agent.properties) land in a
+  // folder of the test's own, so tests running side by side never share one.
+  std::error_code ec;
+  previousCwd_ = fs::current_path(ec).string();
+  fs::create_directories(fs::path(dir_) / "cwd", ec);
+  fs::current_path(fs::path(dir_) / "cwd", ec);
 }
 
 void TestHost::TearDown() {
   std::error_code ec;
+  if (!previousCwd_.empty()) fs::current_path(previousCwd_, ec);
   if (!dir_.empty()) fs::remove_all(dir_, ec);
 }
 

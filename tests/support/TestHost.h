@@ -28,4 +28,5 @@ class TestHost : public ::testing::Test {
 
  private:
   std::string dir_;
+  std::string previousCwd_;
 };
