@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -42,12 +43,14 @@ bool startsWith(const std::string& s, const std::string& prefix) {
   return s.size() >= prefix.size() && s.compare(0, prefix.size(), prefix) == 0;
 }
 
-std::string directoryOf(const std::string& id) {
-  if (id == "10") return gWindowsDirectory;
-  if (id == "11") return gSystemDirectory;
+// Nothing for an identifier we do not know; a known one is replaced even
+// while the directory texts are still empty (before the library is loaded).
+std::optional<std::string> directoryOf(const std::string& id) {
+  if (id == "10") return std::string(gWindowsDirectory);
+  if (id == "11") return std::string(gSystemDirectory);
   if (id == "12") return std::string(gSystemDirectory) + "\\drivers";
   if (id == "17") return std::string(gWindowsDirectory) + "\\inf";
-  return {};
+  return std::nullopt;
 }
 
 // Replaces %10%, %11%, %12% and %17%; other identifiers stay as they are.
@@ -58,14 +61,14 @@ std::string expandDirectoryIds(std::string value) {
     if (open == std::string::npos) break;
     size_t close = value.find('%', open + 1);
     if (close == std::string::npos) break;
-    std::string dir = directoryOf(value.substr(open + 1, close - open - 1));
-    if (dir.empty()) {
+    std::optional<std::string> dir = directoryOf(value.substr(open + 1, close - open - 1));
+    if (!dir) {
       pos = close + 1;
       continue;
     }
-    value.replace(open, close - open + 1, dir);
+    value.replace(open, close - open + 1, *dir);
     // Go on after the directory text, which is never expanded again.
-    pos = open + dir.size();
+    pos = open + dir->size();
   }
   return value;
 }

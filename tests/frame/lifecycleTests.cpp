@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -70,6 +71,40 @@ TEST_F(Lifecycle, FreeWithoutLoadAnswersZero) {
   EXPECT_EQ(cnaFreeLibrary(), 0u);
   EXPECT_EQ(gLibraryLoaded, 0u);
   EXPECT_EQ(cnaFreeLibrary(), 0u);
+}
+
+// The demo switch is read by the loading call only: a second load keeps it, a
+// free keeps it, and the load after a free reads the file again.
+TEST_F(Lifecycle, DemoSwitchIsReadAgainOnlyAfterAFree) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  const fs::path cwd = fs::path(hostDir()) / "cwd";
+  fs::create_directories(cwd);
+  fs::current_path(cwd);
+  auto writeSwitch = [&](const char* value) {
+    std::ofstream(cwd / "agent.properties", std::ios::trunc) << "host.demomode=" << value << "\n";
+  };
+  struct Step {
+    const char* fileValue;
+    bool freeFirst;
+    uint32_t demoMode;
+  } steps[] = {
+      {"1", false, 1},  // first load reads it
+      {"0", false, 1},  // a second load does nothing
+      {"0", true, 0},   // after a free it is read again
+      {"1", true, 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.fileValue);
+    writeSwitch(step.fileValue);
+    if (step.freeFirst) {
+      EXPECT_EQ(cnaFreeLibrary(), 0u);
+      EXPECT_EQ(gDemoMode, step.demoMode == 0 ? 1u : 0u);  // the free resets nothing
+    }
+    EXPECT_EQ(cnaLoadLibrary(), 0u);
+    EXPECT_EQ(gDemoMode, step.demoMode);
+  }
+  fs::current_path(before);
 }
 
 TEST(ModuleDirectory, CutsThePathToItsFolder) {

@@ -139,3 +139,36 @@ TEST(InfSections, LineWithoutEqualsGivesTheWholeLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Before cnaLoadLibrary the directory texts are empty: a known identifier is
+// still replaced (by nothing), an unknown one stays.
+TEST(InfSections, KnownIdentifiersAreReplacedAlsoByEmptyDirectories) {
+  struct Saved {
+    std::string windows = gWindowsDirectory, system = gSystemDirectory;
+    ~Saved() {
+      std::strcpy(gWindowsDirectory, windows.c_str());
+      std::strcpy(gSystemDirectory, system.c_str());
+    }
+  } saved;
+  gWindowsDirectory[0] = '\0';
+  gSystemDirectory[0] = '\0';
+  struct Case {
+    const char* line;
+    const char* value;
+  } cases[] = {
+      {"ServiceBinary = %12%\\x.sys", "\\drivers\\x.sys"},
+      {"ServiceBinary = %10%%11%\\y.sys", "\\y.sys"},
+      {"ServiceBinary = %17%", "\\inf"},
+      {"ServiceBinary = %99%\\z.sys", "%99%\\z.sys"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::istringstream in(std::string("[s]\n") + c.line + "\n");
+    ASSERT_TRUE(seekSection(in, "s"));
+    EXPECT_EQ(findInSection(in, "ServiceBinary"), c.value);
+  }
+}
+
+}  // namespace
