@@ -710,23 +710,6 @@ namespace {
 
 constexpr char kAdapterAliasKey[] = "host.cna.ethernet.hba.%u.hba.alias";
 
-// Holds the cross-process access mutex for a scope.
-class AccessMutexGuard {
- public:
-  AccessMutexGuard() : mutex_(getNetMIVOAccessMutex()) {
-    taken_ = cnaLockNetMIVOAccessMutex(mutex_, 0xFFFFFFFFu) == CNA_STATUS_SUCCESS;
-  }
-  ~AccessMutexGuard() {
-    if (taken_) cnaUnlockNetMIVOAccessMutex(mutex_);
-  }
-  AccessMutexGuard(const AccessMutexGuard&) = delete;
-  AccessMutexGuard& operator=(const AccessMutexGuard&) = delete;
-
- private:
-  void* mutex_;
-  bool taken_ = false;
-};
-
 }  // namespace
 
 CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias) {
@@ -753,7 +736,7 @@ CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* a
 CNA_EXPORT CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!alias || size < 0) return CNA_STATUS_INVALID_PARAMETER;
-  AccessMutexGuard access;
+  wzAccessMutexGuard access;
   CNA_STATUS st = validateAdapterHandle(adapterHandle, nullptr);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));

@@ -39,8 +39,7 @@ CNA_STATUS cnaMapNparStatus(uint32_t status) {
 }
 
 CNA_EXPORT CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* port, uint32_t* count) {
-  void* access = getNetMIVOAccessMutex();
-  bool locked = cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) == 0;
+  wzAccessMutexGuard access;
   uint32_t status = wz_npar_get_mgmt_func(reinterpret_cast<wzNparMgmtFuncName*>(names), port, count);
   if (status == 0) {
     LOG_TRACE("cnaNparGetMgmtFunc: returned port=%d count=%u", static_cast<int>(*port), *count);
@@ -52,16 +51,13 @@ CNA_EXPORT CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* 
   } else {
     LOG_ERROR("cnaNparGetMgmtFunc: wz_npar_get_mgmt_func() failed with WZ_STATUS: %u", status);
   }
-  if (locked) cnaUnlockNetMIVOAccessMutex(access);
   return cnaMapNparStatus(status);
 }
 
 CNA_EXPORT CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info) {
-  void* access = getNetMIVOAccessMutex();
-  bool locked = cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) == 0;
+  wzAccessMutexGuard access;
   uint32_t status = wz_npar_get_board_info(name, size, info);
   if (status != 0)
     LOG_ERROR("cnaNparGetBoardInfo: wz_npar_get_board_info( %s ) failed with WZ_STATUS: %u", name ? name : "", status);
-  if (locked) cnaUnlockNetMIVOAccessMutex(access);
   return cnaMapNparStatus(status);
 }

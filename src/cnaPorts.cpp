@@ -35,24 +35,6 @@ const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
 
 bool sameMac(const MACADDR& a, const MACADDR& b) { return std::memcmp(a.addr, b.addr, 6) == 0; }
 
-// Holds the cross-process access mutex for a scope (the thread that owns it
-// may take it again).
-class AccessMutexGuard {
- public:
-  AccessMutexGuard() : mutex_(getNetMIVOAccessMutex()) {
-    taken_ = cnaLockNetMIVOAccessMutex(mutex_, 0xFFFFFFFFu) == CNA_STATUS_SUCCESS;
-  }
-  ~AccessMutexGuard() {
-    if (taken_) cnaUnlockNetMIVOAccessMutex(mutex_);
-  }
-  AccessMutexGuard(const AccessMutexGuard&) = delete;
-  AccessMutexGuard& operator=(const AccessMutexGuard&) = delete;
-
- private:
-  void* mutex_;
-  bool taken_ = false;
-};
-
 // Resolves a handle for a validating export and logs a failure under its name.
 CNA_STATUS resolve(const char* exportName, uint32_t handle, portData** pd) {
   CNA_STATUS st = cnaGetValidPortData(handle, pd);
@@ -403,7 +385,7 @@ void fillDeviceManagement(const cnaPortBackEnd* be, cnaPortRef ref, cnaPortPrope
 }  // namespace
 
 extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortProperties* props, uint8_t live) {
-  AccessMutexGuard access;
+  wzAccessMutexGuard access;
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!props) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(&props->PhysicalAddr, 0, sizeof props->PhysicalAddr);
@@ -438,6 +420,6 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
 }
 
 CNA_EXPORT CNA_STATUS cnaGetPortProperties(CNA_HANDLE portHandle, cnaPortProperties* props) {
-  AccessMutexGuard access;
+  wzAccessMutexGuard access;
   return cnaGetPortPropertiesV2(portHandle, props, 0);
 }

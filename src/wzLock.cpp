@@ -198,3 +198,10 @@ void* getNetMIVOAccessMutex() {
         cnaCreateNetMIVOAccessMutex(kAccessMutexKey, static_cast<uint32_t>(std::strlen(kAccessMutexKey)));
   return gNetMIVOAccessMutex;
 }
+
+wzAccessMutexGuard::wzAccessMutexGuard()
+    : mutex_(getNetMIVOAccessMutex()), taken_(cnaLockNetMIVOAccessMutex(mutex_, 0xFFFFFFFFu) == 0) {}
+
+wzAccessMutexGuard::~wzAccessMutexGuard() {
+  if (taken_) cnaUnlockNetMIVOAccessMutex(mutex_);
+}

@@ -80,3 +80,18 @@ uint32_t timerCompare(const uint32_t* deadline, const uint32_t* now);
 // ---- access mutex -----------------------------------------------------------
 // The process's access-mutex handle, made from "NPARMutexKey" when still null.
 void* getNetMIVOAccessMutex();
+
+// Holds the process's access mutex for a scope, waiting without limit (the
+// thread that owns it may take it again); taken() tells whether it was.
+class wzAccessMutexGuard {
+ public:
+  wzAccessMutexGuard();
+  ~wzAccessMutexGuard();
+  wzAccessMutexGuard(const wzAccessMutexGuard&) = delete;
+  wzAccessMutexGuard& operator=(const wzAccessMutexGuard&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  void* mutex_;
+  bool taken_;
+};
