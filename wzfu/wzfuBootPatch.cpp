@@ -120,7 +120,7 @@ struct BiosTexts {
 
 uint32_t patchBios(WzfuCopy copy, bool iscsi, uint32_t subsystemVendorId, std::span<uint8_t> buf,
                    const char* model, const char* hardwareType, uint32_t offset) {
-  static const BiosTexts kLib = {"wzfuUpdateImage", "HBA Model is \"%s\"", "wzfuUpdateImage: HBA Model length is %d",
+  static const BiosTexts kLib = {"wzfuUpdateImage", "HBA Model is \"%s\"", "HBA Model length is %d",
                                  "wzfuUpdateImage: HBA's KTP Type: %s", "wzfuUpdateImage: HBA's Hardware Type: %s",
                                  "wzfuUpdateImage: ssdid[0x%x]=0x%02x", "wzfuUpdateImage: ssdid[0x%x]=0x%02x",
                                  "wzfuUpdateImage: Unknown hardware type (%s)!"};

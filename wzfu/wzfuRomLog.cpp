@@ -18,11 +18,11 @@ void romLog(WzfuCopy copy, RomLevel level, const char* format, ...) {
       wzfuLog(level == RomLevel::Error ? WZFU_LOG_ERROR : WZFU_LOG_TRACE, "%s", line);
       break;
     case WzfuCopy::RomUpdate:
-      // The update path writes every line at trace level, errors included.
+      // The update path traces at its level 100; its patchers' errors go at 3.
       if (level == RomLevel::CoreTrace)
         CoreLogMessage(100, "%s", line);
       else
-        VOLILogMessage(100, "%s", line);
+        VOLILogMessage(level == RomLevel::Error ? 3 : 100, "%s", line);
       break;
     case WzfuCopy::Interface:
       cnaVpdLogLine(level == RomLevel::Error, 0, line);
