@@ -3,6 +3,7 @@
 #include "EventLogCapture.h"
 #include "PortFixture.h"
 #include "cnaHandles.h"
+#include "netMIVOAPIMain.h"
 
 #include <string>
 
@@ -174,6 +175,54 @@ TEST_F(PortTest, PortPropertiesFromTheCache) {
   EXPECT_EQ(std::memcmp(&pp, &rec->PortProperties, sizeof pp), 0);
   ASSERT_EQ(cnaGetPortPropertiesV2(port, &pp, 1), 0u);  // live: the port's own ring count
   EXPECT_NE(pp.rssRingCount, 31u);
+}
+
+TEST_F(PortTest, PortPropertiesAnswerTheLastSubGetter) {
+  // Every sub-getter runs; the record's status is that of the last (PXE).
+  const uint32_t port = openPort(R4V);
+  ASSERT_EQ(cnaSetPortVLANID(port, 321), 0u);
+  struct Case {
+    const char* fault;
+    bool lastFails;
+  };
+  for (const Case& c : {Case{"wz_check_pxe_status", true}, Case{"wz_get_link_status", false}}) {
+    SCOPED_TRACE(c.fault);
+    sim::update([](sim::Node& r) { sim::clearFaults(r); });
+    fail(c.fault, 5, dev(R4V));
+    uint8_t pxe = 0;
+    const CNA_STATUS pxeStatus = cnaGetPXEEnabled(port, &pxe, 1);
+    cnaPortProperties pp{};
+    const CNA_STATUS st = cnaGetPortPropertiesV2(port, &pp, 1);
+    if (c.lastFails) {
+      EXPECT_NE(pxeStatus, 0u);
+      EXPECT_EQ(st, pxeStatus);
+    } else {
+      EXPECT_EQ(st, 0u);
+    }
+    EXPECT_EQ(pp.portVLANID, 321u);  // a getter after the failure still ran
+    EXPECT_STREQ(pp.interfaceName, dev(R4V).c_str());
+  }
+}
+
+TEST_F(PortTest, PhysicalMacComesFromTheCacheOnlyWithNparManagement) {
+  refreshCache();
+  const uint32_t port = openPort(CORLA);
+  CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(port);
+  ASSERT_NE(rec, nullptr);
+  const uint8_t cached[6] = {0x02, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4};
+  std::memcpy(rec->physicalMAC.addr, cached, 6);
+  struct Case {
+    uint32_t nparFlag;
+    const uint8_t* expected;
+  };
+  for (const Case& c : {Case{0, specs_[CORLA].ports[0].permanentMac.data()}, Case{1, cached}}) {
+    SCOPED_TRACE(c.nparFlag);
+    gNparMgmtFuncPresent = c.nparFlag;
+    uint8_t mac[6] = {};
+    ASSERT_EQ(cnaGetPhysicalMACAddress(port, mac), 0u);
+    EXPECT_EQ(std::memcmp(mac, c.expected, 6), 0);
+  }
+  gNparMgmtFuncPresent = 0;
 }
 
 TEST_F(PortTest, ChipFamilyOfAPort) {
