@@ -137,6 +137,25 @@ TEST_F(PortTest, IdentityAndAlias) {
   EXPECT_EQ(cnaGetPortAlias(port, alias, 0), CNA_STATUS_BUFFER_TOO_SMALL);
 }
 
+TEST_F(PortTest, AliasLengthIsCheckedBeforeTheHandle) {
+  const uint32_t port = openPort(R4V);
+  const std::string longest(31, 'a');
+  struct Case {
+    uint32_t handle;
+    std::string alias;
+    CNA_STATUS expected;
+  };
+  const Case cases[] = {
+      {port, longest + "b", CNA_STATUS_OUT_OF_RANGE},
+      {9999, longest + "b", CNA_STATUS_OUT_OF_RANGE},  // the handle is not examined
+      {9999, longest, CNA_STATUS_INVALID_HANDLE},  // 31 characters pass on to the handle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alias.size());
+    EXPECT_EQ(cnaSetPortAlias(c.handle, c.alias.c_str()), c.expected);
+  }
+}
+
 TEST_F(PortTest, PortPropertiesFromTheLivePort) {
   const uint32_t port = openPort(R4V, 1);
   ASSERT_EQ(cnaSetPortVLANID(port, 300), 0u);
