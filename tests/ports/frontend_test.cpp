@@ -117,6 +117,24 @@ TEST_F(PortTest, CloseGivesBackOnlyPortHandles) {
   EXPECT_EQ(cnaParsePortHandle(port, &gone), CNA_STATUS_INVALID_HANDLE);
 }
 
+TEST_F(PortTest, ADemoPortClosesOnlyInDemoMode) {
+  struct Case {
+    uint32_t demoMode;
+    CNA_STATUS expected;
+  };
+  for (const Case& c : {Case{0, CNA_STATUS_NOT_SUPPORTED}, Case{1, CNA_STATUS_SUCCESS}}) {
+    SCOPED_TRACE(c.demoMode);
+    const uint32_t port = openPort(R4V, 0, CNA_BACKEND_DEMO);
+    gDemoMode = c.demoMode;
+    EXPECT_EQ(cnaClosePort(port), c.expected);
+    gDemoMode = 0;
+    if (c.expected != CNA_STATUS_SUCCESS) {
+      portData* still = nullptr;
+      EXPECT_EQ(cnaParsePortHandle(port, &still), 0u);  // the handle stays
+    }
+  }
+}
+
 TEST_F(PortTest, IdentityAndAlias) {
   const uint32_t port = openPort(BRISA);
   uint8_t phys[6];
