@@ -216,13 +216,15 @@ CNA_EXPORT CNA_STATUS cnaClosePort(CNA_HANDLE portHandle) {
     LOG_ERROR("cnaClosePort() invalid port handle - error %d:%s", st, statusText(st));
     return st;
   }
-  if (gDemoMode || pd->portBackEnd == CNA_BACKEND_DEMO) {
+  if (gDemoMode) {
     // A demo record owns nothing but its handle.
     cnaDeleteHandle(portHandle);
     return CNA_STATUS_SUCCESS;
   }
   // The record is gone once the back-end closed it.
   const uint8_t kind = pd->portBackEnd;
+  // Outside demo mode only the two device kinds are closed here.
+  if (kind != CNA_BACKEND_MVLIB && kind != CNA_BACKEND_NICDRV) return CNA_STATUS_NOT_SUPPORTED;
   const cnaPortBackEnd* be = cnaPortBackEndOf(kind);
   if (be && be->closePort) {
     st = be->closePort(cnaPortRef{portHandle, pd});

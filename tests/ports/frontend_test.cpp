@@ -3,6 +3,7 @@
 #include "EventLogCapture.h"
 #include "PortFixture.h"
 #include "cnaHandles.h"
+#include "netMIVOAPIMain.h"
 
 #include <string>
 
@@ -116,6 +117,24 @@ TEST_F(PortTest, CloseGivesBackOnlyPortHandles) {
   EXPECT_EQ(cnaParsePortHandle(port, &gone), CNA_STATUS_INVALID_HANDLE);
 }
 
+TEST_F(PortTest, ADemoPortClosesOnlyInDemoMode) {
+  struct Case {
+    uint32_t demoMode;
+    CNA_STATUS expected;
+  };
+  for (const Case& c : {Case{0, CNA_STATUS_NOT_SUPPORTED}, Case{1, CNA_STATUS_SUCCESS}}) {
+    SCOPED_TRACE(c.demoMode);
+    const uint32_t port = openPort(R4V, 0, CNA_BACKEND_DEMO);
+    gDemoMode = c.demoMode;
+    EXPECT_EQ(cnaClosePort(port), c.expected);
+    gDemoMode = 0;
+    if (c.expected != CNA_STATUS_SUCCESS) {
+      portData* still = nullptr;
+      EXPECT_EQ(cnaParsePortHandle(port, &still), 0u);  // the handle stays
+    }
+  }
+}
+
 TEST_F(PortTest, IdentityAndAlias) {
   const uint32_t port = openPort(BRISA);
   uint8_t phys[6];
@@ -134,6 +153,25 @@ TEST_F(PortTest, IdentityAndAlias) {
   char alias[32];
   EXPECT_EQ(cnaGetPortAlias(port, nullptr, 32), CNA_STATUS_INVALID_PARAMETER);
   EXPECT_EQ(cnaGetPortAlias(port, alias, 0), CNA_STATUS_BUFFER_TOO_SMALL);
+}
+
+TEST_F(PortTest, AliasLengthIsCheckedBeforeTheHandle) {
+  const uint32_t port = openPort(R4V);
+  const std::string longest(31, 'a');
+  struct Case {
+    uint32_t handle;
+    std::string alias;
+    CNA_STATUS expected;
+  };
+  const Case cases[] = {
+      {port, longest + "b", CNA_STATUS_OUT_OF_RANGE},
+      {9999, longest + "b", CNA_STATUS_OUT_OF_RANGE},  // the handle is not examined
+      {9999, longest, CNA_STATUS_INVALID_HANDLE},  // 31 characters pass on to the handle
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alias.size());
+    EXPECT_EQ(cnaSetPortAlias(c.handle, c.alias.c_str()), c.expected);
+  }
 }
 
 TEST_F(PortTest, PortPropertiesFromTheLivePort) {
@@ -174,6 +212,54 @@ TEST_F(PortTest, PortPropertiesFromTheCache) {
   EXPECT_EQ(std::memcmp(&pp, &rec->PortProperties, sizeof pp), 0);
   ASSERT_EQ(cnaGetPortPropertiesV2(port, &pp, 1), 0u);  // live: the port's own ring count
   EXPECT_NE(pp.rssRingCount, 31u);
+}
+
+TEST_F(PortTest, PortPropertiesAnswerTheLastSubGetter) {
+  // Every sub-getter runs; the record's status is that of the last (PXE).
+  const uint32_t port = openPort(R4V);
+  ASSERT_EQ(cnaSetPortVLANID(port, 321), 0u);
+  struct Case {
+    const char* fault;
+    bool lastFails;
+  };
+  for (const Case& c : {Case{"wz_check_pxe_status", true}, Case{"wz_get_link_status", false}}) {
+    SCOPED_TRACE(c.fault);
+    sim::update([](sim::Node& r) { sim::clearFaults(r); });
+    fail(c.fault, 5, dev(R4V));
+    uint8_t pxe = 0;
+    const CNA_STATUS pxeStatus = cnaGetPXEEnabled(port, &pxe, 1);
+    cnaPortProperties pp{};
+    const CNA_STATUS st = cnaGetPortPropertiesV2(port, &pp, 1);
+    if (c.lastFails) {
+      EXPECT_NE(pxeStatus, 0u);
+      EXPECT_EQ(st, pxeStatus);
+    } else {
+      EXPECT_EQ(st, 0u);
+    }
+    EXPECT_EQ(pp.portVLANID, 321u);  // a getter after the failure still ran
+    EXPECT_STREQ(pp.interfaceName, dev(R4V).c_str());
+  }
+}
+
+TEST_F(PortTest, PhysicalMacComesFromTheCacheOnlyWithNparManagement) {
+  refreshCache();
+  const uint32_t port = openPort(CORLA);
+  CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(port);
+  ASSERT_NE(rec, nullptr);
+  const uint8_t cached[6] = {0x02, 0xC0, 0xC1, 0xC2, 0xC3, 0xC4};
+  std::memcpy(rec->physicalMAC.addr, cached, 6);
+  struct Case {
+    uint32_t nparFlag;
+    const uint8_t* expected;
+  };
+  for (const Case& c : {Case{0, specs_[CORLA].ports[0].permanentMac.data()}, Case{1, cached}}) {
+    SCOPED_TRACE(c.nparFlag);
+    gNparMgmtFuncPresent = c.nparFlag;
+    uint8_t mac[6] = {};
+    ASSERT_EQ(cnaGetPhysicalMACAddress(port, mac), 0u);
+    EXPECT_EQ(std::memcmp(mac, c.expected, 6), 0);
+  }
+  gNparMgmtFuncPresent = 0;
 }
 
 TEST_F(PortTest, ChipFamilyOfAPort) {

@@ -276,6 +276,50 @@ TEST_F(PortTest, ChecksumSetterFillsZerosFromTheLiveValues) {
   EXPECT_EQ(writes(R4V).size(), n);
 }
 
+TEST_F(PortTest, PlainSettersChooseTheirResetText) {
+  // The last driver write of each plain setter: most apply at once, the
+  // checksum setter (like the RSS and large-receive ones) only stores.
+  const uint32_t port = openPort(CORLA);
+  cnaChecksumOffloadConfig csum{};
+  csum.checksumOffload = 1;
+  csum.IPv4Offload = CNA_TOE_RX_TX_ENABLE;
+  csum.TCPv4Offload = CNA_TOE_TX_ENABLE;
+  csum.TCPv6Offload = CNA_TOE_RX_ENABLE;
+  csum.UDPv4Offload = CNA_TOE_DISABLE;
+  csum.UDPv6Offload = CNA_TOE_RX_TX_ENABLE;
+  cnaJumboFramesConfig jumbo{};
+  jumbo.rxEnabled = 1;
+  const MACADDR laa{{0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE}, {0, 0}};
+  struct Case {
+    const char* label;
+    std::function<CNA_STATUS()> set;
+    const char* param;
+    const char* reset;
+  };
+  const Case cases[] = {
+      {"checksum", [&] { return cnaSetChecksumOffloadConfig(port, &csum); }, "UDPChecksumOffloadIPv6", "NoReset"},
+      {"checksum V2 reset 1", [&] { return cnaSetChecksumOffloadConfig_V2(port, &csum, 1); },
+       "UDPChecksumOffloadIPv6", "Reset"},
+      {"vlan tagging", [&] { return cnaSetVLANTaggingEnabled(port, 1); }, "PriorityVLANTag", "Reset"},
+      {"priority flow control", [&] { return cnaSetPriorityFlowControl(port, CNA_PFC_ENABLE); }, "PriorityVLANTag",
+       "Reset"},
+      {"large send", [&] { return cnaSetLargeSendOffloadEnabled(port, CNA_LSO_V2_IPV4); },
+       "Large Send Offload V2 IPv6", "Reset"},
+      {"jumbo frames", [&] { return cnaSetJumboFramesConfig(port, &jumbo); }, "Max Ethernet Frame Size", "Reset"},
+      {"local admin address", [&] { return cnaSetConfigLocalAdminAddress(port, laa); }, "LocallyAdministeredAddress",
+       "Reset"},
+      {"rss ring count V2 reset 0", [&] { return cnaSetRSSRingCount_V2(port, 2, 0); }, "Receive Side Scaling Rings",
+       "NoReset"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(c.set(), 0u);
+    ASSERT_FALSE(writes(CORLA).empty());
+    EXPECT_EQ(writes(CORLA).back().name, c.param);
+    EXPECT_EQ(writes(CORLA).back().reset, c.reset);
+  }
+}
+
 // ---- cache-data mode ----------------------------------------------------------------
 
 TEST_F(PortTest, CachedReadsAnswerFromTheCacheAndLiveReadsAskThePort) {
@@ -309,6 +353,153 @@ TEST_F(PortTest, CachedReadsAnswerFromTheCacheAndLiveReadsAskThePort) {
   EXPECT_EQ(v, 100u);
   EXPECT_EQ(cnaGetPortVLANID(port, &v), 0u);
   EXPECT_EQ(v, 42u);
+}
+
+TEST_F(PortTest, EveryCachedGetterAnswersItsOwnField) {
+  refreshCache();
+  const uint32_t port = openPort(BRISA);
+  CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(port);
+  ASSERT_NE(rec, nullptr);
+  cnaPortProperties& pp = rec->PortProperties;
+  // Distinct values no port reports, so each getter shows which field it read.
+  pp.jumboFramesConfig.rxMaxFrameSize = 7001;
+  pp.largeSendMask = 0x7002;
+  pp.rssEnabled = 0x03;
+  pp.rssRingCount = 7004;
+  pp.portVLANID = 7005;
+  pp.wolConfig.wakeUpOptions = 7006;
+  pp.localAddr = MACADDR{{0x02, 0x70, 0x07, 0, 0, 0}, {0, 0}};
+  pp.pxeEnabled = 0x08;
+  pp.optimizationMode = 7009;
+  pp.txBufferCount = 7010;
+  pp.rxBufferCount = 7011;
+  pp.maxJumboBuffers = 7012;
+  pp.healthMonitoringEnabled = 0x0D;
+  pp.chimneyMode = 7014;
+  pp.vlanTaggingEnabled = 0x0F;
+  pp.tcpOffloadEnabled = 0x10;
+  pp.largeReceiveOffloadEnabled = 0x11;
+  pp.checksumOffloadConfig.reserved[0] = 7018;
+  // Nothing can be read from the port: only the cache can answer.
+  for (const char* entry : {"wz_read_nic_param", "wz_check_pxe_status", "wz_check_wol_status"})
+    fail(entry, 5, dev(BRISA));
+  struct Case {
+    const char* label;
+    std::function<CNA_STATUS(uint64_t*)> get;
+    uint64_t cached;
+  };
+  auto u32 = [&](CNA_STATUS (*fn)(CNA_HANDLE, uint32_t*, uint8_t)) {
+    return [fn, port](uint64_t* v) {
+      uint32_t t = 0;
+      CNA_STATUS st = fn(port, &t, 0);
+      *v = t;
+      return st;
+    };
+  };
+  auto u8 = [&](CNA_STATUS (*fn)(CNA_HANDLE, uint8_t*, uint8_t)) {
+    return [fn, port](uint64_t* v) {
+      uint8_t t = 0;
+      CNA_STATUS st = fn(port, &t, 0);
+      *v = t;
+      return st;
+    };
+  };
+  const Case cases[] = {
+      {"jumbo frames",
+       [&](uint64_t* v) {
+         cnaJumboFramesConfig j{};
+         CNA_STATUS st = cnaGetJumboFramesConfig(port, &j);
+         *v = j.rxMaxFrameSize;
+         return st;
+       },
+       7001},
+      {"large send", u32(cnaGetLargeSendOffloadEnabledV2), 0x7002},
+      {"rss", u8(cnaGetRSSModeEnabledV2), 0x03},
+      {"rss rings", u32(cnaGetRSSRingCount), 7004},
+      {"vlan id", u32(cnaGetPortVLANIDV2), 7005},
+      {"wake on lan",
+       [&](uint64_t* v) {
+         cnaWOLConfig w{};
+         CNA_STATUS st = cnaGetWOLConfig(port, &w);
+         *v = w.wakeUpOptions;
+         return st;
+       },
+       7006},
+      {"local admin address",
+       [&](uint64_t* v) {
+         MACADDR m{};
+         CNA_STATUS st = cnaGetConfigLocalAdminAddress(port, &m, 0);
+         *v = m.addr[1] << 8 | m.addr[2];
+         return st;
+       },
+       0x7007},
+      {"pxe", u8(cnaGetPXEEnabled), 0x08},
+      {"optimization", u32(cnaGetPortOptimizationMode), 7009},
+      {"tx buffers", u32(cnaGetTransmitBufferCount), 7010},
+      {"rx buffers", u32(cnaGetReceiveBufferCount), 7011},
+      {"jumbo buffers", u32(cnaGetMaxJumboBuffers), 7012},
+      {"health", u8(cnaGetHealthMonitoringEnabled), 0x0D},
+      {"chimney", u32(cnaGetChimneyMode), 7014},
+      {"vlan tagging", u8(cnaGetVLANTaggingEnabled), 0x0F},
+      {"tcp offload", u8(cnaGetTCPConnectionOffloadIPv4Enabled), 0x10},
+      {"large receive", u8(cnaGetLargeReceiveOffloadEnabled), 0x11},
+      {"checksum",
+       [&](uint64_t* v) {
+         cnaChecksumOffloadConfig c{};
+         CNA_STATUS st = cnaGetChecksumOffloadConfig(port, &c, nullptr);
+         *v = c.reserved[0];
+         return st;
+       },
+       7018},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    uint64_t v = 0;
+    EXPECT_EQ(c.get(&v), 0u);
+    EXPECT_EQ(v, c.cached);
+  }
+}
+
+TEST_F(PortTest, CacheMissesAreLoggedAtTheirOwnLevel) {
+  cnaSetCacheDataMode(1);  // no refresh: the cache is empty
+  const uint32_t port = openPort(R4V);
+  enum Level : uint32_t { None = 0, Warning = 2, Error = 3 };
+  struct Case {
+    const char* name;
+    std::function<void()> get;
+    Level level;
+  };
+  uint32_t v = 0;
+  uint8_t b = 0;
+  MACADDR m{};
+  cnaJumboFramesConfig j{};
+  cnaWOLConfig w{};
+  cnaChecksumOffloadConfig c{};
+  const Case cases[] = {
+      {"cnaGetJumboFramesConfigV2", [&] { cnaGetJumboFramesConfig(port, &j); }, Error},
+      {"cnaGetRSSModeEnabledV2", [&] { cnaGetRSSModeEnabled(port, &b); }, Error},
+      {"cnaGetRSSRingCount", [&] { cnaGetRSSRingCount(port, &v, 0); }, Error},
+      {"cnaGetConfigLocalAdminAddress", [&] { cnaGetConfigLocalAdminAddress(port, &m, 0); }, Error},
+      {"cnaGetVLANTaggingEnabled", [&] { cnaGetVLANTaggingEnabled(port, &b, 0); }, Error},
+      {"cnaGetPortVLANIDV2", [&] { cnaGetPortVLANID(port, &v); }, Warning},
+      {"cnaGetWOLConfigV2", [&] { cnaGetWOLConfig(port, &w); }, Warning},
+      {"cnaGetPXEEnabled", [&] { cnaGetPXEEnabled(port, &b, 0); }, Warning},
+      {"cnaGetLargeReceiveOffloadEnabled", [&] { cnaGetLargeReceiveOffloadEnabled(port, &b, 0); }, Warning},
+      {"cnaGetTCPConnectionOffloadIPv4Enabled", [&] { cnaGetTCPConnectionOffloadIPv4Enabled(port, &b, 0); }, None},
+      {"cnaGetChecksumOffloadConfigV2", [&] { cnaGetChecksumOffloadConfig(port, &c, nullptr); }, None},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string line = std::string(k.name) + ": FindCacheCNAPortByCNAPortHandle() failed";
+    // A filter at warning level shows every logged miss; one at error level
+    // hides the warnings.
+    for (uint32_t filter : {2u, 3u}) {
+      EventLogCapture log;
+      ASSERT_EQ(cnaSetEventLogFilter(filter), 0u);
+      k.get();
+      EXPECT_EQ(log.contains(line), k.level != None && k.level >= filter) << "filter " << filter;
+    }
+  }
 }
 
 TEST_F(PortTest, ACacheMissIsLoggedAndTheBackEndAsked) {

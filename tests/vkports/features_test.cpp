@@ -3,6 +3,7 @@
 #include "VkPortFixture.h"
 #include "cnaConversions.h"
 #include "cnaVkPorts.h"
+#include "sim/SimFlash.h"
 
 #include <vector>
 
@@ -125,6 +126,79 @@ TEST_F(VkPortTest, DcbxConfigWithoutReadableRegionIsAFailure) {
     std::memset(&bw, 0xAA, sizeof bw);
     EXPECT_NE(vkGetBandwidthConfig(&pd, &bw), 0u);
     EXPECT_EQ(bw.flag4, 0);  // cleared first
+  }
+}
+
+// A Corla or Brisa region: enabled, flag A, priority 3 in group 1 at 50 percent.
+std::vector<uint8_t> corlaRegion() {
+  auto r = region();
+  r[32] = 0x10;
+  r[338] = 0x01 | (3 << 4);
+  r[347] = 20;  // group 0
+  r[346] = 50;  // group 1
+  r[372] = 0x01;  // priority 3 (low nibble) in group 1
+  return r;
+}
+
+TEST_F(VkPortTest, DcbxConfigLivesInThePortsFlashRegion) {
+  struct Case {
+    Fam fam;
+    uint32_t portNumber;
+    uint8_t code;
+  };
+  for (const Case& c : {Case{CORLA, 2, 0xA7}, Case{BRISA, 0, 0x76}, Case{CORLA, 1, 0x85}}) {
+    SCOPED_TRACE(c.code);
+    const std::string& serial = specs_[c.fam].serial;
+    editPort(c.fam, [&](sim::Node& adapter, sim::Node&) { sim::setFlashRegion(adapter, c.code, corlaRegion()); });
+    portData pd = record(c.fam);
+    pd.portNumber = c.portNumber;
+    const size_t writesBefore = sim::currentFlashWrites(serial).size();
+
+    cnaDCBXConfig cfg{};
+    ASSERT_EQ(vkGetDCBXConfig(&pd, &cfg), 0u);
+    EXPECT_EQ(cfg.enabled, 1);
+    EXPECT_EQ(cfg.flagA, 1);
+    EXPECT_EQ(cfg.priority, 3u);
+    EXPECT_EQ(cfg.constant, 3u);
+    EXPECT_EQ(cfg.shareF, 50u);
+    EXPECT_EQ(cfg.shareL, 50u);
+
+    // The record as read changes nothing: the region is not written.
+    ASSERT_EQ(vkSetDCBXConfig(&pd, &cfg), 0u);
+    EXPECT_EQ(sim::currentFlashWrites(serial).size(), writesBefore);
+
+    cfg.enabled = 0;
+    cfg.groupPercent[1] = 60;
+    ASSERT_EQ(vkSetDCBXConfig(&pd, &cfg), 0u);
+    const auto writes = sim::currentFlashWrites(serial);
+    ASSERT_EQ(writes.size(), writesBefore + 1);
+    EXPECT_EQ(writes.back().region, c.code);
+    auto expected = corlaRegion();
+    expected[32] = 0x00;
+    expected[346] = 60;
+    EXPECT_EQ(sim::currentFlashRegion(serial, c.code), expected);
+
+    cnaBandwidthConfig bw{};
+    ASSERT_EQ(vkGetBandwidthConfig(&pd, &bw), 0u);
+    EXPECT_EQ(bw.firstGroupPriorities[0], 3);
+    EXPECT_EQ(bw.FCoEBandwidthPercent, 60);
+    EXPECT_EQ(bw.secondGroupBandwidthPercent, 40);
+  }
+}
+
+TEST_F(VkPortTest, BandwidthByteEightIsThePriorityOnCorlaOnly) {
+  for (Fam f : {CORLA, BRISA}) {
+    SCOPED_TRACE(f);
+    auto r = corlaRegion();
+    r[338] = 0x01 | (5 << 4);  // priority 5
+    r[379] = 0x01;             // priority 5 (low nibble) in group 1
+    editPort(f, [&](sim::Node& adapter, sim::Node&) { sim::setFlashRegion(adapter, 0x76, r); });
+    portData pd = record(f);
+    pd.portNumber = 0;
+    cnaBandwidthConfig bw{};
+    ASSERT_EQ(vkGetBandwidthConfig(&pd, &bw), 0u);
+    EXPECT_EQ(bw.firstGroupPriorities[0], f == CORLA ? 5 : 3);
+    EXPECT_EQ(bw.FCoEBandwidthPercent, 50);
   }
 }
 
