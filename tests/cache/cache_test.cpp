@@ -167,6 +167,38 @@ TEST_F(CacheTest, WalksGiveUpAfter129Records) {
   EXPECT_EQ(countCacheCNAPortsBySN("SN-A"), 129u);
 }
 
+TEST_F(CacheTest, AdapterCountStopsAt129Records) {
+  for (uint32_t i = 0; i < 131; ++i) {
+    const std::string serial = "SN-" + std::to_string(1000 + i);  // appended in this order
+    CacheCNAPort* p = makeRecord({serial.c_str(), 3, 0, 0, static_cast<uint8_t>(i)});
+    p->physicalMAC.addr[4] = static_cast<uint8_t>(i >> 8);
+    ASSERT_EQ(AddCacheCNAPortToCacheCNAPortList(p), 0u);
+  }
+  EXPECT_EQ(getNumCNAAdapters(), 129u);
+  EXPECT_TRUE(FindCacheCNAAdapterBySN("SN-1128"));
+  EXPECT_FALSE(FindCacheCNAAdapterBySN("SN-1129"));
+  EXPECT_EQ(countCacheCNAPortsBySN("SN-1130"), 0u);
+}
+
+TEST_F(CacheTest, EmptyListFindsNothing) {
+  const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0, 0, 1};
+  const uint8_t wwn[8] = {0x20, 0, 0, 0, 0, 0, 0, 1};
+  EXPECT_FALSE(FindCacheCNAPortBySNAndPortIndex("SN-A", 0));
+  EXPECT_FALSE(FindCacheCNAPortByAdapterAndPortIndex(0, 0));
+  EXPECT_FALSE(FindCacheCNAPortByWWN(wwn));
+  EXPECT_FALSE(FindCacheCNAPortByMacAddr(mac));
+  EXPECT_FALSE(FindCacheCNAAdapterBySN("SN-A"));
+  EXPECT_FALSE(FindCacheCNAPortBySNAndPortNumber("SN-A", 0));
+  EXPECT_FALSE(FindCacheCNAPortByIfGUIDName("{AAAA-0001}"));
+  EXPECT_EQ(getNumCNAAdapters(), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("SN-A"), 0u);
+  sortCacheCNAPortList();
+  EXPECT_FALSE(getCacheCNAPortList()->head);
+  CacheCNAPort* stray = makeRecord({"SN-A", 3, 0, 0, 1});
+  EXPECT_EQ(removeCacheCNAPortFromList(stray), CNA_STATUS_NOT_FOUND);
+  freeCacheCNAPort(stray);
+}
+
 TEST_F(CacheTest, ModeSwitchAndDeletion) {
   EXPECT_EQ(cnaIsCacheDataMode(), 1);
   add({"SN-A", 2, 0, 0, 1});
