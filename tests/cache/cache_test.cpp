@@ -199,6 +199,47 @@ TEST_F(CacheTest, EmptyListFindsNothing) {
   freeCacheCNAPort(stray);
 }
 
+TEST_F(CacheTest, RemovalUnlinksWithoutFreeing) {
+  const struct {
+    uint32_t remove;  // position in the list
+    std::vector<std::string> left;
+  } cases[] = {
+      {0, {"SN-A/1/1", "SN-A/2/2"}},
+      {1, {"SN-A/0/0", "SN-A/2/2"}},
+      {2, {"SN-A/0/0", "SN-A/1/1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remove);
+    cnaDeleteCacheData();
+    CacheCNAPort* recs[3];
+    for (uint32_t i = 0; i < 3; ++i) recs[i] = add({"SN-A", 3, i, i, static_cast<uint8_t>(i + 1)});
+    ASSERT_EQ(removeCacheCNAPortFromList(recs[c.remove]), 0u);
+    EXPECT_EQ(order(), c.left);
+    EXPECT_EQ(getCacheCNAPortList()->count, 2u);
+    std::vector<std::string> backwards;
+    for (CacheCNAPort* p = getCacheCNAPortList()->tail; p; p = p->prev)
+      backwards.insert(backwards.begin(), std::string("SN-A/") + std::to_string(p->portNumber) + "/" +
+                                              std::to_string(p->PortProperties.pciFunction));
+    EXPECT_EQ(backwards, c.left);
+    EXPECT_EQ(removeCacheCNAPortFromList(recs[c.remove]), CNA_STATUS_NOT_FOUND);
+    cnaSetCacheDataMode(0);
+    EXPECT_EQ(removeCacheCNAPortFromList(getCacheCNAPortList()->head), CNA_STATUS_CONFIG_CONFLICT);
+    cnaSetCacheDataMode(1);
+    freeCacheCNAPort(recs[c.remove]);  // still the caller's
+  }
+  // Removing the head twice empties the list at both ends.
+  CacheCNAPort* first = getCacheCNAPortList()->head;
+  ASSERT_EQ(removeCacheCNAPortFromList(first), 0u);
+  CacheCNAPort* last = getCacheCNAPortList()->head;
+  EXPECT_EQ(last, getCacheCNAPortList()->tail);
+  ASSERT_EQ(removeCacheCNAPortFromList(last), 0u);
+  EXPECT_FALSE(getCacheCNAPortList()->head);
+  EXPECT_FALSE(getCacheCNAPortList()->tail);
+  EXPECT_EQ(getCacheCNAPortList()->count, 0u);
+  freeCacheCNAPort(first);
+  freeCacheCNAPort(last);
+}
+
 TEST_F(CacheTest, ModeSwitchAndDeletion) {
   EXPECT_EQ(cnaIsCacheDataMode(), 1);
   add({"SN-A", 2, 0, 0, 1});
