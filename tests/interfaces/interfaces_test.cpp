@@ -702,6 +702,19 @@ TEST_F(DemoInterfaces, RecordsFromThePropertyFileSortedByDescription) {
   EXPECT_EQ(l.items[1].status, 0u);  // missing key: zero
 }
 
+// Counts in the file beyond any adapter are not trusted: at most 32 adapters
+// of at most 32 ports each become records.
+TEST_F(DemoInterfaces, CountsBeyondTheLimitAreCut) {
+  write(
+      "host.cna.ethernet.hba.count=40\n"
+      "host.cna.ethernet.hba.0.port.count=100\n"
+      "host.cna.ethernet.hba.31.port.count=1\n"
+      "host.cna.ethernet.hba.35.port.count=1\n");
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  EXPECT_EQ(l.count, 33u);  // hba 0: 32 ports, hba 31: 1, hba 35 beyond the limit
+}
+
 TEST_F(DemoInterfaces, CountMissingOrZero) {
   write("host.cna.ethernet.hba.1.port.count=2\n");
   List l;
