@@ -1,6 +1,7 @@
 // The NIC-driver port builder's helpers: the chip revision text, the
 // firmware version read from flash when the NIC library has none, and the
 // one-entry cache of the flash firmware version.
+#include "OptionRomFixtures.h"
 #include "TestHost.h"
 #include "cnaConversions.h"
 #include "cnaMVCache.h"
@@ -103,6 +104,35 @@ TEST_F(VkBuilderTest, FlashFirmwareVersionIsRememberedPerSerial) {
   EXPECT_STREQ(version, "5.1.2");
   cna_close_handle(r4v);
   cna_close_handle(other);
+}
+
+// The flash version comes from the last "RM" or "V9" keyword of the VPD; six
+// digits are three decimal pairs.
+TEST_F(VkBuilderTest, FlashVersionFromTheVpd) {
+  const struct {
+    romfix::Vpd vpd;
+    const char* flashVersion;
+    CNA_STATUS status;
+  } cases[] = {
+      {romfix::Vpd().ro("RM", "010203"), "1.2.03", 0},
+      {romfix::Vpd().ro("V9", "031005"), "3.10.05", 0},
+      {romfix::Vpd().ro("RM", "010203").ro("V9", "120000"), "12.0.00", 0},
+      {romfix::Vpd().ro("RM", "1.2.3b"), "1.2.3b", 0},
+      {romfix::Vpd().ro("RM", "0102030"), "0102030", 0},
+      {romfix::Vpd().ro("PN", "PN-0001"), "", CNA_STATUS_NOT_FOUND},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flashVersion);
+    const romfix::Bytes vpd = c.vpd.build();
+    sim::update([&](sim::Node& r) {
+      for (const char* serial : {kR4V, kOther}) sim::setFlashRegion(*sim::findAdapterBySerial(r, serial), 0x81, vpd);
+    });
+    deleteCacheCNAPortList();
+    EXPECT_EQ(buildCacheVkCNAPortList(), c.status);
+    const CacheCNAPort* p = FindCacheCNAAdapterBySN(kR4V);
+    ASSERT_TRUE(p);
+    EXPECT_STREQ(p->AdapterProperties.flashVersion, c.flashVersion);
+  }
 }
 
 }  // namespace
