@@ -34,6 +34,9 @@ constexpr uint16_t kAcquiredVendorId = 0x1B3F;
 constexpr char kTeamingVirtualDeviceId[] = "80FF";
 
 constexpr uint32_t kMaxMembers = 256;
+// Counts read from the property file are never trusted beyond this: each
+// port becomes a record.
+constexpr uint32_t kMaxDemoCount = 32;
 constexpr uint32_t kMaxRegistryAdapters = 64;
 
 bool startsNoCase(const char* text, const char* prefix) {
@@ -150,11 +153,13 @@ CNA_STATUS demoInterfaces(std::vector<cnaInterface>& list) {
   if (!file) return CNA_STATUS_SUCCESS;
   uint32_t hbaCount = 0;
   if (CNA_STATUS st = demoGetUINT32(file.get(), "host.cna.ethernet.hba.count", &hbaCount)) return st;
+  hbaCount = std::min(hbaCount, kMaxDemoCount);
   char key[160];
   for (uint32_t a = 0; a < hbaCount; ++a) {
     uint32_t ports = 0;
     std::snprintf(key, sizeof key, "host.cna.ethernet.hba.%d.port.count", int(a));
     if (demoGetUINT32(file.get(), key, &ports) != CNA_STATUS_SUCCESS) continue;
+    ports = std::min(ports, kMaxDemoCount);
     for (uint32_t p = 0; p < ports; ++p) {
       cnaInterface r{};
       auto k = [&](const char* field) {

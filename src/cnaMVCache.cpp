@@ -144,6 +144,8 @@ CNA_STATUS freeCacheCNAPort(CacheCNAPort* p) {
 
 CacheCNAPortList* getCacheCNAPortList() { return &gList; }
 
+bool isCacheCNAPortListDeleting() { return gDeleting != 0; }
+
 uint8_t cacheCNAPortBackEnd(const CacheCNAPort* port) { return port ? static_cast<uint8_t>(port->kind) : 0; }
 
 // ---- insertion, removal, sort ----------------------------------------------------------

@@ -109,6 +109,8 @@ CNA_STATUS deleteCacheCNAPortList();
 void resetCacheCNAPortList();
 CacheCNAPort* findDuplicateCacheCNAPort(const CacheCNAPort* port);
 CacheCNAPortList* getCacheCNAPortList();
+// True while cnaDeleteCacheData frees the records.
+bool isCacheCNAPortListDeleting();
 
 // ---- lookups: nullptr when nothing matches or while the cache is deleted -----
 CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char* serial, uint32_t portIndex);

@@ -172,7 +172,9 @@ CNA_EXPORT CNA_STATUS cnaRefreshCacheData(void) {
 
 CNA_EXPORT CNA_STATUS cnaRefreshCacheIfIpInfo(void) {
   uint32_t n = 0;
-  for (CacheCNAPort* p = getCacheCNAPortList()->head; p && cacheDataMode; p = p->next) {
+  // Records left from cache-data mode are refreshed too; none while they are freed.
+  if (isCacheCNAPortListDeleting()) return CNA_STATUS_SUCCESS;
+  for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next) {
     if (++n > kCacheWalkLimit) {
       LOG_TRACE("FindCacheCNAPort: Bad adapter index, Currentcount: %d", n - 1);
       break;

@@ -64,6 +64,27 @@ TEST_F(CachedAdapters, CountAndOpenByIndexFollowTheCacheOrder) {
   EXPECT_EQ(cnaOpenAdapter(count, &h), CNA_STATUS_OUT_OF_RANGE);
 }
 
+// The adapter stands on its first record with port index 0 to 3; a record
+// that stands for no device is no adapter to open.
+TEST_F(CachedAdapters, AdapterIsFoundByPortIndexesUpTo3) {
+  auto shiftPorts = [](const char* serial, uint32_t by) {
+    for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)
+      if (std::strcmp(p->AdapterProperties.serialNumber, serial) == 0) p->portIndex += by;
+  };
+  shiftPorts("RFE1118A0041", 2);  // port indexes 2 and 3
+  CNA_HANDLE h = 0;
+  ASSERT_EQ(cnaOpenAdapter(1, &h), 0u);
+  ASSERT_NE(record(h), nullptr);
+  EXPECT_STREQ(record(h)->serialNumber, "RFE1118A0041");
+  EXPECT_EQ(cnaCloseAdapter(h), 0u);
+  shiftPorts("RFE1118A0041", 2);  // port indexes 4 and 5
+  EXPECT_EQ(cnaOpenAdapter(1, &h), CNA_STATUS_NOT_FOUND);
+  EXPECT_TRUE(logged("FindCacheCNAPortByAdapterAndPortIndex() failed"));
+  shiftPorts("RFE1118A0041", uint32_t(-4));
+  FindCacheCNAPortBySNAndPortIndex("RFE1118A0041", 0)->hasDevice = 0;
+  EXPECT_EQ(cnaOpenAdapter(1, &h), CNA_STATUS_NOT_FOUND);
+}
+
 TEST_F(CachedAdapters, OpenByMacFindsTheAdapterAndThePortIndex) {
   for (const char* serial : {"DRV1402E0311", "RFE1331C0233"}) {
     SCOPED_TRACE(serial);

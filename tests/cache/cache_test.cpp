@@ -1,13 +1,16 @@
 // The cache of CNA ports: list order, lookups, cache-data mode, deletion,
 // refresh and the handles it gives back.
 #include "TestHost.h"
+#include "sim/interfaces.h"
 #include "cnaHandles.h"
 #include "cnaMVCache.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPI.h"
 #include "wzhw.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -164,6 +167,79 @@ TEST_F(CacheTest, WalksGiveUpAfter129Records) {
   EXPECT_EQ(countCacheCNAPortsBySN("SN-A"), 129u);
 }
 
+TEST_F(CacheTest, AdapterCountStopsAt129Records) {
+  for (uint32_t i = 0; i < 131; ++i) {
+    const std::string serial = "SN-" + std::to_string(1000 + i);  // appended in this order
+    CacheCNAPort* p = makeRecord({serial.c_str(), 3, 0, 0, static_cast<uint8_t>(i)});
+    p->physicalMAC.addr[4] = static_cast<uint8_t>(i >> 8);
+    ASSERT_EQ(AddCacheCNAPortToCacheCNAPortList(p), 0u);
+  }
+  EXPECT_EQ(getNumCNAAdapters(), 129u);
+  EXPECT_TRUE(FindCacheCNAAdapterBySN("SN-1128"));
+  EXPECT_FALSE(FindCacheCNAAdapterBySN("SN-1129"));
+  EXPECT_EQ(countCacheCNAPortsBySN("SN-1130"), 0u);
+}
+
+TEST_F(CacheTest, EmptyListFindsNothing) {
+  const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0, 0, 1};
+  const uint8_t wwn[8] = {0x20, 0, 0, 0, 0, 0, 0, 1};
+  EXPECT_FALSE(FindCacheCNAPortBySNAndPortIndex("SN-A", 0));
+  EXPECT_FALSE(FindCacheCNAPortByAdapterAndPortIndex(0, 0));
+  EXPECT_FALSE(FindCacheCNAPortByWWN(wwn));
+  EXPECT_FALSE(FindCacheCNAPortByMacAddr(mac));
+  EXPECT_FALSE(FindCacheCNAAdapterBySN("SN-A"));
+  EXPECT_FALSE(FindCacheCNAPortBySNAndPortNumber("SN-A", 0));
+  EXPECT_FALSE(FindCacheCNAPortByIfGUIDName("{AAAA-0001}"));
+  EXPECT_EQ(getNumCNAAdapters(), 0u);
+  EXPECT_EQ(countCacheCNAPortsBySN("SN-A"), 0u);
+  sortCacheCNAPortList();
+  EXPECT_FALSE(getCacheCNAPortList()->head);
+  CacheCNAPort* stray = makeRecord({"SN-A", 3, 0, 0, 1});
+  EXPECT_EQ(removeCacheCNAPortFromList(stray), CNA_STATUS_NOT_FOUND);
+  freeCacheCNAPort(stray);
+}
+
+TEST_F(CacheTest, RemovalUnlinksWithoutFreeing) {
+  const struct {
+    uint32_t remove;  // position in the list
+    std::vector<std::string> left;
+  } cases[] = {
+      {0, {"SN-A/1/1", "SN-A/2/2"}},
+      {1, {"SN-A/0/0", "SN-A/2/2"}},
+      {2, {"SN-A/0/0", "SN-A/1/1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.remove);
+    cnaDeleteCacheData();
+    CacheCNAPort* recs[3];
+    for (uint32_t i = 0; i < 3; ++i) recs[i] = add({"SN-A", 3, i, i, static_cast<uint8_t>(i + 1)});
+    ASSERT_EQ(removeCacheCNAPortFromList(recs[c.remove]), 0u);
+    EXPECT_EQ(order(), c.left);
+    EXPECT_EQ(getCacheCNAPortList()->count, 2u);
+    std::vector<std::string> backwards;
+    for (CacheCNAPort* p = getCacheCNAPortList()->tail; p; p = p->prev)
+      backwards.insert(backwards.begin(), std::string("SN-A/") + std::to_string(p->portNumber) + "/" +
+                                              std::to_string(p->PortProperties.pciFunction));
+    EXPECT_EQ(backwards, c.left);
+    EXPECT_EQ(removeCacheCNAPortFromList(recs[c.remove]), CNA_STATUS_NOT_FOUND);
+    cnaSetCacheDataMode(0);
+    EXPECT_EQ(removeCacheCNAPortFromList(getCacheCNAPortList()->head), CNA_STATUS_CONFIG_CONFLICT);
+    cnaSetCacheDataMode(1);
+    freeCacheCNAPort(recs[c.remove]);  // still the caller's
+  }
+  // Removing the head twice empties the list at both ends.
+  CacheCNAPort* first = getCacheCNAPortList()->head;
+  ASSERT_EQ(removeCacheCNAPortFromList(first), 0u);
+  CacheCNAPort* last = getCacheCNAPortList()->head;
+  EXPECT_EQ(last, getCacheCNAPortList()->tail);
+  ASSERT_EQ(removeCacheCNAPortFromList(last), 0u);
+  EXPECT_FALSE(getCacheCNAPortList()->head);
+  EXPECT_FALSE(getCacheCNAPortList()->tail);
+  EXPECT_EQ(getCacheCNAPortList()->count, 0u);
+  freeCacheCNAPort(first);
+  freeCacheCNAPort(last);
+}
+
 TEST_F(CacheTest, ModeSwitchAndDeletion) {
   EXPECT_EQ(cnaIsCacheDataMode(), 1);
   add({"SN-A", 2, 0, 0, 1});
@@ -220,6 +296,148 @@ TEST_F(CacheTest, FirstRefreshReleasesEarlierHandles) {
   EXPECT_EQ(cnaParseAdapterHandle(adapterHandle, nullptr), CNA_STATUS_INVALID_HANDLE);
   EXPECT_NE(mvMVCloseDevice(dev), 0u);  // already closed
   cnaFreeLibrary();
+}
+
+// ---- host interfaces beside the cache -----------------------------------------------
+
+struct InterfaceList {
+  cnaInterface* items = nullptr;
+  uint32_t count = 0;
+  ~InterfaceList() {
+    if (items) cnaFreeMem(items);
+  }
+};
+
+// The maker's physical interfaces of the host, in list order.
+std::vector<cnaInterface> makerInterfaces() {
+  InterfaceList l;
+  EXPECT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  std::vector<cnaInterface> out;
+  for (uint32_t i = 0; i < l.count; ++i) {
+    const cnaInterface& r = l.items[i];
+    const bool noMac = std::all_of(r.currentMAC.addr, r.currentMAC.addr + 6, [](uint8_t b) { return b == 0; }) &&
+                       std::all_of(r.permanentMAC.addr, r.permanentMAC.addr + 6, [](uint8_t b) { return b == 0; });
+    if (r.isTarvex && !r.isTeam && !r.isVLAN && r.name[0] && !noMac) out.push_back(r);
+  }
+  return out;
+}
+
+CacheCNAPort* byGuidName(const char* name) {
+  for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)
+    if (std::strcmp(p->ifGUIDName, name) == 0) return p;
+  return nullptr;
+}
+
+class CacheInterfacesTest : public CacheTest {
+ protected:
+  void SetUp() override {
+    CacheTest::SetUp();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+  }
+  void TearDown() override {
+    cnaSetCacheDataMode(1);
+    cnaDeleteCacheData();
+    cnaFreeLibrary();
+    CacheTest::TearDown();
+  }
+  static uint32_t cachedCount(uint8_t refresh) {
+    InterfaceList l;
+    EXPECT_EQ(cnaGetInterfacesV2(&l.items, &l.count, refresh), 0u);
+    return l.count;
+  }
+  static void addHostInterface() {
+    sim::update([](sim::Node& r) {
+      sim::InterfaceSpec spec;
+      spec.guid = sim::newGuidText(r);
+      spec.description = "Added Ethernet Adapter";
+      spec.mac = {0x02, 0x77, 0x00, 0x00, 0x00, 0x01};
+      sim::addInterface(r, spec);
+    });
+  }
+};
+
+// Refresh 0 answers from the kept array, but takes the list first when none
+// is kept; a deletion refused outside cache-data mode still drops the array.
+TEST_F(CacheInterfacesTest, KeptInterfaceArrayIsTakenOnFirstUseAndDroppedByDeletion) {
+  const uint32_t live = cachedCount(1);
+  ASSERT_GT(live, 0u);
+  EXPECT_EQ(cnaDeleteCacheData(), 0u);  // no array kept now
+  addHostInterface();
+  EXPECT_EQ(cachedCount(0), live + 1);  // taken although refresh is 0
+  addHostInterface();
+  EXPECT_EQ(cachedCount(0), live + 1);  // the kept array answers
+  add({"SN-A", 3, 0, 0, 1});
+  cnaSetCacheDataMode(0);
+  EXPECT_EQ(cnaDeleteCacheData(), CNA_STATUS_CONFIG_CONFLICT);
+  EXPECT_EQ(getCacheCNAPortList()->count, 1u);
+  cnaSetCacheDataMode(1);
+  EXPECT_EQ(cachedCount(0), live + 2);  // the array went with the refused deletion
+  InterfaceList l;
+  EXPECT_EQ(cnaGetInterfacesV2(nullptr, &l.count, 0), CNA_STATUS_INVALID_PARAMETER);
+  EXPECT_EQ(cnaGetInterfacesV2(&l.items, nullptr, 0), CNA_STATUS_INVALID_PARAMETER);
+}
+
+// A port with the interface's MAC takes its name and record; an interface
+// that no port has becomes a record of no adapter after the tail; the
+// teaming driver's virtual adapters never join.
+TEST_F(CacheInterfacesTest, HostInterfacesJoinTheCache) {
+  std::vector<cnaInterface> maker = makerInterfaces();
+  ASSERT_GE(maker.size(), 3u);
+  EXPECT_EQ(buildCacheNicCNAPortList(), 0u);
+  EXPECT_EQ(getCacheCNAPortList()->count, 0u);  // nothing to follow: nothing added
+
+  sim::update([&](sim::Node& r) {
+    sim::findInterface(r, maker[1].name)->set("description", "Tarvex VT-IM Virtual Miniport");
+  });
+  CacheCNAPort* a = add({"SN-A", 3, 0, 0, 1});
+  ASSERT_TRUE(a);
+  const bool permanent = std::any_of(maker[0].permanentMAC.addr, maker[0].permanentMAC.addr + 6,
+                                     [](uint8_t b) { return b != 0; });
+  a->physicalMAC = permanent ? maker[0].permanentMAC : maker[0].currentMAC;
+  a->adapterIndex = 4;
+  a->sequence = 0;
+  ASSERT_EQ(buildCacheNicCNAPortList(), 0u);
+
+  EXPECT_STREQ(a->ifGUIDName, maker[0].name);
+  EXPECT_STREQ(a->interface.name, maker[0].name);
+  EXPECT_EQ(byGuidName(maker[1].name), nullptr);
+  CacheCNAPort* added = byGuidName(maker[2].name);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(std::string(added->AdapterProperties.serialNumber), std::string(maker[2].name + 1).substr(0, 31));
+  EXPECT_EQ(std::memcmp(added->portWWPN, maker[2].name + 1, 7), 0);
+  EXPECT_EQ(added->hasDevice, 0);
+  EXPECT_EQ(added->kind, 0u);
+  EXPECT_EQ(added->portNumber, 0u);
+  EXPECT_EQ(added->portCount, 1u);
+  EXPECT_STREQ(added->ndisInstanceName, maker[2].description);
+  EXPECT_EQ(std::memcmp(added->physicalMAC.addr, maker[2].currentMAC.addr, 6), 0);
+  portData* port = nullptr;
+  ASSERT_EQ(cnaParsePortHandle(added->portHandle, &port), 0u);
+  EXPECT_EQ(port->deviceID, wzhw::kDraventAdapterId);
+  // Each record made from an interface follows the tail of its time.
+  ASSERT_EQ(a->next ? a->next->adapterIndex : 0u, 5u);
+  for (CacheCNAPort* p = a->next; p && p->next; p = p->next) {
+    EXPECT_EQ(p->next->adapterIndex, p->adapterIndex + 1);
+    EXPECT_EQ(p->next->sequence, p->sequence + 1);
+  }
+  EXPECT_EQ(getNumCNAAdapters(), 1u);
+}
+
+// The IP properties of records kept from cache-data mode are refreshed
+// after the mode was switched off.
+TEST_F(CacheInterfacesTest, IpInfoRefreshReachesRecordsOutsideCacheDataMode) {
+  std::vector<cnaInterface> maker = makerInterfaces();
+  ASSERT_FALSE(maker.empty());
+  ipProperties* probe = nullptr;
+  ASSERT_EQ(cnaGetIPPropertiesV2(maker[0].name, &probe, 1), 0u);
+  ASSERT_TRUE(probe);
+  cnaFreeMem(probe);
+  CacheCNAPort* p = add({"SN-A", 3, 0, 0, 1});
+  ASSERT_TRUE(p);
+  std::strcpy(p->interface.name, maker[0].name);
+  cnaSetCacheDataMode(0);
+  EXPECT_EQ(cnaRefreshCacheIfIpInfo(), 0u);
+  EXPECT_NE(p->ipProperties, nullptr);
 }
 
 // An empty instance (and one that cannot be opened now) means "no device":

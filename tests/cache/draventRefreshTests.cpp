@@ -194,3 +194,58 @@ TEST_F(DraventWithoutDriverTest, RemainingAdaptersAreNumberedWithoutAGap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Adapters that show one FCoE function each, the second port kept in flash
+// only: a second port is rebuilt only from a flash MAC that is set.
+class DraventFlashOnlyPortTest : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    sim::DraventAdapterSpec valid = sim::makeDraventAdapter("DRVA0000001", 2);
+    sim::keepDraventPortInFlashOnly(valid, 1);
+    h.addDraventAdapter(valid);
+    sim::DraventAdapterSpec blank = sim::makeDraventAdapter("DRVB0000002", 2);
+    blank.ports[1].mac.fill(0xFF);
+    sim::keepDraventPortInFlashOnly(blank, 1);
+    h.addDraventAdapter(blank);
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    cnaLoadLibrary();
+    cnaSetCacheDataMode(1);
+  }
+  void TearDown() override {
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+};
+
+TEST_F(DraventFlashOnlyPortTest, AnErasedFlashMacRebuildsNoPort) {
+  ASSERT_EQ(buildCacheFcoeCNAPortList(), 0u);
+  const struct {
+    const char* serial;
+    uint32_t ports;
+  } cases[] = {{"DRVA0000001", 2}, {"DRVB0000002", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.serial);
+    EXPECT_EQ(countCacheCNAPortsBySN(c.serial), c.ports);
+    const CacheCNAPort* first = FindCacheCNAPortBySNAndPortNumber(c.serial, 0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->isReconstructedFCoEPort, 0);
+    EXPECT_EQ(first->portCount, c.ports);
+    const CacheCNAPort* second = FindCacheCNAPortBySNAndPortNumber(c.serial, 1);
+    EXPECT_EQ(second != nullptr, c.ports == 2);
+    if (second) EXPECT_EQ(second->isReconstructedFCoEPort, 1);
+  }
+  const CacheCNAPort* blank = FindCacheCNAAdapterBySN("DRVB0000002");
+  ASSERT_TRUE(blank);
+  EXPECT_EQ(blank->flashMAC[1].addr[0], 0xFF);
+}
+
+}  // namespace

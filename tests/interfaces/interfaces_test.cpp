@@ -116,6 +116,33 @@ TEST_F(Interfaces, DefaultHostMarksOwnAdaptersAndLeavesOutLoopback) {
   for (uint32_t i = 1; i < l.count; ++i) EXPECT_LE(std::strcmp(l.items[i - 1].description, l.items[i].description), 0);
 }
 
+TEST_F(Interfaces, LoopbackAndTunnelInterfacesNeverAppear) {
+  const struct {
+    uint32_t ifType;
+    bool listed;
+  } cases[] = {{24, false}, {131, false}, {6, true}, {71, true}};
+  std::vector<std::string> guids;
+  sim::update([&](sim::Node& r) {
+    for (const auto& c : cases) {
+      sim::InterfaceSpec i;
+      i.guid = sim::newGuidText(r);
+      i.description = "Interface of type " + std::to_string(c.ifType);
+      i.ifType = c.ifType;
+      i.mac = mac(static_cast<uint8_t>(c.ifType));
+      sim::addInterface(r, i);
+      guids.push_back(i.guid);
+    }
+  });
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  for (size_t n = 0; n < guids.size(); ++n) {
+    SCOPED_TRACE(cases[n].ifType);
+    const cnaInterface* r = l.find(guids[n]);
+    EXPECT_EQ(r != nullptr, cases[n].listed);
+    if (r) EXPECT_EQ(r->ifType, cases[n].ifType);
+  }
+}
+
 TEST_F(Interfaces, RecordFieldsComeFromTheHost) {
   rebuild([](sim::SimHost& h) {
     sim::InterfaceSpec i;
@@ -673,6 +700,19 @@ TEST_F(DemoInterfaces, RecordsFromThePropertyFileSortedByDescription) {
   EXPECT_EQ(l.items[0].portNumber, 1u);
   EXPECT_EQ(l.items[1].isVLAN, 1);
   EXPECT_EQ(l.items[1].status, 0u);  // missing key: zero
+}
+
+// Counts in the file beyond any adapter are not trusted: at most 32 adapters
+// of at most 32 ports each become records.
+TEST_F(DemoInterfaces, CountsBeyondTheLimitAreCut) {
+  write(
+      "host.cna.ethernet.hba.count=40\n"
+      "host.cna.ethernet.hba.0.port.count=100\n"
+      "host.cna.ethernet.hba.31.port.count=1\n"
+      "host.cna.ethernet.hba.35.port.count=1\n");
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  EXPECT_EQ(l.count, 33u);  // hba 0: 32 ports, hba 31: 1, hba 35 beyond the limit
 }
 
 TEST_F(DemoInterfaces, CountMissingOrZero) {
