@@ -347,11 +347,11 @@ class CacheInterfacesTest : public CacheTest {
   }
   static void addHostInterface() {
     sim::update([](sim::Node& r) {
-      sim::InterfaceSpec spec;
-      spec.guid = sim::newGuidText(r);
-      spec.description = "Added Ethernet Adapter";
-      spec.mac = {0x02, 0x77, 0x00, 0x00, 0x00, 0x01};
-      sim::addInterface(r, spec);
+      sim::InterfaceSpec desc;
+      desc.guid = sim::newGuidText(r);
+      desc.description = "Added Ethernet Adapter";
+      desc.mac = {0x02, 0x77, 0x00, 0x00, 0x00, 0x01};
+      sim::addInterface(r, desc);
     });
   }
 };
