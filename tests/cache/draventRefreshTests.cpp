@@ -3,6 +3,7 @@
 // (kind 2) read from the adapters' flash, a second port rebuilt from flash
 // where it has no device of its own, and adapters whose flash cannot be read
 // left out.
+#include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-class DraventRefreshTest : public TestHost {
+class DraventRefreshTest : public CacheModeHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
@@ -41,17 +42,6 @@ class DraventRefreshTest : public TestHost {
     old.deviceId = 0x0705;
     h.addDraventAdapter(old);
     return h;
-  }
-  void SetUp() override {
-    TestHost::SetUp();
-    cnaLoadLibrary();
-    cnaSetCacheDataMode(1);
-  }
-  void TearDown() override {
-    cnaDeleteCacheData();
-    cnaSetCacheDataMode(0);
-    cnaFreeLibrary();
-    TestHost::TearDown();
   }
   static std::vector<std::string> rows() {
     std::vector<std::string> out;
@@ -199,7 +189,7 @@ namespace {
 
 // Adapters that show one FCoE function each, the second port kept in flash
 // only: a second port is rebuilt only from a flash MAC that is set.
-class DraventFlashOnlyPortTest : public TestHost {
+class DraventFlashOnlyPortTest : public CacheModeHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
@@ -212,17 +202,6 @@ class DraventFlashOnlyPortTest : public TestHost {
     sim::keepDraventPortInFlashOnly(blank, 1);
     h.addDraventAdapter(blank);
     return h;
-  }
-  void SetUp() override {
-    TestHost::SetUp();
-    cnaLoadLibrary();
-    cnaSetCacheDataMode(1);
-  }
-  void TearDown() override {
-    cnaDeleteCacheData();
-    cnaSetCacheDataMode(0);
-    cnaFreeLibrary();
-    TestHost::TearDown();
   }
 };
 

@@ -2,6 +2,7 @@
 // Brisa families through the NIC library and the Dravent adapter through the
 // device-management library, numbered by serial number, ports by port number
 // and PCI function.
+#include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
 #include "netMIVOAPI.h"
@@ -15,19 +16,8 @@ namespace {
 // Every build step succeeds on the default host.
 constexpr CNA_STATUS kRefreshStatus = 0;
 
-class RefreshTest : public TestHost {
+class RefreshTest : public CacheModeHost {
  protected:
-  void SetUp() override {
-    TestHost::SetUp();
-    cnaLoadLibrary();
-    cnaSetCacheDataMode(1);
-  }
-  void TearDown() override {
-    cnaDeleteCacheData();
-    cnaSetCacheDataMode(0);
-    cnaFreeLibrary();
-    TestHost::TearDown();
-  }
   static std::vector<std::string> rows() {
     std::vector<std::string> out;
     for (CacheCNAPort* p = getCacheCNAPortList()->head; p; p = p->next)

@@ -1,4 +1,5 @@
 // What the cache build adds to its records, and the teaming-driver record.
+#include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
 #include "cnaMVCacheEnrich.h"
@@ -13,7 +14,7 @@
 
 namespace {
 
-class EnrichTest : public TestHost {
+class EnrichTest : public CacheModeHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::defaultHost(folder);
@@ -22,17 +23,6 @@ class EnrichTest : public TestHost {
     vt.date = "01-31-2014";
     sim::setTeamingDriver(h, vt);
     return h;
-  }
-  void SetUp() override {
-    TestHost::SetUp();
-    cnaLoadLibrary();
-    cnaSetCacheDataMode(1);
-  }
-  void TearDown() override {
-    cnaDeleteCacheData();
-    cnaSetCacheDataMode(0);
-    cnaFreeLibrary();
-    TestHost::TearDown();
   }
 };
 
