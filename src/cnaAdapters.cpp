@@ -712,6 +712,23 @@ constexpr char kAdapterAliasKey[] = "host.cna.ethernet.hba.%u.hba.alias";
 
 }  // namespace
 
+namespace {
+
+// The property-file key of the adapter's alias, after the handle is validated.
+CNA_STATUS adapterAliasKey(CNA_HANDLE adapterHandle, std::string* out) {
+  CNA_STATUS st = validateAdapterHandle(adapterHandle, nullptr);
+  if (st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    return st;
+  }
+  uint32_t number = 0;
+  st = getAdapterPropertiesIndex(adapterHandle, &number);
+  if (st == CNA_STATUS_SUCCESS) *out = key(kAdapterAliasKey, number);
+  return st;
+}
+
+}  // namespace
+
 CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!alias) return CNA_STATUS_INVALID_PARAMETER;
@@ -722,30 +739,19 @@ CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* a
     LOG_ERROR("cnaSetAdapterAlias() alias holds a line break; not written");
     return CNA_STATUS_INVALID_PARAMETER;
   }
-  CNA_STATUS st = validateAdapterHandle(adapterHandle, nullptr);
-  if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
-    return st;
-  }
-  uint32_t number = 0;
-  st = getAdapterPropertiesIndex(adapterHandle, &number);
-  if (st != CNA_STATUS_SUCCESS) return st;
-  return demoSetString(nullptr, key(kAdapterAliasKey, number).c_str(), alias, gDemoMode ? 0 : 1);
+  std::string aliasKey;
+  if (CNA_STATUS st = adapterAliasKey(adapterHandle, &aliasKey)) return st;
+  return demoSetString(nullptr, aliasKey.c_str(), alias, gDemoMode ? 0 : 1);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!alias || size < 0) return CNA_STATUS_INVALID_PARAMETER;
   wzAccessMutexGuard access;
-  CNA_STATUS st = validateAdapterHandle(adapterHandle, nullptr);
-  if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
-    return st;
-  }
-  uint32_t number = 0;
-  st = getAdapterPropertiesIndex(adapterHandle, &number);
+  std::string aliasKey;
+  CNA_STATUS st = adapterAliasKey(adapterHandle, &aliasKey);
   if (st != CNA_STATUS_SUCCESS) return st;
-  st = demoGetString(nullptr, key(kAdapterAliasKey, number).c_str(), alias, size_t(size));
+  st = demoGetString(nullptr, aliasKey.c_str(), alias, size_t(size));
   if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND && !gDemoMode) {
     if (size == 0) return CNA_STATUS_BUFFER_TOO_SMALL;
     alias[0] = '\0';

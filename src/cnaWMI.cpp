@@ -253,36 +253,35 @@ bool GetPropUInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
   return true;
 }
 
-bool GetPropInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
+namespace {
+
+// Reads an integer property of one variant type; a failed Get or another type
+// is logged under the reader's name.
+template <class T>
+bool getLoggedInteger(const char* reader, const WmiObject* obj, const char16_t* name, uint16_t vt, T* out) {
   Variant v;
   HResult hr = 0;
   if (out == nullptr) return false;
   if (!getValue(obj, name, v, &hr)) {
-    LOG_ERROR("GetPropInt32() error - Get() operation failed with error: %d", hr);
+    LOG_ERROR("%s() error - Get() operation failed with error: %d", reader, hr);
     return false;
   }
-  if (v.vt != plat::VT_I4) {
-    LOG_ERROR("GetPropInt32() error - unexpected val type: %u", v.vt);
+  if (v.vt != vt) {
+    LOG_ERROR("%s() error - unexpected val type: %u", reader, v.vt);
     return false;
   }
-  *out = static_cast<uint32_t>(v.i);
+  *out = static_cast<T>(v.i);
   return true;
 }
 
+}  // namespace
+
+bool GetPropInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
+  return getLoggedInteger("GetPropInt32", obj, name, plat::VT_I4, out);
+}
+
 bool GetPropInt16(const WmiObject* obj, const char16_t* name, uint16_t* out) {
-  Variant v;
-  HResult hr = 0;
-  if (out == nullptr) return false;
-  if (!getValue(obj, name, v, &hr)) {
-    LOG_ERROR("GetPropInt16() error - Get() operation failed with error: %d", hr);
-    return false;
-  }
-  if (v.vt != plat::VT_UI2) {
-    LOG_ERROR("GetPropInt16() error - unexpected val type: %u", v.vt);
-    return false;
-  }
-  *out = static_cast<uint16_t>(v.i);
-  return true;
+  return getLoggedInteger("GetPropInt16", obj, name, plat::VT_UI2, out);
 }
 
 bool GetPropBool(const WmiObject* obj, const char16_t* name, uint8_t* out) {

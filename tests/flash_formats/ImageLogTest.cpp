@@ -1,6 +1,7 @@
 // Lines the library's image checks write, with their levels: callers and
 // support staff read them in the event log, so their words are kept exactly.
 #include "ImageFixtures.h"
+#include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuIlt.h"
 #include "wzfuImageValidation.h"
@@ -18,26 +19,7 @@ namespace {
 
 ImageSpan span(const Bytes& b) { return ImageSpan(b.data(), b.size()); }
 
-std::vector<std::pair<uint32_t, std::string>> gLines;
-void captureLog(uint32_t level, const char* text) { gLines.emplace_back(level, text); }
-
-class ImageLog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    wzfuDeviceEntry entry{};
-    entry.deviceID = 0xFFFE;
-    entry.log = captureLog;
-    ASSERT_TRUE(wzfuAddDevice(entry));
-    ASSERT_GE(wzfuFindDevice(entry.deviceID), 0);
-    gLines.clear();
-  }
-  static size_t count(uint32_t level, const std::string& line) {
-    return size_t(std::count(gLines.begin(), gLines.end(), std::make_pair(level, line)));
-  }
-  static size_t countText(const std::string& line) {
-    return size_t(std::count_if(gLines.begin(), gLines.end(), [&](const auto& l) { return l.second == line; }));
-  }
-};
+class ImageLog : public WzfuLogCapture {};
 
 Bytes r4vImage() {
   return imageFor(r4vDevice())
@@ -72,18 +54,18 @@ TEST_F(ImageLog, StructuralCheckNamesTheMissingRecordAtInformationLevel) {
        "wzfuILT_ValidateILTHeader buffer is too small - missing ILT_CardTypeList_Entry_t"},
   };
   for (const auto& c : cases) {
-    gLines.clear();
+    lines().clear();
     Bytes image = r4vImage();
     size_t size = image.size();
     c.brk(image, size);
     EXPECT_EQ(wzfuILT_ValidateILTHeader(ImageSpan(image.data(), size)), 0) << c.name;
     EXPECT_EQ(count(WZFU_LOG_INFO, c.line), 1u) << c.name;
-    EXPECT_EQ(gLines.size(), 1u) << c.name;
+    EXPECT_EQ(lines().size(), 1u) << c.name;
   }
-  gLines.clear();
+  lines().clear();
   const Bytes good = r4vImage();
   EXPECT_EQ(wzfuILT_ValidateILTHeader(span(good)), 1);
-  EXPECT_TRUE(gLines.empty());
+  EXPECT_TRUE(lines().empty());
 }
 
 TEST_F(ImageLog, WrongTableChecksumIsOnlyReported) {
@@ -95,9 +77,9 @@ TEST_F(ImageLog, WrongTableChecksumIsOnlyReported) {
   EXPECT_EQ(countText("wzfuValidateILTImageHeader: Current card type=0x1"), 1u);
   EXPECT_EQ(countText("Image version=01.02.03"), 1u);
   EXPECT_EQ(countText("wzfuValidateILTImageHeader: return 0"), 1u);
-  for (const auto& l : gLines) EXPECT_EQ(l.second.find("instead of zero"), std::string::npos) << l.second;
+  for (const auto& l : lines()) EXPECT_EQ(l.second.find("instead of zero"), std::string::npos) << l.second;
 
-  gLines.clear();
+  lines().clear();
   put16(image, 8, uint16_t(get16(image, 8) + 1));  // the words now sum to 1
   EXPECT_EQ(wzfuValidateILTImageHeader(r4vDevice(), 0x1234, 0x5678, span(image)), 0u);
   EXPECT_EQ(count(WZFU_LOG_TRACE, "wzfuValidateILTImageHeader: ILT Buffer Checksum is 65535, instead of zero"), 1u);
@@ -121,7 +103,7 @@ TEST_F(ImageLog, HeaderCheckFailuresSayWhy) {
        "wzfuValidateILTImageHeader: No matching card type (Signature not OK)"},
   };
   for (const auto& c : cases) {
-    gLines.clear();
+    lines().clear();
     Bytes image = r4vImage();
     c.brk(image);
     EXPECT_EQ(wzfuValidateILTImageHeader(r4vDevice(), 0x1234, 0x5678, span(image)), c.status) << c.name;
@@ -132,7 +114,7 @@ TEST_F(ImageLog, HeaderCheckFailuresSayWhy) {
 TEST_F(ImageLog, RegionIndexPastTheLastRecordIsTraced) {
   const Bytes image = r4vImage();
   ASSERT_NE(wzfuILT_Region_GetRegionByIndex(span(image), 1), nullptr);
-  EXPECT_TRUE(gLines.empty());
+  EXPECT_TRUE(lines().empty());
   EXPECT_EQ(wzfuILT_Region_GetRegionByIndex(span(image), 2), nullptr);
   EXPECT_EQ(count(WZFU_LOG_TRACE, "wzfuILT_Region_GetRegionByIndex: invalid index 2"), 1u);
 }
@@ -178,7 +160,7 @@ TEST_F(ImageLog, RegionChecksTraceTheirRows) {
     const Bytes image = imageFor(c.device).region(c.region).build();
     const ILT_Region_t* r = wzfuILT_Region_GetRegionByIndex(span(image), 0);
     ASSERT_NE(r, nullptr) << c.name;
-    gLines.clear();
+    lines().clear();
     wzfuImageVersions v{};
     int8_t got;
     if (c.device == brisaDevice()) got = wzfuValidateBrisaImages(r, span(image), &v);
@@ -195,10 +177,10 @@ TEST_F(ImageLog, SilentRowsWriteNothing) {
     const Bytes image = imageFor(brisaDevice()).region({type, Bytes(8)}).build();
     const ILT_Region_t* r = wzfuILT_Region_GetRegionByIndex(span(image), 0);
     ASSERT_NE(r, nullptr);
-    gLines.clear();
+    lines().clear();
     wzfuImageVersions v{};
     EXPECT_EQ(wzfuValidateBrisaImages(r, span(image), &v), 0) << type;
-    EXPECT_TRUE(gLines.empty()) << type;
+    EXPECT_TRUE(lines().empty()) << type;
   }
 }
 

@@ -9,6 +9,7 @@
 #include "EventLogCapture.h"
 #include "OptionRomFixtures.h"
 #include "netMIVOAPI.h"
+#include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuBootPatch.h"
 
@@ -17,24 +18,7 @@ using romfix::Chain;
 
 namespace {
 
-// The library's lines with their levels, caught through a device entry's log slot.
-std::vector<std::pair<uint32_t, std::string>> gLines;
-void captureLog(uint32_t level, const char* text) { gLines.emplace_back(level, text); }
-
-class LibraryPatchLog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    wzfuDeviceEntry entry{};
-    entry.deviceID = 0xFFFE;
-    entry.log = captureLog;
-    ASSERT_TRUE(wzfuAddDevice(entry));
-    ASSERT_GE(wzfuFindDevice(entry.deviceID), 0);
-    gLines.clear();
-  }
-  static size_t count(uint32_t level, const std::string& line) {
-    return size_t(std::count(gLines.begin(), gLines.end(), std::make_pair(level, line)));
-  }
-};
+class LibraryPatchLog : public WzfuLogCapture {};
 
 TEST_F(LibraryPatchLog, BiosPatchModelLinesAndUnknownTypeErrors) {
   Bytes img = Chain().x86(0x0700).build();

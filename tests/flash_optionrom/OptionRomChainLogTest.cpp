@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "OptionRomFixtures.h"
+#include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuOptionRom.h"
 #include "wzhw.h"
@@ -18,25 +19,14 @@ namespace {
 constexpr uint16_t kNic = wzhw::kDraventAdapterId;  // 0x0710
 constexpr uint16_t kFcoe = wzhw::kDraventConvergedId;
 
-std::vector<std::string> gLines;
-void captureLog(uint32_t, const char* text) { gLines.emplace_back(text); }
-
-class ChainLog : public ::testing::Test {
+class ChainLog : public WzfuLogCapture {
  protected:
-  void SetUp() override {
-    wzfuDeviceEntry entry{};
-    entry.deviceID = 0xFFFE;
-    entry.log = captureLog;
-    ASSERT_TRUE(wzfuAddDevice(entry));
-    ASSERT_GE(wzfuFindDevice(entry.deviceID), 0);
-    gLines.clear();
-  }
   // True when `expected` appear in this order among the lines.
   static bool inOrder(const std::vector<std::string>& expected) {
-    auto at = gLines.begin();
+    auto at = lines().begin();
     for (const auto& e : expected) {
-      at = std::find(at, gLines.end(), e);
-      if (at == gLines.end()) return false;
+      at = std::find_if(at, lines().end(), [&](const Line& l) { return l.second == e; });
+      if (at == lines().end()) return false;
       ++at;
     }
     return true;
@@ -62,7 +52,7 @@ TEST_F(ChainLog, NicX86ImageOfAnotherFunction) {
   EXPECT_EQ(ValidateNICPciHeaders(rom, 0, kNic), 0);
   EXPECT_TRUE(inOrder({"ValidateNICPciHeaders: Validate NIC/BIOS Image...", "ValidateNICPciHeaders: Invalid SSID",
                        "ValidateNICPciHeaders: Last Image not found\n"}));
-  EXPECT_EQ(std::count(gLines.begin(), gLines.end(), "ValidateNICPciHeaders: NIC/BIOS Image OK"), 0);
+  EXPECT_EQ(countText("ValidateNICPciHeaders: NIC/BIOS Image OK"), 0u);
 }
 
 TEST_F(ChainLog, LibraryUpdatePassesOverThePxeImage) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "OptionRomFixtures.h"
+#include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuVpd.h"
 
@@ -16,26 +17,7 @@ using romfix::Vpd;
 
 namespace {
 
-std::vector<std::pair<uint32_t, std::string>> gLines;
-void captureLog(uint32_t level, const char* text) { gLines.emplace_back(level, text); }
-
-class VpdLog : public ::testing::Test {
- protected:
-  void SetUp() override {
-    wzfuDeviceEntry entry{};
-    entry.deviceID = 0xFFFE;
-    entry.log = captureLog;
-    ASSERT_TRUE(wzfuAddDevice(entry));
-    ASSERT_GE(wzfuFindDevice(entry.deviceID), 0);
-    gLines.clear();
-  }
-  static size_t count(uint32_t level, const std::string& line) {
-    return size_t(std::count(gLines.begin(), gLines.end(), std::make_pair(level, line)));
-  }
-  static size_t countText(const std::string& line) {
-    return size_t(std::count_if(gLines.begin(), gLines.end(), [&](const auto& l) { return l.second == line; }));
-  }
-};
+class VpdLog : public WzfuLogCapture {};
 
 TEST_F(VpdLog, FieldOfAnotherLengthIsNamedAndNotUpdated) {
   Bytes b = Vpd().ro("SN", "S1").ro("V9", "01020304").padTo(128).build();
@@ -52,10 +34,10 @@ TEST_F(VpdLog, SuccessfulUpdateTracesTheChecksum) {
   Bytes b = Vpd().ro("V9", "010203").padTo(128).build();
   ASSERT_EQ(UpdateVpdField(b.data(), uint32_t(b.size()), "V9", reinterpret_cast<const uint8_t*>("040506"), 6), 0u);
   EXPECT_EQ(count(WZFU_LOG_TRACE, "UpdateVpdField: Exit, status=0"), 1u);
-  const auto computing = std::find_if(gLines.begin(), gLines.end(), [](const auto& l) {
+  const auto computing = std::find_if(lines().begin(), lines().end(), [](const auto& l) {
     return l.second.rfind("UpdateVpdField: Computing checksum..., ichecksum=0x", 0) == 0;
   });
-  EXPECT_NE(computing, gLines.end());
+  EXPECT_NE(computing, lines().end());
 }
 
 TEST_F(VpdLog, ParserTagErrorsAreErrors) {
