@@ -316,7 +316,7 @@ class SimVkNotify : public IVkNotify {
       std::string g = guidText(team->TeamGuid);
       size_t n = t.removeIf([&](const Node& c) { return c.name == "team" && iequals(c.get("guid"), g); });
       return n ? kS_OK : kE_INVALIDARG;
-    });
+    }, guidText(team->TeamGuid));
   }
   HResult VkUiAddAdapters(const GUID* teamGuid, const vkRequestAdapterList* list) override {
     return change("VkUiAddAdapters", [&](Node& t, Node&) -> HResult {
@@ -407,9 +407,9 @@ class SimVkNotify : public IVkNotify {
   }
 
  private:
-  std::optional<HResult> opFault(std::string_view op) {
+  std::optional<HResult> opFault(std::string_view op, std::string_view target = {}) {
     std::optional<HResult> f;
-    read([&](const Node& r) { f = fault(r, std::string("vk.") + std::string(op)); });
+    read([&](const Node& r) { f = fault(r, std::string("vk.") + std::string(op), target); });
     return f;
   }
 
@@ -432,10 +432,11 @@ class SimVkNotify : public IVkNotify {
 
   // A change needs the write lock of the connection it was bound to. A fault
   // with a success code (the reboot request) is answered after the change.
-  HResult change(std::string_view op, const std::function<HResult(Node& teaming, Node& root)>& fn) {
+  HResult change(std::string_view op, const std::function<HResult(Node& teaming, Node& root)>& fn,
+                 std::string_view target = {}) {
     if (!cfg_) return kE_UNEXPECTED;
     if (!cfg_->writeLocked()) return kNETCFG_E_NO_WRITE_LOCK;
-    std::optional<HResult> f = opFault(op);
+    std::optional<HResult> f = opFault(op, target);
     if (f && failed(*f)) return *f;
     HResult hr = kS_OK;
     update([&](Node& r) { hr = fn(r.ensure("teaming"), r); });
