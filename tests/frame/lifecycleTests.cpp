@@ -203,6 +203,9 @@ TEST_F(Lifecycle, FreeMemOfNullAnswersOneWithATrace) {
 }
 
 TEST_F(Lifecycle, WithoutTeamingOrNparNothingIsMarkedAvailable) {
+  sim::SimHost h = buildHost(hostDir());
+  sim::removeTeaming(h).setTimeScale(0);
+  reinstall(h);
   EXPECT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gTeamingLibraryAvailable, 0u);
   EXPECT_EQ(gNparMgmtFuncPresent, 0u);

@@ -1,6 +1,7 @@
 // The host interface list and the registry and device lookups behind it, on
 // simulated hosts built per test.
 #include "TestHost.h"
+#include "sim/teaming.h"
 
 #include "cnaInterfaces.h"
 #include "cnaProperties.h"
@@ -42,8 +43,14 @@ struct List {
 
 std::vector<uint8_t> mac(uint8_t last) { return {0x02, 0x11, 0x22, 0x33, 0x44, last}; }
 
+// The default host without the teaming driver: the legacy road.
 class Interfaces : public TestHost {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = TestHost::buildHost(folder);
+    sim::removeTeaming(h);
+    return h;
+  }
   void SetUp() override {
     TestHost::SetUp();
     ASSERT_EQ(cnaLoadLibrary(), 0u);
@@ -635,6 +642,85 @@ TEST_F(Interfaces, TeamingAttributeLookupOfAVirtualMiniportFails) {
   ASSERT_EQ(getDeviceAttrFromGUID(guid.c_str(), &a), 0u);
   EXPECT_EQ(a.isTarvex, 1u);
   EXPECT_EQ(getDeviceAttrFromGUID(nullptr, &a), 1u);
+}
+
+// The default host with its teaming driver: a failsafe team of the R4V
+// adapter's two ports with the tagged VLAN 100; the test adds an untagged one.
+class InterfacesTeaming : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = TestHost::buildHost(folder);
+    h.edit([](sim::Node& root) {
+      sim::Node* team = root.child("teaming")->child("team");
+      team->add("vlan").set("guid", sim::newGuidText(root)).set("name", "Native").setU("tagged", 0).setU("vlanId", 7);
+    });
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+  }
+  void TearDown() override {
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+  static std::string teamGuid() {
+    return sim::readValue<std::string>([](const sim::Node& r) { return sim::teamGuid(r, "Team - 1"); });
+  }
+  static std::string vlanGuid(const std::string& name) {
+    return sim::readValue<std::string>([&](const sim::Node& r) {
+      const sim::Node* v = r.child("teaming")->child("team")->find("vlan", "name", name);
+      return v ? v->get("guid") : std::string();
+    });
+  }
+};
+
+TEST_F(InterfacesTeaming, TeamsMembersAndVlansWithTheirIds) {
+  ASSERT_EQ(gTeamingLibraryAvailable, 1u);
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  const cnaInterface* team = l.find(teamGuid());
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->isTeam, 1);
+  EXPECT_STREQ(team->description, "Team - 1");
+  const auto own = sim::readValue<std::vector<std::string>>([](const sim::Node& r) { return sim::portNames(r); });
+  for (size_t i = 0; i < 2; ++i) {
+    const cnaInterface* m = l.find(own[i]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->isSlave, 1) << own[i];
+    EXPECT_EQ(m->isTeam + m->isVLAN, 0) << own[i];
+  }
+  EXPECT_EQ(l.find(own[2])->isSlave, 0);
+  // The VLAN ID of a tagged VLAN; an untagged one has none.
+  struct {
+    const char* name;
+    uint16_t vlanId;
+  } vlans[] = {{"Vlan100", 100}, {"Native", 0}};
+  for (const auto& v : vlans) {
+    const cnaInterface* r = l.find(vlanGuid(v.name));
+    ASSERT_NE(r, nullptr) << v.name;
+    EXPECT_EQ(r->isVLAN, 1) << v.name;
+    EXPECT_EQ(r->vlanId, v.vlanId) << v.name;
+    EXPECT_EQ(std::string(r->description).rfind(std::string("[") + v.name + "][Team - 1]:", 0), 0u) << r->description;
+  }
+}
+
+TEST_F(InterfacesTeaming, AttributesOfATeamsVlanMiniport) {
+  const std::string guid = vlanGuid("Vlan100");
+  sim::SimHost h = buildHost(hostDir());
+  sim::NetDeviceSpec d;
+  d.instanceId = "ROOT\\VK_TEAM_MP\\0001";
+  d.guid = guid;
+  d.description = "Tarvex Teaming Virtual Adapter";
+  h.addNetDevice(d).setTimeScale(0);
+  reinstall(h);
+  deviceAttr a;
+  ASSERT_EQ(getDeviceAttrFromGUID(vlanGuid("Vlan100").c_str(), &a), 0u);
+  EXPECT_EQ(a.isVLAN, 1u);
+  EXPECT_EQ(a.vlanId, 100u);
+  EXPECT_EQ(a.memberCount, 1u);
+  EXPECT_EQ(std::string(a.members[0]), teamGuid());
+  EXPECT_STREQ(a.vlanName, "Vlan100");
 }
 
 // ---- demo road -------------------------------------------------------------------------------

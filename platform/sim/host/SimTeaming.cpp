@@ -583,6 +583,14 @@ SimHost& installTeaming(SimHost& host) {
   return host;
 }
 
+SimHost& removeTeaming(SimHost& host) {
+  host.edit([](Node& root) {
+    root.removeIf([](const Node& n) { return n.name == "teaming"; });
+    reg::deleteKey(root, kServiceKey);
+  });
+  return host;
+}
+
 std::string addTeamingAdapter(Node& root, const TeamingAdapterSpec& s) {
   Node& t = root.ensure("teaming");
   Node& a = t.add("adapter");

@@ -65,6 +65,8 @@ struct TeamSpec {
 // hardware ID and location).
 SimHost& installTeaming(SimHost& host);
 void installTeaming(Node& root);
+// Takes the teaming driver away again (the default host has it).
+SimHost& removeTeaming(SimHost& host);
 std::string addTeamingAdapter(Node& root, const TeamingAdapterSpec& desc);
 // Answers the team's GUID text; its VLANs get GUIDs of their own.
 std::string addTeam(Node& root, const TeamSpec& desc);
