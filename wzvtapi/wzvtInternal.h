@@ -35,6 +35,7 @@ class ScopedConnection {
   ScopedConnection& operator=(const ScopedConnection&) = delete;
   WZVT_STATUS status() const { return status_; }
   IVkNotify* operator->() const { return c_.notify.get(); }
+  IVkNotify* notify() const { return c_.notify.get(); }
 
  private:
   Connection c_;
@@ -62,7 +63,9 @@ void copyWide(char16_t* dst, const char16_t* src, size_t max);
 std::string narrow(const char16_t* text, size_t n);
 
 // Reads through the notify object; counts above a list's room are refused.
-WZVT_STATUS readTeams(IVkNotify* notify, vkTeamsList* list, WZVT_STATUS onFailure);
+WZVT_STATUS readTeams(IVkNotify* notify, vkTeamsList* list);
+// A fresh teams list read through the notify object (50001 without memory).
+WZVT_STATUS loadTeams(IVkNotify* notify, std::unique_ptr<vkTeamsList>& list);
 WZVT_STATUS readUnteamed(IVkNotify* notify, vkAdapterList* list);
 const vkTeam* findTeam(const vkTeamsList& list, const GUID& team);
 

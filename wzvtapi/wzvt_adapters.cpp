@@ -292,22 +292,28 @@ WZVT_STATUS closeConnection(Connection& c) {
   return WZVT_STATUS_SUCCESS;
 }
 
-WZVT_STATUS readTeams(IVkNotify* notify, vkTeamsList* list, WZVT_STATUS onFailure) {
+WZVT_STATUS readTeams(IVkNotify* notify, vkTeamsList* list) {
   HResult hr = notify->VkUiGetTeamsList(list);
   if (failed(hr)) {
     debugOut("%s:%d VkUiGetTeamsList failed 0x%08x \n", kUnit, __LINE__, unsigned(hr));
-    return onFailure;
+    return WZVT_STATUS_TEAM_LIST_FAILED;
   }
   bool fits = list->TeamCount <= kVkMaxTeams;
   for (uint32_t i = 0; fits && i < list->TeamCount; ++i) fits = teamFits(list->Teams[i]);
   if (!fits) {
     debugOut("%s: teams list above its room\n", kUnit);
     list->TeamCount = 0;
-    return onFailure;
+    return WZVT_STATUS_TEAM_LIST_FAILED;
   }
   for (uint32_t i = 0; i < list->TeamCount; ++i)
     for (uint32_t m = 0; m < list->Teams[i].MemberCount; ++m) refreshFlags(list->Teams[i].Members[m]);
   return WZVT_STATUS_SUCCESS;
+}
+
+WZVT_STATUS loadTeams(IVkNotify* notify, std::unique_ptr<vkTeamsList>& list) {
+  list = newRecord<vkTeamsList>();
+  if (!list) return WZVT_STATUS_NO_MEMORY;
+  return readTeams(notify, list.get());
 }
 
 WZVT_STATUS readUnteamed(IVkNotify* notify, vkAdapterList* list) {
@@ -469,24 +475,23 @@ WZVT_STATUS wzvt_get_all_adapters_list(vkAdapterList* list) {
 WZVT_STATUS wzvt_get_unteamed_adapters_list(vkAdapterList* list) {
   ScopedConnection c(false);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  return readUnteamed(c.operator->(), list);
+  return readUnteamed(c.notify(), list);
 }
 
 WZVT_STATUS wzvt_get_teams_list(vkTeamsList* list) {
   ScopedConnection c(false);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
   std::memset(list, 0, sizeof *list);
-  return readTeams(c.operator->(), list, WZVT_STATUS_TEAM_LIST_FAILED);
+  return readTeams(c.notify(), list);
 }
 
 WZVT_STATUS wzvt_get_team(const GUID* team, vkTeam* out) {
   ScopedConnection c(false);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
-  if (!list) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS) {
-    debugOut("%s %d VkUiGetTeamsList failed \n", kUnit, __LINE__);
-    return WZVT_STATUS_TEAM_LIST_FAILED;
+  std::unique_ptr<vkTeamsList> list;
+  if (WZVT_STATUS st = loadTeams(c.notify(), list); st != WZVT_STATUS_SUCCESS) {
+    if (st == WZVT_STATUS_TEAM_LIST_FAILED) debugOut("%s %d VkUiGetTeamsList failed \n", kUnit, __LINE__);
+    return st;
   }
   const vkTeam* t = findTeam(*list, *team);
   if (!t) return WZVT_STATUS_INVALID_TEAM;
@@ -499,12 +504,8 @@ GUID wzvt_get_team_guid(GUID* out, const char16_t* teamName, WZVT_STATUS* status
   ScopedConnection c(false);
   *status = c.status();
   if (c.status() != WZVT_STATUS_SUCCESS) return *out;
-  auto list = newRecord<vkTeamsList>();
-  if (!list) {
-    *status = WZVT_STATUS_NO_MEMORY;
-    return *out;
-  }
-  *status = readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED);
+  std::unique_ptr<vkTeamsList> list;
+  *status = loadTeams(c.notify(), list);
   if (*status != WZVT_STATUS_SUCCESS) return *out;
   for (uint32_t i = 0; i < list->TeamCount; ++i)
     if (teamName && sameWide(list->Teams[i].TeamName, teamName, 260)) {
@@ -588,10 +589,8 @@ WZVT_STATUS wzvt_set_customer_settings(const wzvtCustomerSettings* settings) {
   if (!wanted) {
     ScopedConnection c(true);
     if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-    auto list = newRecord<vkTeamsList>();
-    if (!list) return WZVT_STATUS_NO_MEMORY;
-    if (WZVT_STATUS st = readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED); st != WZVT_STATUS_SUCCESS)
-      return st;
+    std::unique_ptr<vkTeamsList> list;
+    if (WZVT_STATUS st = loadTeams(c.notify(), list); st != WZVT_STATUS_SUCCESS) return st;
     for (uint32_t i = 0; i < list->TeamCount; ++i)
       if (teamHasCnaMember(list->Teams[i])) return WZVT_STATUS_8023AD_TEAM_EXISTS;
   }

@@ -98,10 +98,8 @@ WZVT_STATUS checkNewTeam(IVkNotify* notify, vkTeam& t) {
   if (t.bPrimaryPresent &&
       (!is_direct_bind_adapter(&t.PrimaryAdapter) || !findMember(t, t.PrimaryAdapter.AdapterGUID)))
     return WZVT_STATUS_INVALID_PRIMARY;
-  auto list = newRecord<vkTeamsList>();
-  if (!list) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(notify, list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-    return WZVT_STATUS_TEAM_LIST_FAILED;
+  std::unique_ptr<vkTeamsList> list;
+  if (WZVT_STATUS st = loadTeams(notify, list); st != WZVT_STATUS_SUCCESS) return st;
   if (!t.TeamName[0]) {
     for (uint32_t n = list->TeamCount + 1;; ++n) {
       char name[32];
@@ -118,6 +116,13 @@ WZVT_STATUS checkNewTeam(IVkNotify* notify, vkTeam& t) {
   }
   if (t.FailbackDelay > kMaxFailbackDelay) return WZVT_STATUS_INVALID_FAILBACK_DELAY;
   return WZVT_STATUS_SUCCESS;
+}
+
+// The teams list and the team of that GUID in it (50015 when none has it).
+WZVT_STATUS teamOf(IVkNotify* notify, const GUID& guid, std::unique_ptr<vkTeamsList>& list, const vkTeam*& team) {
+  if (WZVT_STATUS st = loadTeams(notify, list); st != WZVT_STATUS_SUCCESS) return st;
+  team = findTeam(*list, guid);
+  return team ? WZVT_STATUS_SUCCESS : WZVT_STATUS_INVALID_TEAM;
 }
 
 WZVT_STATUS draventGate(const vkAdapter& a) {
@@ -168,10 +173,8 @@ WZVT_STATUS createTeam(IVkNotify* notify, const vkCreateTeamRequest& req) {
     return st;
   HResult hr = notify->VkUiCreateTeam(&t);
   // The driver may have made a team without members: those are removed again.
-  auto list = newRecord<vkTeamsList>();
-  if (!list) return WZVT_STATUS_NO_MEMORY;
-  if (WZVT_STATUS st = readTeams(notify, list.get(), WZVT_STATUS_TEAM_LIST_FAILED); st != WZVT_STATUS_SUCCESS)
-    return st;
+  std::unique_ptr<vkTeamsList> list;
+  if (WZVT_STATUS st = loadTeams(notify, list); st != WZVT_STATUS_SUCCESS) return st;
   bool empty = false;
   for (uint32_t i = 0; i < list->TeamCount; ++i)
     if (list->Teams[i].MemberCount == 0) {
@@ -214,17 +217,16 @@ using namespace wzvt;
 WZVT_STATUS wzvt_create_team(const vkCreateTeamRequest* request) {
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  return createTeam(c.operator->(), *request);
+  return createTeam(c.notify(), *request);
 }
 
 WZVT_STATUS wzvt_modify_team(const vkModifyTeamRequest* req) {
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
+  std::unique_ptr<vkTeamsList> list;
+  if (WZVT_STATUS st = loadTeams(c.notify(), list); st != WZVT_STATUS_SUCCESS) return st;
   auto team = newRecord<vkTeam>();
-  if (!list || !team) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-    return WZVT_STATUS_TEAM_LIST_FAILED;
+  if (!team) return WZVT_STATUS_NO_MEMORY;
   const vkTeam* found = findTeam(*list, req->TeamGuid);
   if (!found) return WZVT_STATUS_INVALID_TEAM;
   vkTeam& t = *team;
@@ -282,10 +284,8 @@ WZVT_STATUS wzvt_delete_team(const GUID* teams, uint32_t count) {
   if (count == 0) return WZVT_STATUS_SUCCESS;
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
-  if (!list) return WZVT_STATUS_NO_MEMORY;
-  if (WZVT_STATUS st = readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED); st != WZVT_STATUS_SUCCESS)
-    return st;
+  std::unique_ptr<vkTeamsList> list;
+  if (WZVT_STATUS st = loadTeams(c.notify(), list); st != WZVT_STATUS_SUCCESS) return st;
   bool anySuccess = false, reboot = false;
   WZVT_STATUS last = WZVT_STATUS_INVALID_TEAM;
   for (uint32_t i = 0; i < list->TeamCount; ++i) {
@@ -321,16 +321,14 @@ WZVT_STATUS adapterChange(HResult hr) {
 WZVT_STATUS wzvt_team_add_adapter(const GUID* team, const GUID* adapter) {
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
+  std::unique_ptr<vkTeamsList> list;
+  const vkTeam* t = nullptr;
+  if (WZVT_STATUS st = teamOf(c.notify(), *team, list, t); st != WZVT_STATUS_SUCCESS) return st;
   auto unteamed = newRecord<vkAdapterList>();
   auto request = newRecord<vkRequestAdapterList>();
-  if (!list || !unteamed || !request) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-    return WZVT_STATUS_TEAM_LIST_FAILED;
-  const vkTeam* t = findTeam(*list, *team);
-  if (!t) return WZVT_STATUS_INVALID_TEAM;
+  if (!unteamed || !request) return WZVT_STATUS_NO_MEMORY;
   if (t->MemberCount >= kVkMaxMembers) return WZVT_STATUS_TEAM_FULL;
-  if (readUnteamed(c.operator->(), unteamed.get()) != WZVT_STATUS_SUCCESS) return WZVT_STATUS_ADAPTER_LIST_FAILED;
+  if (readUnteamed(c.notify(), unteamed.get()) != WZVT_STATUS_SUCCESS) return WZVT_STATUS_ADAPTER_LIST_FAILED;
   const vkAdapter* a = findAdapter(*unteamed, *adapter);
   if (!a) return memberOfAnyTeam(*list, *adapter) ? WZVT_STATUS_ADAPTER_IN_TEAM : WZVT_STATUS_ADAPTER_NOT_FOUND;
   if (WZVT_STATUS st = draventGate(*a); st != WZVT_STATUS_SUCCESS) return st;
@@ -348,13 +346,11 @@ WZVT_STATUS wzvt_team_add_adapter(const GUID* team, const GUID* adapter) {
 WZVT_STATUS wzvt_team_remove_adapter(const GUID* team, const GUID* adapter) {
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
+  std::unique_ptr<vkTeamsList> list;
+  const vkTeam* t = nullptr;
+  if (WZVT_STATUS st = teamOf(c.notify(), *team, list, t); st != WZVT_STATUS_SUCCESS) return st;
   auto request = newRecord<vkRequestAdapterList>();
-  if (!list || !request) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-    return WZVT_STATUS_TEAM_LIST_FAILED;
-  const vkTeam* t = findTeam(*list, *team);
-  if (!t) return WZVT_STATUS_INVALID_TEAM;
+  if (!request) return WZVT_STATUS_NO_MEMORY;
   const vkAdapter* m = findMember(*t, *adapter);
   if (!m) return WZVT_STATUS_ADAPTER_NOT_FOUND;
   request->Count = 1;
@@ -375,17 +371,14 @@ WZVT_STATUS wzvt_team_add_virtual(const GUID* target, uint32_t isAdapter, uint32
   }
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  IVkNotify* notify = c.operator->();
-  auto list = newRecord<vkTeamsList>();
+  IVkNotify* notify = c.notify();
+  std::unique_ptr<vkTeamsList> list;
   auto vlans = newRecord<vkVirtualList>();
-  if (!list || !vlans) return WZVT_STATUS_NO_MEMORY;
+  if (!vlans) return WZVT_STATUS_NO_MEMORY;
   const vkTeam* team = nullptr;
   bool carrierMade = false;
   if (!isAdapter) {
-    if (readTeams(notify, list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-      return WZVT_STATUS_TEAM_LIST_FAILED;
-    team = findTeam(*list, *target);
-    if (!team) return WZVT_STATUS_INVALID_TEAM;
+    if (WZVT_STATUS st = teamOf(notify, *target, list, team); st != WZVT_STATUS_SUCCESS) return st;
     for (uint32_t v = 0; v < team->VirtualsList.VirtualsCount; ++v) {
       const vkVirtual& e = team->VirtualsList.Virtuals[v];
       if (e.VlanId == vlanId) return WZVT_STATUS_VLAN_ID_EXISTS;
@@ -409,8 +402,7 @@ WZVT_STATUS wzvt_team_add_virtual(const GUID* target, uint32_t isAdapter, uint32
     if (WZVT_STATUS st = createTeam(notify, *req); st != WZVT_STATUS_SUCCESS && st != WZVT_STATUS_REBOOT_REQUIRED)
       return st;
     carrierMade = true;
-    if (readTeams(notify, list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-      return WZVT_STATUS_VIRTUAL_OP_FAILED;
+    if (loadTeams(notify, list) != WZVT_STATUS_SUCCESS) return WZVT_STATUS_VIRTUAL_OP_FAILED;
     for (uint32_t i = 0; i < list->TeamCount && !team; ++i)
       if (list->Teams[i].MemberCount && sameGuid(list->Teams[i].Members[0].AdapterGUID, *target))
         team = &list->Teams[i];
@@ -430,13 +422,11 @@ WZVT_STATUS wzvt_team_add_virtual(const GUID* target, uint32_t isAdapter, uint32
 WZVT_STATUS wzvt_team_remove_virtual(const GUID* team, const GUID* vlan) {
   ScopedConnection c(true);
   if (c.status() != WZVT_STATUS_SUCCESS) return c.status();
-  auto list = newRecord<vkTeamsList>();
+  std::unique_ptr<vkTeamsList> list;
+  const vkTeam* t = nullptr;
+  if (WZVT_STATUS st = teamOf(c.notify(), *team, list, t); st != WZVT_STATUS_SUCCESS) return st;
   auto vlans = newRecord<vkVirtualList>();
-  if (!list || !vlans) return WZVT_STATUS_NO_MEMORY;
-  if (readTeams(c.operator->(), list.get(), WZVT_STATUS_TEAM_LIST_FAILED) != WZVT_STATUS_SUCCESS)
-    return WZVT_STATUS_TEAM_LIST_FAILED;
-  const vkTeam* t = findTeam(*list, *team);
-  if (!t) return WZVT_STATUS_INVALID_TEAM;
+  if (!vlans) return WZVT_STATUS_NO_MEMORY;
   for (uint32_t i = 0; i < t->VirtualsList.VirtualsCount; ++i)
     if (sameGuid(t->VirtualsList.Virtuals[i].VirtualGuid, *vlan)) {
       vlans->VirtualsCount = 1;

@@ -646,7 +646,7 @@ TEST_F(Interfaces, TeamingAttributeLookupOfAVirtualMiniportFails) {
 
 // The default host with its teaming driver: a failsafe team of the R4V
 // adapter's two ports with the tagged VLAN 100; the test adds an untagged one.
-class InterfacesTeaming : public TestHost {
+class InterfacesTeaming : public Interfaces {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     auto h = TestHost::buildHost(folder);
@@ -655,14 +655,6 @@ class InterfacesTeaming : public TestHost {
       team->add("vlan").set("guid", sim::newGuidText(root)).set("name", "Native").setU("tagged", 0).setU("vlanId", 7);
     });
     return h;
-  }
-  void SetUp() override {
-    TestHost::SetUp();
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
-  }
-  void TearDown() override {
-    cnaFreeLibrary();
-    TestHost::TearDown();
   }
   static std::string teamGuid() {
     return sim::readValue<std::string>([](const sim::Node& r) { return sim::teamGuid(r, "Team - 1"); });
@@ -683,7 +675,7 @@ TEST_F(InterfacesTeaming, TeamsMembersAndVlansWithTheirIds) {
   ASSERT_NE(team, nullptr);
   EXPECT_EQ(team->isTeam, 1);
   EXPECT_STREQ(team->description, "Team - 1");
-  const auto own = sim::readValue<std::vector<std::string>>([](const sim::Node& r) { return sim::portNames(r); });
+  const std::vector<std::string> own = r4vPorts();
   for (size_t i = 0; i < 2; ++i) {
     const cnaInterface* m = l.find(own[i]);
     ASSERT_NE(m, nullptr);
