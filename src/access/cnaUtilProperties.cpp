@@ -1,5 +1,6 @@
 // Property getters with defaults: default port settings read from the agent's
 // property file, falling back to the caller's default.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -100,4 +101,15 @@ CNA_STATUS getPropertyUINT32(uint32_t selector, const char* key, uint32_t* out, 
     *out = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
   LOG_TRACE("getPropertyUINT32(%s) - returns value [%u]", key, *out);
   return kStatusOk;
+}
+
+std::string cnaPropertyKey(const char* format, uint32_t a) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a);
+  return text;
+}
+std::string cnaPropertyKey(const char* format, uint32_t a, uint32_t b) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
 }

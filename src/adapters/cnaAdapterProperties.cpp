@@ -6,14 +6,15 @@
 
 #include "cnaNicDriver.h"
 #include "cnaPorts.h"
+#include "cnaAdapterBackEnd.h"
 #include "cnaAdapterVersions.h"
 #include "cnaAdapters.h"
-#include "cnaAdapterVersions.h"
 #include "cnaMVCache.h"
 #include "wzfuKtp.h"
 #include "cnaConversions.h"
 #include "cnaHandles.h"
 #include "cnaMVCache.h"
+#include "cnaMVAdapters.h"
 #include "cnaMVDeviceIdentity.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
@@ -53,11 +54,6 @@ void setFrom(char (&field)[N], const char (&text)[M]) {
   field[n] = '\0';
 }
 
-std::string key(const char* format, uint32_t a) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, a);
-  return text;
-}
 
 void trimTrailingSpace(char* text) {
   size_t n = std::strlen(text);
@@ -74,7 +70,7 @@ CNA_STATUS demoAdapterProperties(uint32_t adapterHandle, const adapterData* rec,
   if (!file) return CNA_STATUS_FILE_ACCESS;
   cnaPropertyFile* f = file.get();
   // Each value on its own; a missing one leaves its field empty.
-  demoGetWWN(f, key("host.cna.fc.hba.%u.port.0.wwnn", hba).c_str(), out->nodeWWN);
+  demoGetWWN(f, cnaPropertyKey("host.cna.fc.hba.%u.port.0.wwnn", hba).c_str(), out->nodeWWN);
   struct TextKey {
     const char* format;
     char* field;
@@ -90,11 +86,11 @@ CNA_STATUS demoAdapterProperties(uint32_t adapterHandle, const adapterData* rec,
       {"host.cna.ethernet.hba.%u.hba.OptionRomVersion", out->optionRomVersion, sizeof out->optionRomVersion},
   };
   for (const TextKey& t : texts) {
-    if (demoGetString(f, key(t.format, hba).c_str(), t.field, t.size) == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND)
+    if (demoGetString(f, cnaPropertyKey(t.format, hba).c_str(), t.field, t.size) == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND)
       t.field[0] = '\0';
   }
   uint32_t ports = 0;
-  if (demoGetUINT32(f, key("host.cna.ethernet.hba.%u.port.count", hba).c_str(), &ports) == CNA_STATUS_SUCCESS)
+  if (demoGetUINT32(f, cnaPropertyKey("host.cna.ethernet.hba.%u.port.count", hba).c_str(), &ports) == CNA_STATUS_SUCCESS)
     out->portCount = ports;
   setFrom(out->serialNumber, rec->serialNumber);
   out->adapterNumber = cnaGetAdapterNumberForName(out->serialNumber);
@@ -437,33 +433,9 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterVPDInfo(CNA_HANDLE adapterHandle, vpdKeywordL
     LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
     return st;
   }
-  switch (rec->backEnd) {
-    case CNA_BACKEND_MVLIB: {
-      uint32_t device = 0;
-      st = mvGetAdapterDeviceHandle(adapterHandle, &device);
-      if (st != CNA_STATUS_SUCCESS) {
-        LOG_TRACE("cnaGetAdapterVPDInfo() : mvGetAdapterDeviceHandle() failed with error %u:%s", st, statusText(st));
-        return st;
-      }
-      st = mvGetVPDInfo2(device, info);
-      if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaGetAdapterVPDInfo() : mvGetVPDInfo2() failed with error %d", st);
-      return st;
-    }
-    case CNA_BACKEND_NICDRV: {
-      WZ_HANDLE device = nullptr;
-      st = vkGetAdapterDeviceHandle(adapterHandle, &device);
-      if (st != CNA_STATUS_SUCCESS) {
-        LOG_ERROR("cnaGetAdapterVPDInfo() : vkGetAdapterDeviceHandle() failed with error %d", st);
-        return st;
-      }
-      st = vkGetVPDInfo2(device, info);
-      if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaGetAdapterVPDInfo() : vkGetVPDInfo2() failed with error %d", st);
-      cna_close_handle(device);
-      return st;
-    }
-    default:
-      return CNA_STATUS_NOT_SUPPORTED;
-  }
+  const cnaAdapterBackEnd* be = cnaAdapterBackEndOf(rec->backEnd);
+  if (!be || !be->getVPDInfo) return CNA_STATUS_NOT_SUPPORTED;
+  return be->getVPDInfo(adapterHandle, info);
 }
 
 CNA_STATUS isMacAddrOnAdapter(uint32_t adapterHandle, MACADDR mac) {

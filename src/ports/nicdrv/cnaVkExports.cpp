@@ -5,7 +5,7 @@
 #include "cnaCommon.h"
 #include "cnaLog.h"
 #include "cnaRecords.h"
-#include "cnaVkPending.h"
+#include "cnaPortBackEnd.h"
 #include "cnaVkPorts.h"
 #include "netMIVOAPIMain.h"
 
@@ -19,6 +19,14 @@ CNA_STATUS resolvePort(const char* exportName, uint32_t handle, portData** pd) {
   if (st != CNA_STATUS_SUCCESS)
     LOG_ERROR("%s() invalid port handle - error %d:%s", exportName, st, cnaGetStatusDescription(st));
   return st;
+}
+
+// The record's back-end operation; 29 when the back-end does not serve it.
+template <class Fn, class... Args>
+CNA_STATUS backEndCall(const portData* pd, Fn cnaPortBackEnd::*member, Args&&... args) {
+  const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
+  if (!be || !(be->*member)) return CNA_STATUS_NOT_SUPPORTED;
+  return (be->*member)(args...);
 }
 
 // The exports without a status preset: device-management ports 29, NIC-driver
@@ -202,9 +210,6 @@ CNA_EXPORT CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps) {
   portData* pd = nullptr;
   if (CNA_STATUS st = resolvePort("cnaGetMTUCaps", port, &pd)) return st;
   std::memset(caps, 0, sizeof *caps);
-  switch (pd->portBackEnd) {
-    case CNA_BACKEND_MVLIB: return mvGetMTUCaps(port, caps);
-    case CNA_BACKEND_NICDRV: return vkGetMTUCaps(pd, caps);
-    default: return CNA_STATUS_SUCCESS;
-  }
+  if (pd->portBackEnd == CNA_BACKEND_DEMO) return CNA_STATUS_SUCCESS;
+  return backEndCall(pd, &cnaPortBackEnd::getMTUCaps, cnaPortRef{port, pd}, caps);
 }

@@ -84,6 +84,7 @@ const cnaPortBackEnd kVkPortBackEnd{
     .getMaxJumboBufferCaps = VK_RECORD(vkGetMaxJumboBufferCaps),
     .getRSSRingCountCaps = VK_RECORD(vkGetRSSRingCountCaps),
     .getLargeSendOffloadCaps = VK_RECORD(vkGetLargeSendOffloadCaps),
+    .getMTUCaps = VK_RECORD(vkGetMTUCaps),
     .getFlowControlCapabilities = VK_RECORD(vkGetFlowControlCapabilities),
     .getChecksumOffloadCapabilities = VK_BY_HANDLE(vkGetChecksumOffloadCapabilities),
 
