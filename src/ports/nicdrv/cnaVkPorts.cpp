@@ -2,6 +2,7 @@
 // features, capabilities, statistics and link of R4V-generation ports.
 #define CNA_LOG_UNIT "cnaVkPorts"
 #include "cnaVkPorts.h"
+#include "cnaVkParams.h"
 
 #include "cnaConversions.h"
 #include "cnaFlash.h"
@@ -82,7 +83,7 @@ struct ParamText {
   char text[WZ_PARAM_TEXT_LEN + 1];
 };
 
-enum class ReadLog { Name, InstanceAndName };
+using ReadLog = vkParamLog;
 
 CNA_STATUS readParam(const char* op, const portData* pd, const char* param, ParamText& t,
                      ReadLog style = ReadLog::Name, bool infoLine = true) {
@@ -117,80 +118,29 @@ CNA_STATUS writeParam(const char* op, const portData* pd, const char* param, con
 
 std::string decimal(int64_t v) { return std::to_string(v); }
 
-// ---- the table of single driver parameters --------------------------------------
-
-enum class Conv {
-  Indexed,      // interface value values[i] <-> text "i"
-  Bool,         // non-zero -> "1"; 0/1 read as they are
-  RssBool,      // exactly 1 -> "1"
-  Number,       // the number itself, unchecked
-  FlowControl,  // 1/3/4/5 <-> 0/2/1/3
-};
-
-struct ParamSpec {
-  const char* getOp;
-  const char* setOp;
-  const char* name;  // nullptr: the name depends on the host (RSS rings)
-  Conv conv;
-  std::vector<uint32_t> values;
-  uint32_t preset = 0;
-  ReadLog readLog = ReadLog::Name;
-};
+// ---- the single driver parameters (descriptors in cnaVkParams.h) ----------------
 
 const char* rssRingsName() {
   return isWindows62() ? "Receive Side Scaling Rings V2" : "Receive Side Scaling Rings";
 }
-const char* nameOf(const ParamSpec& s) { return s.name ? s.name : rssRingsName(); }
+const char* nameOf(const vkDriverParam& s) { return s.name ? s.name : rssRingsName(); }
 
 constexpr uint32_t kFlowWrite[][2] = {{1, 0}, {3, 2}, {4, 1}, {5, 3}};
 
-enum ParamId {
-  P_VLANID, P_OPT, P_TXBUF, P_RXBUF, P_JUMBOBUF, P_HEALTH, P_CHIMNEY, P_CQ, P_INTMOD, P_RSSRINGS, P_RSS,
-  P_FLOW, P_TCPOFF, P_LRO, P_COUNT
-};
-
-const ParamSpec& desc(ParamId id) {
-  static const ParamSpec table[P_COUNT] = {
-      {"vkGetPortVLANID", "vkSetPortVLANID", "VlanID", Conv::Number, {}},
-      {"vkGetPortOptimizationMode", "vkSetPortOptimizationMode", "Optimization", Conv::Indexed, {1, 2}},
-      {"vkGetTransmitBufferCount", "vkSetTransmitBufferCount", "Number of Transmit Buffers", Conv::Indexed,
-       {1024, 2048, 4096}},
-      {"vkGetReceiveBufferCount", "vkSetReceiveBufferCount", "Number of Receive Buffers ", Conv::Indexed,
-       {1024, 2048, 4096, 8192, 16384, 32768}},
-      {"vkGetMaxJumboBuffers", "vkSetMaxJumboBuffers", "Max Jumbo Buffers", Conv::Indexed, {1024, 2048, 4096, 8192},
-       0, ReadLog::InstanceAndName},
-      {"vkGetHealthMonitoringEnabled", "vkSetHealthMonitoringEnabled", "Health Monitoring", Conv::Bool, {}, 0,
-       ReadLog::InstanceAndName},
-      {"vkGetChimneyMode", "vkSetChimneyMode", "Chimney Mode", Conv::Indexed, {1, 2}},
-      {"vkGetRxCompletionQueueSize", "vkSetRxCompletionQueueSize", "CompletionQueueSize", Conv::Indexed,
-       {1024, 2048, 4096, 8192, 16384, 32768}},
-      {"vkGetInterruptModerationEnabled", "vkSetInterruptModerationEnabled", "Interrupt Moderation", Conv::Bool, {}},
-      {"vkGetRSSRingCount", "vkSetRSSRingCount", nullptr, Conv::Number, {}},
-      {"vkGetRSSModeEnabled", "vkSetRSSModeEnabled", "ReceiveSideScaling", Conv::RssBool, {}},
-      {"vkGetFlowControl", "vkSetFlowControl", "FlowControl", Conv::FlowControl, {}, 0, ReadLog::InstanceAndName},
-      {"vkGetTCPConnectionOffloadIPv4Enabled", "vkSetTCPConnectionOffloadIPv4Enabled", "TCPConnectionOffloadIPv4 ",
-       Conv::Bool, {}, 1},
-      {"vkGetLargeReceiveOffloadEnabled", "vkSetLargeReceiveOffloadEnabled", "Large Receive Offload", Conv::Bool, {},
-       1},
-  };
-  return table[id];
-}
-
 // The text written for an interface value; nothing when the value is outside the table.
-std::optional<std::string> toText(const ParamSpec& s, uint32_t v) {
+std::optional<std::string> toText(const vkDriverParam& s, uint32_t v) {
   switch (s.conv) {
-    case Conv::Indexed:
+    case vkParamConv::Indexed:
       for (size_t i = 0; i < s.values.size(); ++i)
         if (s.values[i] == v) return decimal(static_cast<int64_t>(i));
       return std::nullopt;
-    case Conv::Bool:
+    case vkParamConv::Bool:
       return std::string(v ? "1" : "0");
-    case Conv::RssBool:
+    case vkParamConv::RssBool:
       return std::string(v == 1 ? "1" : "0");
-    case Conv::Number:
-      // VLAN IDs are "%d", ring counts "%u".
-      return s.name ? decimal(static_cast<int32_t>(v)) : decimal(v);
-    case Conv::FlowControl:
+    case vkParamConv::Number:
+      return s.unsignedText ? decimal(v) : decimal(static_cast<int32_t>(v));
+    case vkParamConv::FlowControl:
       for (auto& m : kFlowWrite)
         if (m[0] == v) return decimal(m[1]);
       return std::nullopt;
@@ -199,51 +149,23 @@ std::optional<std::string> toText(const ParamSpec& s, uint32_t v) {
 }
 
 // The interface value of a parameter number; nothing when it is outside the table.
-std::optional<uint32_t> fromNumber(const ParamSpec& s, int32_t n) {
+std::optional<uint32_t> fromNumber(const vkDriverParam& s, int32_t n) {
   switch (s.conv) {
-    case Conv::Indexed:
+    case vkParamConv::Indexed:
       if (n >= 0 && static_cast<size_t>(n) < s.values.size()) return s.values[n];
       return std::nullopt;
-    case Conv::Bool:
-    case Conv::RssBool:
+    case vkParamConv::Bool:
+    case vkParamConv::RssBool:
       if (n == 0 || n == 1) return static_cast<uint32_t>(n);
       return std::nullopt;
-    case Conv::Number:
+    case vkParamConv::Number:
       return static_cast<uint32_t>(n);
-    case Conv::FlowControl:
+    case vkParamConv::FlowControl:
       for (auto& m : kFlowWrite)
         if (static_cast<int32_t>(m[1]) == n) return m[0];
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-CNA_STATUS getParam(ParamId id, const portData* pd, uint32_t* out) {
-  const ParamSpec& s = desc(id);
-  if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  *out = s.preset;
-  ParamText t;
-  if (CNA_STATUS st = readParam(s.getOp, pd, nameOf(s), t, s.readLog)) return st;
-  auto v = fromNumber(s, paramNumber(t));
-  if (!v) return CNA_STATUS_OUT_OF_RANGE;
-  *out = *v;
-  return CNA_STATUS_SUCCESS;
-}
-
-CNA_STATUS getParamU8(ParamId id, const portData* pd, uint8_t* out) {
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
-  uint32_t v = desc(id).preset;
-  CNA_STATUS st = getParam(id, pd, &v);
-  *out = static_cast<uint8_t>(v);
-  return st;
-}
-
-CNA_STATUS setParam(ParamId id, const portData* pd, uint32_t value, uint8_t reset) {
-  const ParamSpec& s = desc(id);
-  if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  auto text = toText(s, value);
-  if (!text) return CNA_STATUS_OUT_OF_RANGE;
-  return writeParam(s.setOp, pd, nameOf(s), *text, resetText(reset));
 }
 
 // ---- DCBX region layout ---------------------------------------------------------
@@ -510,42 +432,37 @@ char* vkParseParamValue(char* text) {
   return start ? start : end;
 }
 
-CNA_STATUS vkSetPortVLANID(const portData* p, uint32_t v, uint8_t r) { return setParam(P_VLANID, p, v, r); }
-CNA_STATUS vkGetPortVLANID(const portData* p, uint32_t* o) { return getParam(P_VLANID, p, o); }
-CNA_STATUS vkSetPortOptimizationMode(const portData* p, uint32_t v, uint8_t r) { return setParam(P_OPT, p, v, r); }
-CNA_STATUS vkGetPortOptimizationMode(const portData* p, uint32_t* o) { return getParam(P_OPT, p, o); }
-CNA_STATUS vkSetTransmitBufferCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_TXBUF, p, v, r); }
-CNA_STATUS vkGetTransmitBufferCount(const portData* p, uint32_t* o) { return getParam(P_TXBUF, p, o); }
-CNA_STATUS vkSetReceiveBufferCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_RXBUF, p, v, r); }
-CNA_STATUS vkGetReceiveBufferCount(const portData* p, uint32_t* o) { return getParam(P_RXBUF, p, o); }
-CNA_STATUS vkSetMaxJumboBuffers(const portData* p, uint32_t v, uint8_t r) { return setParam(P_JUMBOBUF, p, v, r); }
-CNA_STATUS vkGetMaxJumboBuffers(const portData* p, uint32_t* o) { return getParam(P_JUMBOBUF, p, o); }
-CNA_STATUS vkSetHealthMonitoringEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_HEALTH, p, v, r); }
-CNA_STATUS vkGetHealthMonitoringEnabled(const portData* p, uint8_t* o) { return getParamU8(P_HEALTH, p, o); }
-CNA_STATUS vkSetChimneyMode(const portData* p, uint32_t v, uint8_t r) { return setParam(P_CHIMNEY, p, v, r); }
-CNA_STATUS vkGetChimneyMode(const portData* p, uint32_t* o) { return getParam(P_CHIMNEY, p, o); }
-CNA_STATUS vkSetRxCompletionQueueSize(const portData* p, uint32_t v, uint8_t r) { return setParam(P_CQ, p, v, r); }
-CNA_STATUS vkGetRxCompletionQueueSize(const portData* p, uint32_t* o) { return getParam(P_CQ, p, o); }
-CNA_STATUS vkSetInterruptModerationEnabled(const portData* p, uint8_t v, uint8_t r) {
-  return setParam(P_INTMOD, p, v, r);
+CNA_STATUS vkGetParam(const vkDriverParam& s, const portData* pd, uint32_t* out) {
+  if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
+  *out = s.preset;
+  ParamText t;
+  if (CNA_STATUS st = readParam(s.getOp, pd, nameOf(s), t, s.readLog)) return st;
+  auto v = fromNumber(s, paramNumber(t));
+  if (!v) return CNA_STATUS_OUT_OF_RANGE;
+  *out = *v;
+  return CNA_STATUS_SUCCESS;
 }
-CNA_STATUS vkGetInterruptModerationEnabled(const portData* p, uint8_t* o) { return getParamU8(P_INTMOD, p, o); }
-CNA_STATUS vkSetRSSRingCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_RSSRINGS, p, v, r); }
-CNA_STATUS vkGetRSSRingCount(const portData* p, uint32_t* o) { return getParam(P_RSSRINGS, p, o); }
-CNA_STATUS vkSetRSSModeEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_RSS, p, v, r); }
-CNA_STATUS vkGetRSSModeEnabled(const portData* p, uint8_t* o) { return getParamU8(P_RSS, p, o); }
-CNA_STATUS vkSetFlowControl(const portData* p, uint32_t v, uint8_t r) { return setParam(P_FLOW, p, v, r); }
+
+CNA_STATUS vkGetParam(const vkDriverParam& s, const portData* pd, uint8_t* out) {
+  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  uint32_t v = s.preset;
+  CNA_STATUS st = vkGetParam(s, pd, &v);
+  *out = static_cast<uint8_t>(v);
+  return st;
+}
+
+CNA_STATUS vkSetParam(const vkDriverParam& s, const portData* pd, uint32_t value, uint8_t reset) {
+  if (!pd) return CNA_STATUS_INVALID_PARAMETER;
+  auto text = toText(s, value);
+  if (!text) return CNA_STATUS_OUT_OF_RANGE;
+  return writeParam(s.setOp, pd, nameOf(s), *text, resetText(reset));
+}
+
 CNA_STATUS vkGetFlowControl(const portData* p, uint32_t* o, uint32_t* second) {
-  CNA_STATUS st = getParam(P_FLOW, p, o);
+  CNA_STATUS st = vkGetParam(kVkFlowControl, p, o);
   if (st == CNA_STATUS_SUCCESS && second) *second = *o;
   return st;
 }
-CNA_STATUS vkSetTCPConnectionOffloadIPv4Enabled(const portData* p, uint8_t v, uint8_t r) {
-  return setParam(P_TCPOFF, p, v, r);
-}
-CNA_STATUS vkGetTCPConnectionOffloadIPv4Enabled(const portData* p, uint8_t* o) { return getParamU8(P_TCPOFF, p, o); }
-CNA_STATUS vkSetLargeReceiveOffloadEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_LRO, p, v, r); }
-CNA_STATUS vkGetLargeReceiveOffloadEnabled(const portData* p, uint8_t* o) { return getParamU8(P_LRO, p, o); }
 
 // "PriorityVLANTag": bit 0 priority tagging, bit 1 VLAN tagging.
 namespace {
@@ -792,7 +709,7 @@ CNA_STATUS vkGetFwMiniDumpStateParam(const portData* pd, uint32_t* out) {
 
 CNA_STATUS vkActivateConfigParameters(const portData* pd) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  const char* param = desc(P_JUMBOBUF).name;
+  const char* param = kVkMaxJumboBuffers.name;
   const std::string inst = instanceOf(pd);
   ParamText t;
   std::memset(t.text, 0, sizeof t.text);
