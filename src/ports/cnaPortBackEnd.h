@@ -120,6 +120,29 @@ struct cnaPortBackEnd {
   CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags) = nullptr;
+
+  // ---- VMQ, firmware mini-dump, SR-IOV, board temperature ----------------
+  CNA_STATUS (*getVMQInfo)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getVMQStatus)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getFwMiniDumpState)(cnaPortRef, uint32_t* state) = nullptr;
+  CNA_STATUS (*setFwMiniDumpState)(cnaPortRef, uint32_t state) = nullptr;
+  CNA_STATUS (*getFwMiniDumpCaptureMask)(cnaPortRef, uint32_t* mask) = nullptr;
+  CNA_STATUS (*setFwMiniDumpCaptureMask)(cnaPortRef, uint32_t mask) = nullptr;
+  CNA_STATUS (*getMiniDumpPhase2Caps)(cnaPortRef, cnaMiniDumpPhase2Caps*) = nullptr;
+  CNA_STATUS (*getSriovPhase2Caps)(cnaPortRef, cnaSriovPhase2Caps*) = nullptr;
+  CNA_STATUS (*sriovGetVPortInfo)(cnaPortRef, cnaSRIOVVPortInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfBandwidth)(cnaPortRef, uint32_t function, uint32_t first, uint32_t second,
+                                    uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfAntiMacSpoofChk)(cnaPortRef, uint32_t function, uint32_t on, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfPortVlanId)(cnaPortRef, uint32_t function, uint32_t vlanId, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfMacAddress)(cnaPortRef, uint32_t function, MACADDR mac, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovCreateVfs)(cnaPortRef, uint32_t count, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetVfInfo)(cnaPortRef, uint32_t function, cnaSRIOVVfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetPfInfo)(cnaPortRef, cnaSRIOVPfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*setSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third,
+                               uint64_t value) = nullptr;
+  CNA_STATUS (*getSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third) = nullptr;
+  CNA_STATUS (*getBoardTemperature)(cnaPortRef, uint32_t* temperature, uint64_t value) = nullptr;
 };
 
 // The back-ends' tables, each defined in its back-end's folder (demo/,
