@@ -16,11 +16,18 @@ CNA_STATUS hbaCount(cnaPropertyFile* f, uint32_t* count) {
   return st;
 }
 
-CNA_STATUS registerIdentifiers() {
-  cnaPropertyFilePtr file(openSharedPropertiesFile());
+// Opens the shared property file and reads its bounded hba count.
+CNA_STATUS openHbas(cnaPropertyFilePtr& file, uint32_t* count) {
+  file.reset(openSharedPropertiesFile());
   if (!file) return CNA_STATUS_FILE_ACCESS;
+  return hbaCount(file.get(), count);
+}
+
+CNA_STATUS registerIdentifiers() {
+  cnaPropertyFilePtr file;
   uint32_t count = 0;
-  CNA_STATUS result = hbaCount(file.get(), &count);
+  CNA_STATUS result = openHbas(file, &count);
+  if (!file) return result;
   if (result == CNA_STATUS_SUCCESS) {
     for (uint32_t h = 0; h < count; ++h) {
       char serial[32];
@@ -50,12 +57,11 @@ CNA_STATUS openByIndex(uint32_t adapterIndex, adapterData* rec) {
 }
 
 CNA_STATUS openByMAC(MACADDR mac, adapterData* rec, uint32_t* portIndex) {
-  cnaPropertyFilePtr file(openSharedPropertiesFile());
-  if (!file) return CNA_STATUS_FILE_ACCESS;
-  cnaPropertyFile* f = file.get();
+  cnaPropertyFilePtr file;
   uint32_t count = 0;
-  CNA_STATUS st = hbaCount(f, &count);
+  CNA_STATUS st = openHbas(file, &count);
   if (st != CNA_STATUS_SUCCESS) return st;
+  cnaPropertyFile* f = file.get();
   CNA_STATUS lastFailure = CNA_STATUS_SUCCESS;
   for (uint32_t h = 0; h < count; ++h) {
     char serial[32];
@@ -88,12 +94,11 @@ CNA_STATUS openByMAC(MACADDR mac, adapterData* rec, uint32_t* portIndex) {
 }
 
 CNA_STATUS openByWWN(WWN wwn, adapterData* rec) {
-  cnaPropertyFilePtr file(openSharedPropertiesFile());
-  if (!file) return CNA_STATUS_FILE_ACCESS;
-  cnaPropertyFile* f = file.get();
+  cnaPropertyFilePtr file;
   uint32_t count = 0;
-  CNA_STATUS st = hbaCount(f, &count);
+  CNA_STATUS st = openHbas(file, &count);
   if (st != CNA_STATUS_SUCCESS) return st;
+  cnaPropertyFile* f = file.get();
   CNA_STATUS lastRead = CNA_STATUS_SUCCESS;
   for (uint32_t h = 0; h < count; ++h) {
     uint8_t value[8];
