@@ -27,16 +27,6 @@ namespace {
 
 constexpr uint32_t kMaxAdapters = 128;
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
-void copySerial(char (&dst)[32], const char* src) { safeStrCopy(dst, src, sizeof dst); }
-
-bool isZero(const uint8_t* bytes, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (bytes[i] != 0) return false;
-  return true;
-}
-
 // ---- adapter numbering ------------------------------------------------------
 
 struct AdapterNumberEntry {
@@ -116,7 +106,7 @@ uint32_t cnaGetAdapterNumberForName(const char* serial) {
   if (t.count == kMaxAdapters) return t.next;
   AdapterNumberEntry& e = t.entries[t.count];
   e.number = t.next;
-  copySerial(e.serial, serial);
+  cnaCopyField(e.serial, serial);
   ++t.next;
   ++t.count;
   return e.number;
@@ -279,7 +269,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHa
   CNA_STATUS st = initAdapterIdentifiers();
   if (st != CNA_STATUS_SUCCESS) return st;
   // No port carries the all-zero MAC; unset keys and slots read as it.
-  if (isZero(mac.addr, 6)) return CNA_STATUS_NOT_FOUND;
+  if (cnaIsAllZero(mac.addr, 6)) return CNA_STATUS_NOT_FOUND;
   adapterData rec{};
   uint32_t foundPort = 0;
 
@@ -304,7 +294,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle) {
   CNA_STATUS st = initAdapterIdentifiers();
   if (st != CNA_STATUS_SUCCESS) return st;
   // An unset WWN is all zero; it names no adapter.
-  if (isZero(wwn.bytes, 8)) return CNA_STATUS_NOT_FOUND;
+  if (cnaIsAllZero(wwn.bytes, 8)) return CNA_STATUS_NOT_FOUND;
   adapterData rec{};
   // Only FC functions carry a WWN, so the source answers in cache-data mode too.
   st = callOp(modeSource(), &cnaAdapterBackEnd::openByWWN, wwn, &rec);
@@ -335,7 +325,7 @@ namespace {
 CNA_STATUS adapterAliasKey(CNA_HANDLE adapterHandle, std::string* out) {
   CNA_STATUS st = validateAdapterHandle(adapterHandle, nullptr);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   uint32_t number = 0;
@@ -397,7 +387,7 @@ CNA_STATUS getIsFamily(const FamilyTest& family, uint32_t adapterHandle, uint8_t
   adapterData* rec = nullptr;
   CNA_STATUS st = validateAdapterHandle(adapterHandle, &rec);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("%s() invalid port handle - error %d:%s", family.name, st, statusText(st));
+    LOG_ERROR("%s() invalid port handle - error %d:%s", family.name, st, cnaGetStatusDescription(st));
     return st;
   }
   uint16_t deviceId = rec->deviceID;
@@ -405,7 +395,7 @@ CNA_STATUS getIsFamily(const FamilyTest& family, uint32_t adapterHandle, uint8_t
     uint16_t vendor = 0, subsysVendor = 0, subsys = 0;
     st = getCacheAdapterDeviceID(rec->serialNumber, &vendor, &deviceId, &subsysVendor, &subsys);
     if (st != CNA_STATUS_SUCCESS) {
-      LOG_ERROR("%s() getCacheAdapterDeviceID() failed with error %d:%s", family.name, st, statusText(st));
+      LOG_ERROR("%s() getCacheAdapterDeviceID() failed with error %d:%s", family.name, st, cnaGetStatusDescription(st));
       return st;
     }
   }

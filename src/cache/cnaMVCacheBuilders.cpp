@@ -42,11 +42,6 @@ void copyText(char* out, const char* in, size_t chars) {
   out[chars] = '\0';
 }
 
-bool isZero(const uint8_t* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (b[i]) return false;
-  return true;
-}
 bool isAllFF(const uint8_t* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (b[i] != 0xFF) return false;
@@ -206,7 +201,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
       mac.addr[3] = static_cast<uint8_t>(low >> 16);
       mac.addr[4] = static_cast<uint8_t>(low >> 8);
       mac.addr[5] = static_cast<uint8_t>(low);
-      if (!isZero(mac.addr, 6)) {
+      if (!cnaIsAllZero(mac.addr, 6)) {
         p->PortProperties.DefaultPhysicalAddr = mac;
         LOG_TRACE("DefaultPhysicalAddr=%s", cnaMACAddrToStr(mac));
       }
@@ -495,12 +490,12 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
     p->fcoeLinkage[port].linkageEnd = 0;
     if (std::memcmp(p->portProperty.portWwn, p->flashWWPN[port], 8) == 0) {
       p->physicalMAC = p->flashMAC[port];
-      p->currentMAC = isZero(p->clpMAC[port].addr, 6) ? p->flashMAC[port] : p->clpMAC[port];
+      p->currentMAC = cnaIsAllZero(p->clpMAC[port].addr, 6) ? p->flashMAC[port] : p->clpMAC[port];
       std::memcpy(p->portWWPN, p->flashWWPN[port], 8);
       p->portNumber = port;
     }
   }
-  if (isZero(p->physicalMAC.addr, 6)) {
+  if (cnaIsAllZero(p->physicalMAC.addr, 6)) {
     WWN w{};
     std::memcpy(w.bytes, p->portProperty.portWwn, 8);
     LOG_INFO("LoadFcoeCnaData() - Unable to match WWPN %s to adapter flash - probably virtual - failout", cnaWWNToStr(w));
@@ -591,7 +586,7 @@ CNA_STATUS buildCacheFcoeCNAPortList() {
     if (p->kind != CNA_BACKEND_MVLIB || p->portCount >= 2) continue;
     bool valid = true;
     for (auto& m : p->flashMAC)
-      if (isZero(m.addr, 6) || isAllFF(m.addr, 6)) valid = false;
+      if (cnaIsAllZero(m.addr, 6) || isAllFF(m.addr, 6)) valid = false;
     if (!valid || p->portNumber > 1) continue;
     uint32_t other = p->portNumber == 0 ? 1 : 0;
     ++p->portCount;

@@ -6,6 +6,7 @@
 #include "cnaHandles.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"
+#include "cnaUtil.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
@@ -18,10 +19,6 @@ namespace {
 
 uint8_t gFirstRefreshPending = 1;
 
-bool isZeroMac(const MACADDR& m) {
-  static const uint8_t kZero[6] = {};
-  return std::memcmp(m.addr, kZero, 6) == 0;
-}
 
 const char* macText(const MACADDR& mac) { return cnaMACAddrToStr(mac); }
 
@@ -200,8 +197,8 @@ CNA_STATUS buildCacheNicCNAPortList() {
   if (!list) return CNA_STATUS_SYSTEM_CALL_FAILED;
   for (uint32_t i = 0; i < count; ++i) {
     const cnaInterface& itf = list[i];
-    if (!itf.name[0] || (isZeroMac(itf.currentMAC) && isZeroMac(itf.permanentMAC)) || itf.isVLAN || itf.isTeam ||
-        !itf.isTarvex || std::strncmp(itf.description, "Tarvex VT-IM", 12) == 0)
+    if (!itf.name[0] || (cnaIsAllZero(itf.currentMAC.addr, 6) && cnaIsAllZero(itf.permanentMAC.addr, 6)) ||
+        itf.isVLAN || itf.isTeam || !itf.isTarvex || std::strncmp(itf.description, "Tarvex VT-IM", 12) == 0)
       continue;
     CacheCNAPort* p = FindCacheCNAPortByMacAddr(itf.permanentMAC.addr);
     if (!p) p = FindCacheCNAPortByMacAddr(itf.currentMAC.addr);
@@ -213,7 +210,7 @@ CNA_STATUS buildCacheNicCNAPortList() {
       p = FindCacheCNAPortByIfGUIDName(itf.name);
     }
     if (p) {
-      if (isZeroMac(p->currentMAC)) p->currentMAC = itf.currentMAC;
+      if (cnaIsAllZero(p->currentMAC.addr, 6)) p->currentMAC = itf.currentMAC;
       if (!p->ifGUIDName[0]) {
         copyText(p->ifGUIDName, itf.name, 127);
         p->interface = itf;

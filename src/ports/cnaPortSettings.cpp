@@ -51,13 +51,11 @@ struct Setting {
   CNA_STATUS (*precheck)(InArg<T>) = nullptr;  // range check before the handle
 };
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
 CNA_STATUS resolvePort(Resolve how, const char* name, uint32_t handle, portData** pd) {
   if (how == Resolve::Parsing)
     return cnaParsePortHandle(handle, pd) == CNA_STATUS_SUCCESS ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_HANDLE;
   CNA_STATUS st = cnaGetValidPortData(handle, pd);
-  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("%s() invalid port handle - error %d:%s", name, st, statusText(st));
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("%s() invalid port handle - error %d:%s", name, st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -627,10 +625,10 @@ CNA_STATUS familyTest(const char* name, Family family, uint32_t handle, uint8_t*
     uint16_t vendor = 0, subVendor = 0, sub = 0;
     if (CNA_STATUS st = getCacheAdapterDeviceID(pd->serialNumber, &vendor, &deviceID, &subVendor, &sub)) {
       if (family == Family::R4VGeneration)
-        LOG_ERROR("%s() : getCacheAdapterDeviceID() failed with error %d:%s", name, st, statusText(st));
+        LOG_ERROR("%s() : getCacheAdapterDeviceID() failed with error %d:%s", name, st, cnaGetStatusDescription(st));
       else
         LOG_ERROR("%s() invalid port handle - getCacheAdapterDeviceID() failed with error %d:%s", name, st,
-                  statusText(st));
+                  cnaGetStatusDescription(st));
       return st;
     }
   }

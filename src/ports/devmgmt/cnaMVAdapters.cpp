@@ -27,10 +27,6 @@ namespace {
 
 constexpr uint32_t kMaxAdapters = 128;
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
-void copySerial(char (&dst)[32], const char* src) { safeStrCopy(dst, src, sizeof dst); }
-
 // An Ethernet-function device met by a scan, open.
 struct ScanDevice {
   uint32_t instance;
@@ -113,7 +109,7 @@ std::string wwnText(const uint8_t* bytes) {
 
 // Fills a kind-2 record from a device a scan keeps open.
 void fillFromDevice(adapterData& rec, const ScanDevice& d) {
-  copySerial(rec.serialNumber, d.serial);
+  cnaCopyField(rec.serialNumber, d.serial);
   rec.deviceInstance = d.instance;
   rec.deviceHandle = d.handle;
   rec.backEnd = CNA_BACKEND_MVLIB;
@@ -218,7 +214,7 @@ CNA_STATUS openByWWN(WWN wwn, adapterData* rec) {
       rec->deviceHandle = handle;
       rec->backEnd = CNA_BACKEND_MVLIB;
       rec->deviceID = port->chipProperty.deviceId;
-      copySerial(rec->serialNumber, port->AdapterProperties.serialNumber);
+      cnaCopyField(rec->serialNumber, port->AdapterProperties.serialNumber);
       return CNA_STATUS_SUCCESS;
     }
   }
@@ -245,14 +241,14 @@ CNA_STATUS openCached(const CacheCNAPort* port, adapterData* rec, cnaAdapterOpen
   rec->deviceHandle = handle;
   rec->backEnd = CNA_BACKEND_MVLIB;
   rec->deviceID = byMac ? wzhw::kDraventAdapterId : port->chipProperty.deviceId;
-  copySerial(rec->serialNumber, port->AdapterProperties.serialNumber);
+  cnaCopyField(rec->serialNumber, port->AdapterProperties.serialNumber);
   return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS checkDevice(uint32_t adapterHandle, adapterData*) {
   uint32_t device = 0;
   CNA_STATUS st = mvGetAdapterDeviceHandle(adapterHandle, &device);
-  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("mvGetAdapterDeviceHandle() failed with error %d:%s", st, statusText(st));
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("mvGetAdapterDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -265,7 +261,7 @@ CNA_STATUS getVPDInfo(uint32_t adapterHandle, vpdKeywordList* info) {
   uint32_t device = 0;
   CNA_STATUS st = mvGetAdapterDeviceHandle(adapterHandle, &device);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_TRACE("cnaGetAdapterVPDInfo() : mvGetAdapterDeviceHandle() failed with error %u:%s", st, statusText(st));
+    LOG_TRACE("cnaGetAdapterVPDInfo() : mvGetAdapterDeviceHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   st = mvGetVPDInfo2(device, info);
