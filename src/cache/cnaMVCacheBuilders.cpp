@@ -84,13 +84,8 @@ bool formatRm(const char* value, char* out, size_t size) {
   return true;
 }
 
-struct WzHandleCloser {
-  void operator()(wz_device* h) const { cna_close_handle(h); }
-};
-using WzHandle = std::unique_ptr<wz_device, WzHandleCloser>;
-
 // Fills the identity and versions of one NIC port; false drops the port.
-bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t features, CNA_STATUS& status) {
+bool loadVkPort(const char* guid, CacheCNAPort* p, const cnaNicHandle& h, uint32_t features, CNA_STATUS& status) {
   nicInfo* info = nullptr;
   if (cnaGetSetupAPIInfo(guid, &info) != 0 || !info) {
     LOG_ERROR("cnaGetSetupAPIInfo( %s ) failed", guid);
@@ -322,7 +317,7 @@ CNA_STATUS buildCacheVkCNAPortList() {
       LOG_ERROR("cna_open_handle( %s ) failed with error %d", guid, st);
       continue;
     }
-    WzHandle h(raw);
+    cnaNicHandle h(raw);
     uint32_t portNumber = 0;
     if (WZ_STATUS st = wz_get_port_number(h.get(), &portNumber); st != WZ_STATUS_SUCCESS) {
       LOG_TRACE("wz_get_port_number() failed with error %d", st);

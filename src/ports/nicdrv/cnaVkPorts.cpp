@@ -31,24 +31,6 @@ namespace {
 
 // ---- small helpers ------------------------------------------------------------
 
-// A NIC library handle that is closed on every way out of the operation.
-class VkDevice {
- public:
-  VkDevice() = default;
-  explicit VkDevice(WZ_HANDLE h) : h_(h) {}
-  VkDevice(const VkDevice&) = delete;
-  VkDevice& operator=(const VkDevice&) = delete;
-  ~VkDevice() {
-    if (h_) cna_close_handle(h_);
-  }
-  WZ_STATUS open(const char* name) { return cna_open_handle(name, &h_); }
-  WZ_HANDLE get() const { return h_; }
-  WZ_HANDLE* out() { return &h_; }
-
- private:
-  WZ_HANDLE h_ = nullptr;
-};
-
 struct FreeDeleter {
   void operator()(uint8_t* p) const { std::free(p); }
 };
@@ -273,7 +255,7 @@ CNA_STATUS openFromCache(const char* op, const CacheCNAPort* rec, uint32_t* port
     return CNA_STATUS_NOT_FOUND;
   }
   id.ifGUIDName[sizeof id.ifGUIDName - 1] = '\0';
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS wst = dev.open(id.ifGUIDName);
   if (wst != WZ_STATUS_SUCCESS) {
     if (byMac)
@@ -347,7 +329,7 @@ CNA_STATUS vkSetPortAlias(uint32_t portHandle, const char* alias) {
 CNA_STATUS vkGetCurrentAddress(const portData* pd, MACADDR* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
   const std::string inst = instanceOf(pd);
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS st = dev.open(inst.c_str());
   if (st != WZ_STATUS_SUCCESS) {
     LOG_ERROR("vkGetCurrentAddress() : cna_open_handle(%s) failed with error %u", inst.c_str(), st);
@@ -372,7 +354,7 @@ CNA_STATUS vkGetPhysicalMACAddress(const portData* pd, MACADDR* out) {
     return CNA_STATUS_SUCCESS;
   }
   const std::string inst = instanceOf(pd);
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS wst = dev.open(inst.c_str());
   if (wst != WZ_STATUS_SUCCESS) {
     LOG_ERROR("vkGetPhysicalMACAddress(%s) : cna_open_handle() failed with error %u", inst.c_str(), wst);
@@ -832,7 +814,7 @@ CNA_STATUS vkSetDCBXConfig(const portData* pd, const cnaDCBXConfig* cfg) {
     const uint64_t sum = uint64_t(cfg->shareL) + cfg->shareF;
     if (sum != 100 && sum != 0) return CNA_STATUS_CONFIG_CONFLICT;
   }
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkSetDCBXConfig() - cna_open_handle() failed with error %u", st);
@@ -853,7 +835,7 @@ CNA_STATUS vkSetDCBXConfig(const portData* pd, const cnaDCBXConfig* cfg) {
 
 CNA_STATUS vkGetDCBXConfig(const portData* pd, cnaDCBXConfig* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetDCBXConfig() - cna_open_handle() failed with error %u", st);
@@ -920,7 +902,7 @@ CNA_STATUS vkGetDCBXTLVParams(const portData* pd, cnaDCBXTLVParams* out) {
   const Family f = familyOf(pd->deviceID);
   if (f != Family::Corla && f != Family::Brisa) return CNA_STATUS_NOT_SUPPORTED;
   LOG_TRACE("portData->deviceID [0x%X]", pd->deviceID);
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetDCBXTLVParams() - cna_open_handle() failed with error %u", st);
@@ -954,7 +936,7 @@ CNA_STATUS vkGetRawDCBXTLVParams(const portData* pd, uint64_t buffer, uint64_t l
   if (!pd || !buf || !len) return CNA_STATUS_INVALID_PARAMETER;
   // The library fills a whole TLV record.
   if (*len < WZ_DCBX_TLV_SIZE) return CNA_STATUS_BUFFER_TOO_SMALL;
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetRawDCBXTLVParams() : cna_open_handle(%s) failed with error %u", inst.c_str(), st);
@@ -989,7 +971,7 @@ CNA_STATUS vkGetDCBXCapabilities(const portData* pd, cnaDCBXCapabilities* out) {
 
 namespace {
 // Opens the port's device for op; logs a failure with the code as %u (or %d).
-CNA_STATUS openFor(const char* op, const portData* pd, VkDevice& dev, bool signedCode = false) {
+CNA_STATUS openFor(const char* op, const portData* pd, cnaNicHandle& dev, bool signedCode = false) {
   const std::string inst = instanceOf(pd);
   WZ_STATUS st = dev.open(inst.c_str());
   if (st == WZ_STATUS_SUCCESS) return CNA_STATUS_SUCCESS;
@@ -1003,7 +985,7 @@ CNA_STATUS openFor(const char* op, const portData* pd, VkDevice& dev, bool signe
 
 CNA_STATUS vkSetParityControl(const portData* pd, uint32_t value) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetParityControl", pd, dev, true)) return st;
   if (value > 3) return CNA_STATUS_OUT_OF_RANGE;
   if (WZ_STATUS st = wz_change_parity_control_field(dev.get(), value)) {
@@ -1015,7 +997,7 @@ CNA_STATUS vkSetParityControl(const portData* pd, uint32_t value) {
 
 CNA_STATUS vkGetParityInfo(const portData* pd, cnaParityInfo* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetParityInfo", pd, dev, true)) return st;
   std::memset(out, 0, sizeof *out);
   uint32_t setting = 0, second = 0;
@@ -1035,7 +1017,7 @@ CNA_STATUS vkGetParityInfo(const portData* pd, cnaParityInfo* out) {
 
 CNA_STATUS vkSetPXEEnabled(const portData* pd, uint8_t on) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetPXEEnabled", pd, dev)) return st;
   const uint32_t v = on ? 1 : 0;
   const std::string inst = instanceOf(pd);
@@ -1049,7 +1031,7 @@ CNA_STATUS vkSetPXEEnabled(const portData* pd, uint8_t on) {
 
 CNA_STATUS vkGetPXEEnabled(const portData* pd, uint8_t* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetPXEEnabled", pd, dev)) return st;
   uint32_t v = 0;
   if (WZ_STATUS st = wz_check_pxe_status(dev.get(), &v)) {
@@ -1062,7 +1044,7 @@ CNA_STATUS vkGetPXEEnabled(const portData* pd, uint8_t* out) {
 
 CNA_STATUS vkSetWOLConfig(const portData* pd, const cnaWOLConfig* cfg) {
   if (!pd || !cfg) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetWOLConfig", pd, dev)) return st;
   const uint32_t v = cfg->enabled ? 1 : 0;
   if (WZ_STATUS st = wz_change_wol_status(dev.get(), v)) {
@@ -1074,7 +1056,7 @@ CNA_STATUS vkSetWOLConfig(const portData* pd, const cnaWOLConfig* cfg) {
 
 CNA_STATUS vkGetWOLConfig(const portData* pd, cnaWOLConfig* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetWOLConfig", pd, dev)) return st;
   std::memset(out, 0, sizeof *out);
   uint32_t v = 0;
@@ -1176,7 +1158,7 @@ namespace {
 CNA_STATUS readStatistics(const char* op, uint32_t portHandle, std::array<uint64_t, WZ_STATISTICS_SIZE / 8>& s) {
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   s.fill(0);
   if (WZ_STATUS st = wz_statistics_info(dev.get(), s.data())) {
     LOG_ERROR("%s() : wz_statistics_info() failed with error %u", op, st);
@@ -1223,7 +1205,7 @@ CNA_STATUS vkGetLinkProperties(uint32_t portHandle, cnaLinkProperties* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   CNA_STATUS first = CNA_STATUS_SUCCESS;
   auto fail = [&](WZ_STATUS st) {
     if (first == CNA_STATUS_SUCCESS) first = cnaMapWZToolsStatus(st);
@@ -1268,7 +1250,7 @@ CNA_STATUS vkValidPortData(uint32_t portHandle, portData** out) {
     case CNA_BACKEND_NICDRV: {
       WZ_HANDLE h = nullptr;
       CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h);
-      VkDevice dev(h);
+      cnaNicHandle dev(h);
       if (st != CNA_STATUS_SUCCESS)
         LOG_ERROR("getPortVKDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
       return st;
@@ -1284,7 +1266,7 @@ template <class Call>
 CNA_STATUS passThrough(const char* op, const char* fn, uint32_t portHandle, Call&& call) {
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   if (WZ_STATUS st = call(dev.get())) {
     LOG_ERROR("%s() : %s() failed with error %u", op, fn, st);
     return cnaMapWZToolsStatus(st);
