@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 extern "C" {
 
@@ -26,6 +27,10 @@ bool isLinuxHost();     // always false
 // ---- strings ----------------------------------------------------------------
 // Copies at most size-1 characters and terminates; the number copied.
 size_t safeStrCopy(char* dst, const char* src, size_t size);
+// At most chars characters of src into out, the rest of the chars zeroed and
+// out[chars] the terminator (out holds chars + 1), as the cache's records
+// are filled.
+void cnaCopyPadded(char* out, const char* src, size_t chars);
 // True when all n bytes are 0 (unset MACs, WWNs and slots read as that).
 bool cnaIsAllZero(const void* bytes, size_t n);
 // 0 equal ignoring case; -1 NULL or different; -2 a empty; -3 b empty;
@@ -82,6 +87,14 @@ int VOLILogMessage(uint32_t level, const char* format, ...) __attribute__((forma
 template <size_t N>
 size_t cnaCopyField(char (&dst)[N], const char* src) {
   return safeStrCopy(dst, src ? src : "", N);
+}
+// The same from a text that carries its length (it may hold a NUL).
+template <size_t N>
+size_t cnaCopyField(char (&dst)[N], std::string_view src) {
+  const size_t n = src.size() < N - 1 ? src.size() : N - 1;
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+  return n;
 }
 // The same from a text of the other record, which may lack its terminator:
 // at most its M characters are read.
