@@ -4,6 +4,7 @@
 #include "cnaTeamConfig.h"
 
 #include "cnaConversions.h"
+#include "cnaUtil.h"
 #include "netMIVOAPIMain.h"
 
 #include <algorithm>
@@ -22,11 +23,7 @@ bool teamModeUsed(uint32_t mode) {
 bool linkAggregation(uint32_t mode) { return mode == CNA_TEAM_LINKAGGREGATION || mode == CNA_TEAM_STATIC_802_3; }
 
 // Texts of the record: 128-byte fields, at most 127 characters.
-void copyText(char* dst, const char* src) {
-  size_t n = strnlen(src, 127);
-  std::memmove(dst, src, n);
-  std::memset(dst + n, 0, 128 - n);
-}
+void copyText(char* dst, const char* src) { cnaCopyPadded(dst, src, 127); }
 
 // Where the texts and numbers of each layout sit.
 struct Parts {
@@ -66,7 +63,7 @@ void wideFromText(char16_t (&dst)[N], const char* src, size_t max) {
   dst[n] = 0;
 }
 
-bool anyMac(const uint8_t* mac) { return std::any_of(mac, mac + 6, [](uint8_t b) { return b != 0; }); }
+bool anyMac(const uint8_t* mac) { return !cnaIsAllZero(mac, 6); }
 
 void macText(const uint8_t* mac, char16_t (&dst)[64]) {
   MACADDR m{};
