@@ -45,6 +45,23 @@ TEST_F(TeamingWrappers, EveryCallSetsUpAndTakesDownCom) {
   t.join();
 }
 
+TEST_F(TeamingWrappers, ComThatCannotStartEndsTheCall) {
+  EventLogCapture log;
+  sim::update([](sim::Node& root) { sim::setFault(root, "wmi.CoInitializeEx", 0x8000FFFFu); });
+  auto teams = std::make_unique<vkTeamsList>();
+  EXPECT_EQ(cna_wzvt_get_teams_list(teams.get()), WZVT_STATUS_COM_FAILURE);
+  EXPECT_TRUE(log.contains("CoInitialize failed with status 0x8000ffff"));
+  EXPECT_EQ(cna_is_dravent_supported(), WZVT_STATUS_COM_FAILURE);
+  // The team-name look-up gives the nil GUID and leaves the status alone.
+  GUID g{1, 2, 3, {4}};
+  WZVT_STATUS st = 12345;
+  GUID back = cna_wzvt_get_team_guid(&g, u"Production", &st);
+  EXPECT_EQ(st, 12345u);
+  EXPECT_EQ(g.Data1, 0u);
+  EXPECT_EQ(back.Data1, 0u);
+  EXPECT_EQ(sim::comInitCount(), 0u);
+}
+
 TEST_F(TeamingWrappers, LookupsOfTeamsAndVlans) {
   GUID team = guid(team_);
   EXPECT_EQ(vkGetTeamFromGUID(&team, nullptr), 0u);
