@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cnaTeamConfig.h"
+#include "cnaConversions.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 
@@ -26,11 +27,7 @@ class TeamConfig : public ::testing::Test {
     std::strcpy(c.Members[1], kB);
     return c;
   }
-  static std::string wide(const char16_t* s) {
-    std::string out;
-    for (; *s; ++s) out.push_back(static_cast<char>(*s));
-    return out;
-  }
+  static std::string wide(const char16_t* s) { return cnaWStrToStr(s); }
 };
 
 TEST_F(TeamConfig, DefaultsOfEachMode) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TeamingHost.h"
+#include "cnaConversions.h"
 #include "plat/host.h"
 #include "plat/wmi.h"
 #include "sim/state.h"
@@ -33,11 +34,7 @@ class TeamingLibrary : public TeamingHost {
     auto lines = sim::debugOutput();
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
   }
-  static std::string wide(const char16_t* s) {
-    std::string out;
-    for (; *s; ++s) out.push_back(static_cast<char>(*s));
-    return out;
-  }
+  static std::string wide(const char16_t* s) { return cnaWStrToStr(s); }
 };
 
 TEST_F(TeamingLibrary, TeamsAreListedWithMembersAndVlans) {
