@@ -46,7 +46,6 @@ constexpr const char* kInstallerKey =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr const char* kInstallerKeyText = "SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr size_t kToolLineMax = 1024;
-constexpr uint32_t kTeamingNotInstalled = 50043;
 // The OEM board whose converged function reports the subsystem ID below its own.
 constexpr uint16_t kOemBoardSubsysVendor = 0x1F0E;
 constexpr uint16_t kOemBoardSubsysId = 0x0331;
@@ -374,7 +373,7 @@ CNA_EXPORT CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh)
   } else {
     if (refresh || !cacheDataMode || !vt.valid) {
       wzvtGetDriverInfo(&vt);
-      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == kTeamingNotInstalled ? 0 : 1;
+      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == WZVT_STATUS_NOT_INSTALLED ? 0 : 1;
     }
     vt.valid = static_cast<uint8_t>(gTeamingLibraryAvailable);
     vt.teamingAvailable = static_cast<uint8_t>(gTeamingLibraryAvailable);
