@@ -58,7 +58,7 @@ void createTemporaryHandles(CacheCNAPort* p) {
   adapter.deviceInstance = p->deviceInstance;
   adapter.deviceID = p->chipProperty.deviceId;
   adapter.backEnd = static_cast<uint8_t>(p->kind);
-  adapter.deviceHandle = kCacheNoHandle;
+  // No device handle: the port record holds the one open device.
   copyText(adapter.nicDeviceName, p->ifGUIDName, 126);
   if (cnaCreateAdapterHandle(&p->adapterHandle, &adapter) != CNA_STATUS_SUCCESS) p->adapterHandle = kCacheNoHandle;
 }

@@ -6,6 +6,7 @@
 #include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
+#include "cnaWZMIVO.h"
 #include "netMIVOAPI.h"
 #include "sim/draventFlash.h"
 #include "sim/nicdriver.h"
@@ -74,6 +75,26 @@ TEST_F(DraventRefreshTest, DraventPortsJoinTheOtherFamiliesInSerialOrder) {
   EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 2u);
   EXPECT_EQ(countCacheCNAPortsBySN("DRVC0000003"), 0u);  // its port-1 MAC block is missing
   EXPECT_EQ(countCacheCNAPortsBySN("DRV0OLD0001"), 0u);  // not the converged function
+}
+
+// Every device-management close of a refresh names a device it opened.
+std::vector<uint32_t> gClosedDevices;
+decltype(&::MVCloseDevice) gRealClose = nullptr;
+uint32_t recordingClose(uint32_t handle) {
+  gClosedDevices.push_back(handle);
+  return gRealClose(handle);
+}
+
+TEST_F(DraventRefreshTest, ARefreshClosesOnlyDevicesItOpened) {
+  ASSERT_EQ(cnaOpenWZMIVOLibrary(), 0u);
+  gRealClose = gMVFunctionTable.MVCloseDevice;
+  gMVFunctionTable.MVCloseDevice = &recordingClose;
+  gClosedDevices.clear();
+  EXPECT_EQ(cnaRefreshCacheData(), 0u);
+  EXPECT_EQ(cnaRefreshCacheData(), 0u);
+  gMVFunctionTable.MVCloseDevice = gRealClose;
+  EXPECT_FALSE(gClosedDevices.empty());
+  for (uint32_t handle : gClosedDevices) EXPECT_NE(handle, 0x0FFFFF00u);
 }
 
 TEST_F(DraventRefreshTest, RecordsCarryTheFlashIdentityOfTheirPorts) {
