@@ -19,6 +19,7 @@
 #define CNA_LOG_UNIT "cnaAdapters"
 #include "cnaLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -64,7 +65,8 @@ struct AdapterNumberTable {
   uint32_t next;
 };
 AdapterNumberTable adapterNumberTable;
-bool gAdapterIdentifiersDone = false;
+// Read and set by every thread that opens or counts adapters.
+std::atomic<bool> gAdapterIdentifiersDone{false};
 
 // ---- live scans ---------------------------------------------------------------
 
@@ -337,6 +339,10 @@ CNA_STATUS validateAdapterHandle(uint32_t adapterHandle, adapterData** record) {
 CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNumber) {
   adapterData* rec = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &rec) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+  // The look-up and the registration of a new adapter are one step for every
+  // process: two new adapters never get the same number.
+  wzAccessMutexGuard access;
+  if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   cnaPropertyFilePtr file(openSharedPropertiesFile());
   if (!file) return CNA_STATUS_FILE_ACCESS;
   cnaPropertyFile* f = file.get();
@@ -739,6 +745,8 @@ CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* a
     LOG_ERROR("cnaSetAdapterAlias() alias holds a line break; not written");
     return CNA_STATUS_INVALID_PARAMETER;
   }
+  wzAccessMutexGuard access;
+  if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   std::string aliasKey;
   if (CNA_STATUS st = adapterAliasKey(adapterHandle, &aliasKey)) return st;
   return demoSetString(nullptr, aliasKey.c_str(), alias, gDemoMode ? 0 : 1);
