@@ -214,5 +214,28 @@ TEST_F(ImageLog, MpiConfigurationCheckTracesItsComponentCopy) {
   }
 }
 
+// A failing region's signed code goes through "%u" as its widened value.
+TEST_F(ImageLog, AFailedWalkTracesTheCodeAsWidenedUnsigned) {
+  struct Case {
+    const char* name;
+    uint16_t device;
+    Region region;
+    const char* line;
+  };
+  Bytes badMpi = mpiConfigComponent(1, 2, 3);
+  put32(badMpi, 0, 0x5555AAAB);
+  const Case cases[] = {
+      {"dravent mpi configuration", draventDevice(), {0x41, badMpi}, "Validated failed with error 4294967290"},
+      {"no family", 0x0001, {0x41, badMpi}, "Validated failed with error 2"},
+  };
+  for (const Case& c : cases) {
+    const Bytes image = imageFor(c.device).region(c.region).region({0x99, Bytes(8)}).build();
+    lines().clear();
+    wzfuImageVersions v{};
+    EXPECT_EQ(ValidateImageComponents(c.device, 0, span(image), 2, 0, &v), -1) << c.name;
+    EXPECT_EQ(count(WZFU_LOG_TRACE, std::string("ValidateImageComponents: ") + c.line), 1u) << c.name;
+  }
+}
+
 }  // namespace
 
