@@ -440,6 +440,7 @@ CNA_EXPORT CNA_STATUS cnaGetNumberOfAdapters(uint32_t* count) {
     return demoGetUINT32(nullptr, kHbaCountKey, count);
   }
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;
     *count = getNumCNAAdapters();
     return CNA_STATUS_SUCCESS;
   }
@@ -531,6 +532,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterH
   }
 
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     if (adapterIndex >= getNumCNAAdapters()) return CNA_STATUS_OUT_OF_RANGE;
     const CacheCNAPort* port = nullptr;
     for (uint32_t p = 0; p < 4 && port == nullptr; ++p) port = FindCacheCNAPortByAdapterAndPortIndex(adapterIndex, p);
@@ -612,6 +614,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHa
     }
     if (!found) return lastFailure != CNA_STATUS_SUCCESS ? lastFailure : CNA_STATUS_NOT_FOUND;
   } else if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     const CacheCNAPort* port = FindCacheCNAPortByMacAddr(mac.addr);
     if (port == nullptr) return CNA_STATUS_NOT_FOUND;
     st = openCachedAdapter(port, rec, true);
@@ -677,6 +680,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle) {
   }
 
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     const CacheCNAPort* port = FindCacheCNAPortByWWN(wwn.bytes);
     if (port != nullptr && !port->hasDevice) return CNA_STATUS_NOT_FOUND;
     uint32_t handle = 0;

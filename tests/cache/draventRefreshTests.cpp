@@ -13,7 +13,9 @@
 #include "wzhw.h"
 
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -95,6 +97,39 @@ TEST_F(DraventRefreshTest, ARefreshClosesOnlyDevicesItOpened) {
   gMVFunctionTable.MVCloseDevice = gRealClose;
   EXPECT_FALSE(gClosedDevices.empty());
   for (uint32_t handle : gClosedDevices) EXPECT_NE(handle, 0x0FFFFF00u);
+}
+
+// Readers of the cache wait for a refresh that runs at the same time and then
+// use the new records, never freed ones.
+TEST_F(DraventRefreshTest, ReadersDuringRefreshesSeeAWholeCache) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  uint32_t adapters = 0;
+  ASSERT_EQ(cnaGetNumberOfAdapters(&adapters), 0u);
+  ASSERT_GT(adapters, 1u);
+  std::atomic<bool> refreshing{true};
+  std::atomic<int> failures{0};
+  std::thread refresher([&] {
+    for (int i = 0; i < 8; ++i)
+      if (cnaRefreshCacheData() != 0) ++failures;
+    refreshing = false;
+  });
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&, t] {
+      do {
+        uint32_t count = 0, handle = 0;
+        if (cnaGetNumberOfAdapters(&count) != 0 || count != adapters) ++failures;
+        if (cnaOpenAdapter(uint32_t(t) % adapters, &handle) != 0) {
+          ++failures;
+          continue;
+        }
+        cnaCloseAdapter(handle);
+      } while (refreshing);
+    });
+  }
+  refresher.join();
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(DraventRefreshTest, RecordsCarryTheFlashIdentityOfTheirPorts) {
