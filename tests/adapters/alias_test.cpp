@@ -57,13 +57,12 @@ TEST_F(LiveAliases, AnAliasAddsTheAdapterToTheFileAndReadsBack) {
 }
 
 TEST_F(LiveAliases, AnAliasHoldingEqualSignsReadsBackWhole) {
-  ASSERT_EQ(cnaSetAdapterAlias(a_, "a=b=c"), 0u);
-  char alias[32];
-  ASSERT_EQ(cnaGetAdapterAlias(a_, alias, sizeof alias), 0u);
-  EXPECT_STREQ(alias, "a=b=c");
-  ASSERT_EQ(cnaSetAdapterAlias(a_, "="), 0u);
-  ASSERT_EQ(cnaGetAdapterAlias(a_, alias, sizeof alias), 0u);
-  EXPECT_STREQ(alias, "=");
+  for (const char* value : {"a=b=c", "="}) {
+    ASSERT_EQ(cnaSetAdapterAlias(a_, value), 0u);
+    char alias[32];
+    ASSERT_EQ(cnaGetAdapterAlias(a_, alias, sizeof alias), 0u);
+    EXPECT_STREQ(alias, value);
+  }
 }
 
 TEST_F(LiveAliases, RefusedAliasesLeaveTheFileAsItWas) {

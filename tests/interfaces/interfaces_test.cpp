@@ -297,26 +297,28 @@ TEST_F(Interfaces, NicLibraryFailureFailsTheLegacyRoad) {
 // A legacy team of two ports with one VLAN on it.
 class LegacyTeam : public Interfaces {
  protected:
+  // An interface of the legacy teaming driver's virtual miniport.
+  static void addVirtual(sim::SimHost& h, const char* guid, const char* desc, const char* inst,
+                         const std::vector<uint8_t>& m, const char* component = "wzvtidp_vminiport") {
+    sim::InterfaceSpec i;
+    i.guid = guid;
+    i.description = desc;
+    i.mac = m;
+    h.addInterface(i);
+    sim::NetDeviceSpec d;
+    d.instanceId = inst;
+    d.guid = guid;
+    d.description = desc;
+    d.componentId = component;
+    h.addNetDevice(d);
+  }
   static constexpr const char* kTeam = "{7E000000-0000-0000-0000-0000000000A1}";
   static constexpr const char* kVlan = "{7E000000-0000-0000-0000-0000000000B2}";
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
     h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[0], "RFE0001", 2));
-    auto virt = [&](const char* guid, const char* desc, const char* inst, const std::vector<uint8_t>& m) {
-      sim::InterfaceSpec i;
-      i.guid = guid;
-      i.description = desc;
-      i.mac = m;
-      h.addInterface(i);
-      sim::NetDeviceSpec d;
-      d.instanceId = inst;
-      d.guid = guid;
-      d.description = desc;
-      d.componentId = "wzvtidp_vminiport";
-      h.addNetDevice(d);
-    };
-    virt(kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
-    virt(kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
+    addVirtual(h, kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
+    addVirtual(h, kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
     std::vector<std::string> ports = sim::portNames(h.root());
     const std::string teams = kVtTeamsKeyPath, adapters = kVtAdaptersKeyPath;
     auto dw = [&](const std::string& k, const char* n, uint32_t v) { h.setRegValue(k, n, plat::RegValue::ofDword(v)); };
@@ -361,17 +363,7 @@ class ForeignVlan : public LegacyTeam {
   static constexpr const char* kForeign = "{7E000000-0000-0000-0000-0000000000D4}";
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = LegacyTeam::buildHost(folder);
-    sim::InterfaceSpec i;
-    i.guid = kForeign;
-    i.description = "Other VLAN";
-    i.mac = mac(0x40);
-    h.addInterface(i);
-    sim::NetDeviceSpec d;
-    d.instanceId = "WZVTIDP\\VLAN\\0004";
-    d.guid = kForeign;
-    d.description = "Other VLAN";
-    d.componentId = "other_vminiport";
-    h.addNetDevice(d);
+    addVirtual(h, kForeign, "Other VLAN", "WZVTIDP\\VLAN\\0004", mac(0x40), "other_vminiport");
     h.setRegValue(std::string(kVtTeamsKeyPath) + "\\" + kForeign, "VlanId", plat::RegValue::ofDword(55));
     sim::NdisAdapterSpec n;
     n.instanceName = "Other VLAN";
