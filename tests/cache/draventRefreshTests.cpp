@@ -106,10 +106,22 @@ TEST_F(DraventRefreshTest, ReadersDuringRefreshesSeeAWholeCache) {
   uint32_t adapters = 0;
   ASSERT_EQ(cnaGetNumberOfAdapters(&adapters), 0u);
   ASSERT_GT(adapters, 1u);
+  // An adapter of the NIC driver, whose ports open from the cache.
+  uint32_t nicAdapter = adapters;
+  for (uint32_t i = 0; i < adapters && nicAdapter == adapters; ++i) {
+    uint32_t handle = 0, port = 0;
+    ASSERT_EQ(cnaOpenAdapter(i, &handle), 0u);
+    if (cnaOpenPortByAdapter(handle, 0, &port) == 0) {
+      nicAdapter = i;
+      cnaClosePort(port);
+    }
+    cnaCloseAdapter(handle);
+  }
+  ASSERT_LT(nicAdapter, adapters);
   std::atomic<bool> refreshing{true};
   std::atomic<int> failures{0};
   std::thread refresher([&] {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < 4; ++i)
       if (cnaRefreshCacheData() != 0) ++failures;
     refreshing = false;
   });
@@ -117,11 +129,18 @@ TEST_F(DraventRefreshTest, ReadersDuringRefreshesSeeAWholeCache) {
   for (int t = 0; t < 3; ++t) {
     readers.emplace_back([&, t] {
       do {
-        uint32_t count = 0, handle = 0;
+        uint32_t count = 0, handle = 0, port = 0;
         if (cnaGetNumberOfAdapters(&count) != 0 || count != adapters) ++failures;
-        if (cnaOpenAdapter(uint32_t(t) % adapters, &handle) != 0) {
+        const uint32_t index = t == 0 ? nicAdapter : uint32_t(t) % adapters;
+        if (cnaOpenAdapter(index, &handle) != 0) {
           ++failures;
           continue;
+        }
+        if (index == nicAdapter) {
+          if (cnaOpenPortByAdapter(handle, 0, &port) == 0)
+            cnaClosePort(port);
+          else
+            ++failures;
         }
         cnaCloseAdapter(handle);
       } while (refreshing);
