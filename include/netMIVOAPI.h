@@ -1095,7 +1095,11 @@ CNA_API CNA_STATUS cnaSetParityControl(CNA_HANDLE port, uint32_t value);
 CNA_API CNA_STATUS cnaGetParityInfo(CNA_HANDLE port, cnaParityInfo* info);
 CNA_API CNA_STATUS cnaSetDCBXConfig(CNA_HANDLE port, const cnaDCBXConfig* config);
 CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
-CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags);
+/* The three values go unchanged to the NIC driver: the address of the
+ * buffer, the address of a uint32_t that holds the buffer's size in bytes
+ * and receives the length filled, and flags (0). */
+CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
+                                          uint64_t flags);
 
 /* ---- chip families of a port ---- */
 CNA_API CNA_STATUS cnaGetIsBrisaPort(CNA_HANDLE port, uint8_t* answer);

@@ -266,7 +266,8 @@ void markFromDeviceAttr(cnaInterface& r, std::vector<std::string>& members) {
     }
   }
   if (!r.isTarvex) {
-    uint16_t vid = 0;
+    // An ID that cannot be read leaves the registry's in place.
+    uint16_t vid = r.vlanId;
     if (wmiGetVlanIdByGUID(r.name, &vid) == CNA_STATUS_SUCCESS) {
       r.vlanId = vid;
       if (vid != 0) r.isVLAN = 1;

@@ -5,11 +5,13 @@
 
 #include "cnaInterfaces.h"
 #include "cnaProperties.h"
+#include "cnaWMI.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
 #include "sim/interfaces.h"
 #include "sim/registry.h"
+#include "sim/wmi.h"
 #include "wzhw.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -94,6 +97,50 @@ TEST_F(Interfaces, ArgumentsAndLoadedFlag) {
   EXPECT_EQ(count, 0u);
   cnaInterface one{};
   EXPECT_EQ(cnaGetInterface(kOtherNic, &one), 11u);
+}
+
+// Every export that takes a text, or fills one, answers 1 for NULL, live and
+// in demo mode.
+TEST_F(Interfaces, NullTextsAnswer1) {
+  struct Case {
+    const char* name;
+    std::function<CNA_STATUS()> call;
+  };
+  cnaInterface itf{};
+  ipProperties* ip = nullptr;
+  cnaIfResources resources{};
+  cnaIfDriverInfo driver{};
+  CNA_IF_PROPERTY_LIST list{};
+  CNA_HANDLE port = 0;
+  char path[256];
+  uint8_t board[4096];
+  const Case cases[] = {
+      {"cnaGetInterface", [&] { return cnaGetInterface(nullptr, &itf); }},
+      {"cnaGetInterfaceV2", [&] { return cnaGetInterfaceV2(nullptr, &itf, 1); }},
+      {"cnaGetIPProperties", [&] { return cnaGetIPProperties(nullptr, &ip); }},
+      {"cnaGetIPPropertiesV2", [&] { return cnaGetIPPropertiesV2(nullptr, &ip, 1); }},
+      {"cnaGetIfResources", [&] { return cnaGetIfResources(nullptr, &resources); }},
+      {"cnaGetIfDriver", [&] { return cnaGetIfDriver(nullptr, &driver); }},
+      {"cnaGetIfPropertyList", [&] { return cnaGetIfPropertyList(nullptr, &list); }},
+      {"cnaSetIfPropertyList", [&] { return cnaSetIfPropertyList(nullptr, &list); }},
+      {"cnaOpenPortByIfName", [&] { return cnaOpenPortByIfName(nullptr, &port); }},
+      {"cnaSetPortAlias", [&] { return cnaSetPortAlias(port, nullptr); }},
+      {"cnaSetAdapterAlias", [&] { return cnaSetAdapterAlias(0, nullptr); }},
+      {"cnaGetDriverUtilPath", [&] { return cnaGetDriverUtilPath(nullptr, path, sizeof path); }},
+      {"cnaNparGetBoardInfo", [&] { return cnaNparGetBoardInfo(nullptr, sizeof board, board); }},
+      {"cnaSetEventLogFile", [&] { return cnaSetEventLogFile(nullptr); }},
+      {"cnaGetVersion", [&] { return cnaGetVersion(nullptr, 64); }},
+      {"cnaGetEventLogFileName", [&] { return cnaGetEventLogFileName(nullptr, 64); }},
+      {"cnaGetAdapterAlias", [&] { return cnaGetAdapterAlias(0, nullptr, 32); }},
+      {"cnaGetPortAlias", [&] { return cnaGetPortAlias(port, nullptr, 32); }},
+  };
+  for (const char* mode : {"0", "1"}) {
+    std::ofstream("agent.properties") << "host.demomode=" << mode << "\n";
+    cnaFreeLibrary();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    ASSERT_EQ(gDemoMode, mode[0] == '1' ? 1u : 0u);
+    for (const Case& c : cases) EXPECT_EQ(c.call(), 1u) << c.name << " demo mode " << mode;
+  }
 }
 
 TEST_F(Interfaces, DefaultHostMarksOwnAdaptersAndLeavesOutLoopback) {
@@ -257,26 +304,28 @@ TEST_F(Interfaces, NicLibraryFailureFailsTheLegacyRoad) {
 // A legacy team of two ports with one VLAN on it.
 class LegacyTeam : public Interfaces {
  protected:
+  // An interface of the legacy teaming driver's virtual miniport.
+  static void addVirtual(sim::SimHost& h, const char* guid, const char* desc, const char* inst,
+                         const std::vector<uint8_t>& m, const char* component = "wzvtidp_vminiport") {
+    sim::InterfaceSpec i;
+    i.guid = guid;
+    i.description = desc;
+    i.mac = m;
+    h.addInterface(i);
+    sim::NetDeviceSpec d;
+    d.instanceId = inst;
+    d.guid = guid;
+    d.description = desc;
+    d.componentId = component;
+    h.addNetDevice(d);
+  }
   static constexpr const char* kTeam = "{7E000000-0000-0000-0000-0000000000A1}";
   static constexpr const char* kVlan = "{7E000000-0000-0000-0000-0000000000B2}";
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
     h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[0], "RFE0001", 2));
-    auto virt = [&](const char* guid, const char* desc, const char* inst, const std::vector<uint8_t>& m) {
-      sim::InterfaceSpec i;
-      i.guid = guid;
-      i.description = desc;
-      i.mac = m;
-      h.addInterface(i);
-      sim::NetDeviceSpec d;
-      d.instanceId = inst;
-      d.guid = guid;
-      d.description = desc;
-      d.componentId = "wzvtidp_vminiport";
-      h.addNetDevice(d);
-    };
-    virt(kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
-    virt(kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
+    addVirtual(h, kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
+    addVirtual(h, kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
     std::vector<std::string> ports = sim::portNames(h.root());
     const std::string teams = kVtTeamsKeyPath, adapters = kVtAdaptersKeyPath;
     auto dw = [&](const std::string& k, const char* n, uint32_t v) { h.setRegValue(k, n, plat::RegValue::ofDword(v)); };
@@ -311,6 +360,40 @@ TEST_F(LegacyTeam, TeamVlanAndMembersAreMarked) {
     EXPECT_EQ(m->isSlave, 1) << p;  // team members
     EXPECT_EQ(m->isTarvex, 1) << p;
   }
+}
+
+// A VLAN of the legacy teaming driver over another maker's miniport (so not
+// the maker's): its VLAN ID comes from the registry, and WMI has its NDIS
+// objects but no readable NdisVlanId.
+class ForeignVlan : public LegacyTeam {
+ protected:
+  static constexpr const char* kForeign = "{7E000000-0000-0000-0000-0000000000D4}";
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = LegacyTeam::buildHost(folder);
+    addVirtual(h, kForeign, "Other VLAN", "WZVTIDP\\VLAN\\0004", mac(0x40), "other_vminiport");
+    h.setRegValue(std::string(kVtTeamsKeyPath) + "\\" + kForeign, "VlanId", plat::RegValue::ofDword(55));
+    sim::NdisAdapterSpec n;
+    n.instanceName = "Other VLAN";
+    n.guid = kForeign;
+    h.addNdisAdapter(n);
+    sim::removeWmiInstances(h.root(), sim::kNsWmi, "MSNdis_VlanIdentifier", "InstanceName", "Other VLAN");
+    sim::addWmiInstance(h.root(), sim::kNsWmi, "MSNdis_VlanIdentifier",
+                        {{"InstanceName", plat::Variant::ofStr(u"Other VLAN")}, {"Active", plat::Variant::ofBool(true)}});
+    return h;
+  }
+};
+
+TEST_F(ForeignVlan, AnUnreadableWmiVlanIdKeepsTheRegistryVlanId) {
+  uint16_t vid = 99;
+  ASSERT_EQ(wmiGetVlanIdByGUID(kForeign, &vid), 0u);
+  EXPECT_EQ(vid, 99u);  // the property cannot be read: left as it was
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  const cnaInterface* vlan = l.find(kForeign);
+  ASSERT_NE(vlan, nullptr);
+  EXPECT_EQ(vlan->isTarvex, 0);
+  EXPECT_EQ(vlan->isVLAN, 1);
+  EXPECT_EQ(vlan->vlanId, 55u);
 }
 
 TEST_F(LegacyTeam, RegistryAttributes) {
