@@ -33,7 +33,7 @@ void BM_FindChainEnd(benchmark::State& state) {
   // The walk reads each image's headers only, so it is counted in walks and
   // in images visited, not in the bytes it jumps over.
   state.counters["walks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
+  state.counters["images"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
 }
 
 void BM_ByteSum(benchmark::State& state) {
