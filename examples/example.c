@@ -41,6 +41,13 @@ static const char* familyOf(CNA_HANDLE adapter) {
   return "unknown";
 }
 
+static int gDemo;
+
+static const char* servedBy(CNA_HANDLE adapter) {
+  if (gDemo) return "demo data";
+  return cnaIsDraventAdapter(adapter) ? "device-management library" : "NIC driver";
+}
+
 static const char* flowControlText(uint32_t value) {
   switch (value) {
     case CNA_TOE_DISABLE: return "off";
@@ -108,7 +115,7 @@ static void printAdapter(uint32_t index) {
     return;
   }
   printf("adapter %u  %.32s, serial number %.32s, family %s, served by the %s\n", (unsigned)index, a.model,
-         a.serialNumber, familyOf(adapter), cnaIsDraventAdapter(adapter) ? "device-management library" : "NIC driver");
+         a.serialNumber, familyOf(adapter), servedBy(adapter));
   printf("           firmware %.32s, driver %.32s\n", a.firmwareVersion[0] ? a.firmwareVersion : "-",
          a.driverVersion[0] ? a.driverVersion : "not installed");
   /* The count comes with the properties; a port index past the end
@@ -176,30 +183,34 @@ int main(int argc, char** argv) {
   cnaGetAPIFeatures(&features);
   printf("netMIVOAPI %s, API features 0x%08x\n", version, (unsigned)features);
 
-  if (demoSwitchOn()) {
-    printf("mode: demo (host.demomode=1 in ./agent.properties): adapters come from the property file\n");
+  gDemo = demoSwitchOn();
+  if (gDemo) {
+    printf("mode: demo (host.demomode=1 in ./agent.properties): adapters come from the agent.properties "
+           "beside this program\n");
   } else {
     /* Live, without the cache, only the device-management library's
      * adapters are found; NIC-driver ports are opened from the cache. */
     status = cnaGetNumberOfAdapters(&liveCount);
-    if (status != 0) return failed("adapters", status);
+    if (status != 0) failed("adapters seen live", status);
     cnaSetCacheDataMode(1);
     status = cnaRefreshCacheData();
     if (status != 0) failed("cache refresh (partial results)", status);
   }
   status = cnaGetNumberOfAdapters(&count);
-  if (status != 0) return failed("adapters", status);
-  if (cnaIsCacheDataMode())
-    printf("mode: cache-data: %u adapters in the snapshot of every port; %u seen live without the cache "
-           "(the device-management library's adapters only)\n",
-           (unsigned)count, (unsigned)liveCount);
-
-  if (argc == 5) {
-    rc = setVlan((uint32_t)strtoul(argv[2], NULL, 0), (uint32_t)strtoul(argv[3], NULL, 0),
-                 (uint32_t)strtoul(argv[4], NULL, 0));
+  if (status != 0) {
+    rc = failed("adapters", status);
   } else {
-    for (i = 0; i < count; ++i) printAdapter(i);
-    printInterfaces();
+    if (!gDemo)
+      printf("mode: cache-data: %u adapters in the snapshot of every port; %u seen live without the cache "
+             "(the device-management library's adapters only)\n",
+             (unsigned)count, (unsigned)liveCount);
+    if (argc == 5) {
+      rc = setVlan((uint32_t)strtoul(argv[2], NULL, 0), (uint32_t)strtoul(argv[3], NULL, 0),
+                   (uint32_t)strtoul(argv[4], NULL, 0));
+    } else {
+      for (i = 0; i < count; ++i) printAdapter(i);
+      printInterfaces();
+    }
   }
 
   if (cnaIsCacheDataMode()) {
