@@ -15,8 +15,7 @@ if [ "${1:-}" != "--summary" ]; then
 fi
 root=$PWD
 # gcov writes one JSON document per line, one per object's counters.
-find build/coverage -name '*.gcda' -print0 |
-  (cd build/coverage && xargs -0 -r -n 64 gcov --json-format --stdout 2>/dev/null) |
+(cd build/coverage && find . -name '*.gcda' -print0 | xargs -0 -r -n 64 gcov --json-format --stdout 2>/dev/null) |
   python3 -c '
 import json, os, sys
 root = sys.argv[1]
