@@ -232,7 +232,7 @@ CNA_STATIC_ASSERT(offsetof(GUID, Data4) == 8, "GUID.Data4");
 CNA_API CNA_STATUS cnaLoadLibrary(void);
 /**
  * @brief Ends the caller's use of the library: releases the maker's libraries and the teaming client.
- * Handles stay registered; a later cnaLoadLibrary starts again and reads the demo switch again.
+ * A later cnaLoadLibrary starts again and reads the demo switch again.
  * @return Always 0 (also when the library was not loaded).
  */
 CNA_API CNA_STATUS cnaFreeLibrary(void);
@@ -296,7 +296,8 @@ CNA_STATIC_ASSERT(sizeof(cnaNparMgmtFuncEntry) == 64, "cnaNparMgmtFuncEntry is 6
  * @param[out] port   Receives the port number the library reports with the list.
  * @param[out] count  Receives the number of names written.
  * @return 0, or the NPAR library's failure mapped to a status.
- * @note Modes: live. cnaLoadLibrary calls it to learn whether NPAR management is present.
+ * @note Modes: live; runs under the cross-process access mutex. cnaLoadLibrary calls it to learn
+ * whether NPAR management is present.
  */
 CNA_API CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* port, uint32_t* count);
 /* @end lifecycle */
@@ -568,7 +569,8 @@ CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERT
  * @param[in]  toolName  "wznic.exe" or "wzvt.exe".
  * @param[out] path      Caller's buffer for the NUL-terminated path.
  * @param[in]  size      Size of path in bytes.
- * @return 0; 1 for NULL; 2 when the path does not fit; 5 when it is in neither folder.
+ * @return 0; 1 for NULL or size 0; 2 when the path does not fit; 5 when it is in neither folder.
+ * In cache-data mode the path found first is kept and answered again.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
@@ -2766,7 +2768,7 @@ CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
  * @param[in]  name  The management function's name (cnaNparGetMgmtFunc) or NIC device name.
  * @param[in]  size  Size of info in bytes.
  * @param[out] info  Caller's block.
- * @return 0; 11 not loaded; 1 for NULL; the NPAR library's failure mapped to a status.
+ * @return 0, or the NPAR library's failure mapped to a status (the arguments go to it unchecked).
  * @note Runs under the cross-process access mutex.
  */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
