@@ -15,10 +15,10 @@
 #include "cnaCommon.h"
 #include "cnaProperties.h"
 #include "ipv6addr.h"
+#include "plat/files.h"
 #include "plat/host.h"
 #include "wzLock.h"
 
-#include <sys/stat.h>
 
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaLog.h"
@@ -146,7 +146,7 @@ bool createTempBeside(const std::string& target, TempFile& temp) {
   thread_local std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string candidate = target + ".tmp" + std::to_string(generator() % 1000000u);
-    FILE* fp = std::fopen(candidate.c_str(), "wbx");
+    FILE* fp = plat::openFile(candidate, "wbx");
     if (fp != nullptr) {
       temp.path = candidate;
       temp.fp = fp;
@@ -177,11 +177,8 @@ void removeStaleTemps(const std::string& target) {
 // A stream opened before another writer replaced the file still reads the
 // old one: move it to the file that now stands at its path.
 void followReplacedFile(cnaPropertyFile* file) {
-  struct stat now{}, open{};
-  if (file->fp == nullptr || ::stat(file->nativePath.c_str(), &now) != 0 || ::fstat(fileno(file->fp), &open) != 0)
-    return;
-  if (now.st_dev == open.st_dev && now.st_ino == open.st_ino) return;
-  FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
+  if (file->fp == nullptr || plat::isSameFile(file->fp, file->nativePath)) return;
+  FILE* fresh = plat::openFile(file->nativePath, "r+");
   if (fresh == nullptr) return;
   std::fclose(file->fp);
   file->fp = fresh;
@@ -217,7 +214,7 @@ std::string cnaAgentPropertiesPath(bool consultRegistry, bool removeQuotes) {
 cnaPropertyFile* openPropertiesFileByName(const char* path) {
   if (path == nullptr) return nullptr;
   std::string native = plat::toNativePath(path);
-  FILE* fp = std::fopen(native.c_str(), "r+");
+  FILE* fp = plat::openFile(native, "r+");
   if (fp == nullptr) {
     int err = errno;
     LOG_TRACE("errno %d-%s opening file %s", err, std::strerror(err), path);
@@ -341,7 +338,7 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
   }
   std::error_code ec;
   std::filesystem::permissions(temp.path, std::filesystem::status(file->nativePath, ec).permissions(), ec);
-  if (std::rename(temp.path.c_str(), file->nativePath.c_str()) != 0) {
+  if (!plat::replaceFile(temp.path, file->nativePath)) {
     LOG_ERROR("Failed to write to preference file!");
     return -1;
   }
@@ -349,7 +346,7 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
 
   // The caller's stream still reads the old file: move it to the new one.
   if (!own) {
-    FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
+    FILE* fresh = plat::openFile(file->nativePath, "r+");
     std::fclose(file->fp);
     file->fp = fresh;
     if (fresh == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());

@@ -2,8 +2,6 @@
 // the API feature word, the version text and the memory exports.
 #include "netMIVOAPIMain.h"
 
-#include <libxml/parser.h>
-
 #include <cstdlib>
 #include <cstring>
 
@@ -15,6 +13,7 @@
 #include "cnaNPARWrapper.h"
 #include "cnaWZMIVO.h"
 #include "plat/host.h"
+#include "plat/module.h"
 #include "wzLock.h"
 #include "wztools.h"
 
@@ -81,8 +80,6 @@ bool cnaProcessAttach() {
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
   if (!getNetMIVOAccessMutex()) return false;
-  // Winsock has no start-up step on this platform.
-  xmlInitParser();
   return true;
 }
 
@@ -91,14 +88,15 @@ void cnaProcessDetach() {
   gWzThreadsLock = nullptr;
   wzDestroyLock(gProcessLock);
   gProcessLock = nullptr;
-  xmlCleanupParser();
 }
 
-// The shared object's attach and detach.
-__attribute__((constructor)) static void netMIVOAPIAttach() {
+// The module's attach and detach (the platform also starts the sockets layer
+// and the XML parser there).
+static void netMIVOAPIAttach() {
   if (!cnaProcessAttach()) LOG_ERROR("library attach failed: locks or access mutex could not be made");
 }
-__attribute__((destructor)) static void netMIVOAPIDetach() { cnaProcessDetach(); }
+static void netMIVOAPIDetach() { cnaProcessDetach(); }
+PLAT_MODULE_HOOKS(netMIVOAPIAttach, netMIVOAPIDetach)
 
 uint32_t initAPIFeaturesDefault() {
   if (gAPIFeaturesInitialised == 0) {

@@ -15,8 +15,8 @@
 
 #define CNA_LOG_UNIT "cnaInterfacesWindows"
 #include "cnaLog.h"
+#include "plat/files.h"
 
-#include <arpa/inet.h>
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +40,7 @@ struct IpArrays {
 
 bool ipv4FromText(const std::string& text, cnaIPAddr* out) {
   *out = cnaIPAddr{};
-  if (inet_pton(AF_INET, text.c_str(), out->address) != 1) return false;
+  if (!plat::parseIPv4(text.c_str(), out->address)) return false;
   out->kind = CNA_IPADDR_IPV4;
   return true;
 }

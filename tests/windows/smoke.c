@@ -1,0 +1,322 @@
+/* The smoke run of the Windows DLL on a Windows API (Wine in CI): one check
+ * group per run, named by the first argument, so each runs in a process (and
+ * a Wine prefix) of its own. Exit code 0 when every check of the group held.
+ * Written against the public header only, as any caller would be. */
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <stdarg.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "netMIVOAPI.h"
+
+static int gFailures;
+
+static void check(int ok, const char* what, ...) {
+  va_list args;
+  va_start(args, what);
+  printf("%s: ", ok ? "ok  " : "FAIL");
+  vprintf(what, args);
+  printf("\n");
+  va_end(args);
+  if (!ok) ++gFailures;
+}
+
+static char* readWhole(const char* path) {
+  FILE* f = fopen(path, "rb");
+  if (!f) return NULL;
+  char* text = NULL;
+  size_t size = 0;
+  char chunk[4096];
+  size_t n;
+  while ((n = fread(chunk, 1, sizeof chunk, f)) > 0) {
+    char* grown = realloc(text, size + n + 1);
+    if (!grown) break;
+    text = grown;
+    memcpy(text + size, chunk, n);
+    size += n;
+  }
+  fclose(f);
+  if (text) text[size] = '\0';
+  return text;
+}
+
+static int writeWhole(const char* path, const char* text) {
+  FILE* f = fopen(path, "wb");
+  if (!f) return 0;
+  int ok = fputs(text, f) >= 0;
+  return fclose(f) == 0 && ok;
+}
+
+/* The folder of this program, with a trailing backslash. */
+static void programFolder(char* out, size_t size) {
+  DWORD n = GetModuleFileNameA(NULL, out, (DWORD)size);
+  if (n == 0 || n >= size) {
+    out[0] = '\0';
+    return;
+  }
+  char* slash = strrchr(out, '\\');
+  if (slash) slash[1] = '\0';
+}
+
+/* ---- frame: version, feature word, status texts, event log ---------------- */
+static void frame(void) {
+  char version[64] = {0};
+  check(cnaGetVersion(version, sizeof version) == 0 && strchr(version, '.') != NULL, "version \"%s\"", version);
+  uint32_t features = 0xFFFFFFFFu;
+  check(cnaGetAPIFeatures(&features) == 0, "feature word 0x%08x", features);
+  check(cnaSetAPIFeatures(features) == 0, "feature word set back");
+  check(strcmp(cnaGetStatusDescription(0), "Success") == 0 || strlen(cnaGetStatusDescription(0)) > 0,
+        "status 0 text \"%s\"", cnaGetStatusDescription(0));
+  check(strcmp(cnaGetStatusDescription(70), "Undefined error") == 0, "status 70 is \"Undefined error\"");
+  check(strcmp(cnaGetStatusDescription(1000), "Undefined error") == 0, "status 1000 is \"Undefined error\"");
+  check(strcmp(cnaGetStatusDescription(11), cnaGetStatusDescription(12)) != 0, "status texts differ");
+
+  char log[MAX_PATH];
+  programFolder(log, sizeof log);
+  strcat(log, "smoke-event.log");
+  DeleteFileA(log);
+  check(cnaSetEventLogFile(log) == 0, "event-log file set");
+  char name[MAX_PATH] = {0};
+  check(cnaGetEventLogFileName(name, sizeof name) == 0 && strcmp(name, log) == 0, "event-log file name read back");
+  check(cnaSetEventLogFilter(0) == 0, "event-log filter 0");
+  CNA_HANDLE none = 0;
+  /* Calls that log: a failed open before the library is loaded, and a load. */
+  cnaOpenAdapter(0, &none);
+  CNA_STATUS loaded = cnaLoadLibrary();
+  check(loaded == 0, "cnaLoadLibrary answers %u", loaded);
+  cnaFreeLibrary();
+  cnaSetEventLogFilter(5);
+  char* text = readWhole(log);
+  check(text != NULL && text[0] != '\0', "event log written");
+  if (text) {
+    /* Every line: "HH:MM:SS.mmm:" and then the message. */
+    int lines = 0, wellFormed = 0;
+    for (char* line = strtok(text, "\r\n"); line; line = strtok(NULL, "\r\n")) {
+      ++lines;
+      int h, m, s, ms;
+      char colon;
+      if (sscanf(line, "%2d:%2d:%2d.%3d%c", &h, &m, &s, &ms, &colon) == 5 && colon == ':' && line[2] == ':' &&
+          line[8] == '.')
+        ++wellFormed;
+      else
+        printf("      line: %s\n", line);
+    }
+    check(lines > 0 && lines == wellFormed, "%d event-log lines, %d in the line format", lines, wellFormed);
+    free(text);
+  }
+}
+
+/* ---- the access mutex across processes -------------------------------------- */
+static const char kMutexKey[] = "NPARMutexKey";
+
+static int holdMutex(const char* readyEvent) {
+  void* m = cnaCreateNetMIVOAccessMutex(kMutexKey, (uint32_t)strlen(kMutexKey));
+  if (!m || cnaLockNetMIVOAccessMutex(m, 5000) != 0) return 3;
+  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, readyEvent);
+  if (!ready) return 4;
+  SetEvent(ready);
+  CloseHandle(ready);
+  Sleep(INFINITE);  /* killed by the other process while holding */
+  return 0;
+}
+
+static void mutexAcrossProcesses(void) {
+  const char* readyName = "netmivo-smoke-holder-ready";
+  HANDLE ready = CreateEventA(NULL, TRUE, FALSE, readyName);
+  char self[MAX_PATH];
+  GetModuleFileNameA(NULL, self, sizeof self);
+  char line[2 * MAX_PATH];
+  snprintf(line, sizeof line, "\"%s\" hold %s", self, readyName);
+  STARTUPINFOA si;
+  PROCESS_INFORMATION pi;
+  memset(&si, 0, sizeof si);
+  si.cb = sizeof si;
+  BOOL started = CreateProcessA(NULL, line, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi);
+  check(started, "holder process started");
+  if (!started) return;
+  check(WaitForSingleObject(ready, 20000) == WAIT_OBJECT_0, "holder took the access mutex");
+
+  void* m = cnaCreateNetMIVOAccessMutex(kMutexKey, (uint32_t)strlen(kMutexKey));
+  check(m != NULL, "access mutex opened");
+  check(cnaLockNetMIVOAccessMutex(m, 200) == 21, "held by the other process: not taken within 200 ms (21)");
+  /* The library's own entries that take the mutex wait too. */
+  cnaSetCacheDataMode(1);
+  TerminateProcess(pi.hProcess, 9);
+  WaitForSingleObject(pi.hProcess, 20000);
+  DWORD code = 0;
+  GetExitCodeProcess(pi.hProcess, &code);
+  check(code == 9, "holder killed (exit code %lu)", (unsigned long)code);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  CloseHandle(ready);
+  check(cnaLockNetMIVOAccessMutex(m, 2000) == 0, "abandoned mutex taken over");
+  check(cnaUnlockNetMIVOAccessMutex(m) == 0, "released");
+  check(cnaLockNetMIVOAccessMutex(m, 0) == 0 && cnaUnlockNetMIVOAccessMutex(m) == 0, "taken and released again");
+  cnaDestroyNetMIVOAccessMutex(m);
+  cnaSetCacheDataMode(0);
+}
+
+/* ---- host interfaces (IP Helper and WMI) and a cache refresh ------------------ */
+static void hostAndCache(void) {
+  check(cnaLoadLibrary() == 0, "cnaLoadLibrary");
+  cnaInterface* list = NULL;
+  uint32_t count = 0;
+  CNA_STATUS st = cnaGetInterfaces(&list, &count);
+  check(st == 0, "cnaGetInterfaces answers %u (%s) with %u interfaces", st, cnaGetStatusDescription(st), count);
+  for (uint32_t i = 0; list && i < count; ++i) printf("      interface %u: %s\n", i, list[i].name);
+  if (list) cnaFreeMem(list);
+
+  uint32_t adapters = 99;
+  st = cnaGetNumberOfAdapters(&adapters);
+  check(st == 0 && adapters == 0, "live: %u adapters of the maker (status %u)", adapters, st);
+  CNA_HANDLE a = 0;
+  st = cnaOpenAdapter(0, &a);
+  check(st == 9, "live: opening adapter 0 answers 9 (%u)", st);
+
+  check(cnaSetCacheDataMode(1) == 0 && cnaIsCacheDataMode() == 1, "cache-data mode on");
+  st = cnaRefreshCacheData();
+  check(st == 0, "cache refresh on a host without the maker's adapters answers %u (%s)", st,
+        cnaGetStatusDescription(st));
+  adapters = 99;
+  st = cnaGetNumberOfAdapters(&adapters);
+  check(st == 0 && adapters == 0, "cache-data: %u adapters (status %u)", adapters, st);
+  check(cnaDeleteCacheData() == 0, "cache deleted");
+  cnaSetCacheDataMode(0);
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
+}
+
+/* ---- handles: a loop of opens and closes leaves the handle count as it was --- */
+static void handleCount(void) {
+  DWORD before = 0, after = 0;
+  for (int round = 0; round < 2; ++round) {  /* the first round warms up COM, WMI, the loader */
+    if (round == 1) GetProcessHandleCount(GetCurrentProcess(), &before);
+    for (int i = 0; i < 10; ++i) {
+      cnaLoadLibrary();
+      cnaInterface* list = NULL;
+      uint32_t count = 0;
+      if (cnaGetInterfaces(&list, &count) == 0 && list) cnaFreeMem(list);
+      cnaSetCacheDataMode(1);
+      cnaRefreshCacheData();
+      cnaDeleteCacheData();
+      cnaSetCacheDataMode(0);
+      void* m = cnaCreateNetMIVOAccessMutex(kMutexKey, (uint32_t)strlen(kMutexKey));
+      cnaLockNetMIVOAccessMutex(m, 0);
+      cnaUnlockNetMIVOAccessMutex(m);
+      cnaDestroyNetMIVOAccessMutex(m);
+      cnaFreeLibrary();
+    }
+  }
+  GetProcessHandleCount(GetCurrentProcess(), &after);
+  check(before > 0 && after <= before, "handle count %lu before ten rounds, %lu after", (unsigned long)before,
+        (unsigned long)after);
+}
+
+/* ---- demo mode: the demo property file beside the program --------------------- */
+static const char kDemoProperties[] =
+    "host.demomode=1\n"
+    "host.cna.ethernet.hba.count=2\n"
+    "host.cna.ethernet.hba.0.port.count=2\n"
+    "host.cna.ethernet.hba.0.port.0.serial=DEMO0001\n"
+    "host.cna.ethernet.hba.0.port.1.serial=DEMO0001\n"
+    "host.cna.ethernet.hba.0.port.0.mac.address=025a1d010203\n"
+    "host.cna.ethernet.hba.0.port.1.mac.address=025a1d010204\n"
+    "host.cna.ethernet.hba.1.port.count=1\n"
+    "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n"
+    "host.cna.ethernet.hba.1.port.0.mac.address=025a1d020101\n";
+
+static void demo(void) {
+  /* The switch is read from the current directory, the data from the file
+   * beside the program: here both are the program's folder. */
+  char folder[MAX_PATH], file[MAX_PATH];
+  programFolder(folder, sizeof folder);
+  SetCurrentDirectoryA(folder);
+  snprintf(file, sizeof file, "%sagent.properties", folder);
+  check(writeWhole(file, kDemoProperties), "demo agent.properties written");
+  check(cnaLoadLibrary() == 0, "cnaLoadLibrary in demo mode");
+  uint32_t adapters = 0;
+  CNA_STATUS st = cnaGetNumberOfAdapters(&adapters);
+  check(st == 0 && adapters == 2, "demo: %u adapters (status %u)", adapters, st);
+  CNA_HANDLE a = 0;
+  st = cnaOpenAdapter(0, &a);
+  check(st == 0, "demo adapter 0 opened (%u)", st);
+  if (st == 0) {
+    check(cnaSetAdapterAlias(a, "smoke alias") == 0, "demo adapter alias set");
+    char alias[32] = {0};
+    check(cnaGetAdapterAlias(a, alias, sizeof alias) == 0 && strcmp(alias, "smoke alias") == 0,
+          "demo adapter alias read back \"%s\"", alias);
+    CNA_HANDLE port = 0;
+    st = cnaOpenPortByAdapter(a, 0, &port);
+    check(st == 0, "demo port 0 opened (%u)", st);
+    if (st == 0) {
+      cnaJumboFramesConfig jumbo;
+      memset(&jumbo, 0, sizeof jumbo);
+      st = cnaGetJumboFramesConfig(port, &jumbo);
+      /* The demo back-end's port settings are not built yet: 29, never a false success. */
+      check(st == 0 || st == 29, "demo port setting read answers %u (%s)", st, cnaGetStatusDescription(st));
+      check(cnaSetPortAlias(port, "smoke port") == 0, "demo port alias set");
+      char portAlias[32] = {0};
+      check(cnaGetPortAlias(port, portAlias, sizeof portAlias) == 0 && strcmp(portAlias, "smoke port") == 0,
+            "demo port alias read back \"%s\"", portAlias);
+      cnaClosePort(port);
+    }
+    cnaCloseAdapter(a);
+  }
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
+  char* text = readWhole(file);
+  check(text && strstr(text, "hba.alias=smoke alias\n") != NULL, "adapter alias kept in the file");
+  check(text && strstr(text, "port.alias=smoke port\n") != NULL, "port alias kept in the file");
+  check(text && strstr(text, "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n") != NULL,
+        "the rest of the file kept");
+  free(text);
+}
+
+/* ---- the property file found through the agent service's registry key --------- */
+static void registryPropertyFile(void) {
+  const char* key = "SYSTEM\\CurrentControlSet\\Services\\VEVozideroruVerorOvud";
+  char folder[MAX_PATH], agentFolder[MAX_PATH], image[MAX_PATH], file[MAX_PATH];
+  programFolder(folder, sizeof folder);
+  SetCurrentDirectoryA(folder);
+  DeleteFileA("agent.properties");
+  snprintf(agentFolder, sizeof agentFolder, "%sagent", folder);
+  CreateDirectoryA(agentFolder, NULL);
+  snprintf(image, sizeof image, "\"%s\\wzremote.exe\" -service", agentFolder);
+  snprintf(file, sizeof file, "%s\\agent.properties", agentFolder);
+  check(writeWhole(file, "host.demomode=0\n"), "agent's property file written");
+  HKEY k;
+  LONG rc = RegCreateKeyExA(HKEY_LOCAL_MACHINE, key, 0, NULL, 0, KEY_SET_VALUE, NULL, &k, NULL);
+  check(rc == ERROR_SUCCESS, "service key created (%ld)", rc);
+  if (rc != ERROR_SUCCESS) return;
+  RegSetValueExA(k, "ImagePath", 0, REG_EXPAND_SZ, (const BYTE*)image, (DWORD)strlen(image) + 1);
+  RegCloseKey(k);
+  /* A live-mode alias write goes to the agent's file; with no adapter of the
+   * maker there is nothing to give an alias, so the file is what is read. */
+  check(cnaLoadLibrary() == 0, "cnaLoadLibrary");
+  uint32_t adapters = 99;
+  check(cnaGetNumberOfAdapters(&adapters) == 0 && adapters == 0, "live mode: no adapters");
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
+  char* text = readWhole(file);
+  check(text && strcmp(text, "host.demomode=0\n") == 0, "agent's property file untouched");
+  free(text);
+  RegDeleteKeyA(HKEY_LOCAL_MACHINE, key);
+}
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, NULL, _IONBF, 0);
+  const char* group = argc > 1 ? argv[1] : "";
+  if (strcmp(group, "hold") == 0) return argc > 2 ? holdMutex(argv[2]) : 2;
+  if (strcmp(group, "frame") == 0) frame();
+  else if (strcmp(group, "mutex") == 0) mutexAcrossProcesses();
+  else if (strcmp(group, "host") == 0) hostAndCache();
+  else if (strcmp(group, "handles") == 0) handleCount();
+  else if (strcmp(group, "demo") == 0) demo();
+  else if (strcmp(group, "registry") == 0) registryPropertyFile();
+  else {
+    fprintf(stderr, "usage: smoke frame|mutex|host|handles|demo|registry\n");
+    return 2;
+  }
+  printf("%s: %d failed\n", group, gFailures);
+  return gFailures == 0 ? 0 : 1;
+}
