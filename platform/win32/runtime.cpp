@@ -86,8 +86,16 @@ std::FILE* openFile(const std::string& nativePath, const char* mode) {
 }
 
 bool replaceFile(const std::string& from, const std::string& to) {
+  // A file that another process holds open at that moment cannot be replaced
+  // here: its readers hold it only for a read, so a few tries get through.
   std::wstring src = win32::widen(from), dst = win32::widen(to);
-  return MoveFileExW(src.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    if (MoveFileExW(src.c_str(), dst.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    DWORD error = GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) return false;
+    Sleep(10);
+  }
+  return false;
 }
 
 bool isSameFile(std::FILE* open, const std::string& nativePath) {

@@ -338,18 +338,17 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
   }
   std::error_code ec;
   std::filesystem::permissions(temp.path, std::filesystem::status(file->nativePath, ec).permissions(), ec);
-  if (!plat::replaceFile(temp.path, file->nativePath)) {
+  // The stream is closed for the replacement (a file held open cannot be
+  // replaced on every platform) and then opened on the file that stands there.
+  std::fclose(file->fp);
+  file->fp = nullptr;
+  bool replaced = plat::replaceFile(temp.path, file->nativePath);
+  if (replaced) temp.path.clear();
+  file->fp = plat::openFile(file->nativePath, "r+");
+  if (file->fp == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());
+  if (!replaced) {
     LOG_ERROR("Failed to write to preference file!");
     return -1;
-  }
-  temp.path.clear();
-
-  // The caller's stream still reads the old file: move it to the new one.
-  if (!own) {
-    FILE* fresh = plat::openFile(file->nativePath, "r+");
-    std::fclose(file->fp);
-    file->fp = fresh;
-    if (fresh == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());
   }
   return 0;
 }

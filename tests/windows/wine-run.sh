@@ -17,6 +17,10 @@ case $mode in
     rm -rf "$prefixes"
     mkdir -p "$prefixes"
     WINEPREFIX=$template wineboot --init >/dev/null 2>&1
+    # Every Windows host has the network adapters' class key (it holds one
+    # subkey per adapter); a new Wine prefix lacks it.
+    WINEPREFIX=$template wine reg add \
+      'HKLM\SYSTEM\CurrentControlSet\Control\Class\{4D36E972-E325-11CE-BFC1-08002BE10318}' /f >/dev/null
     WINEPREFIX=$template wineserver -w
     echo "template prefix ready"
     ;;
