@@ -1,5 +1,6 @@
 // Network configuration over INetCfg and its write lock.
 #include "plat/netcfg.h"
+#include "com.h"
 #include "wtext.h"
 
 #include <objbase.h>
@@ -8,19 +9,19 @@
 namespace plat {
 namespace {
 
+using win32::Com;
+
 class WinComponent : public NetCfgComponent {
  public:
   explicit WinComponent(INetCfgComponent* c) : c_(c) {}
-  ~WinComponent() override { c_->Release(); }
 
  private:
-  INetCfgComponent* c_;
+  Com<INetCfgComponent> c_;
 };
 
 class WinLock : public NetCfgLock {
  public:
   explicit WinLock(INetCfgLock* l) : l_(l) {}
-  ~WinLock() override { l_->Release(); }
   HResult acquireWriteLock(uint32_t timeoutMs, std::u16string_view clientDescription,
                            std::u16string* holder) override {
     std::wstring desc = win32::wide16(clientDescription);
@@ -33,13 +34,12 @@ class WinLock : public NetCfgLock {
   HResult releaseWriteLock() override { return l_->ReleaseWriteLock(); }
 
  private:
-  INetCfgLock* l_;
+  Com<INetCfgLock> l_;
 };
 
 class WinNetCfg : public NetCfg {
  public:
   explicit WinNetCfg(INetCfg* n) : n_(n) {}
-  ~WinNetCfg() override { n_->Release(); }
   HResult queryLock(std::unique_ptr<NetCfgLock>& out) override {
     INetCfgLock* l = nullptr;
     HRESULT hr = n_->QueryInterface(IID_INetCfgLock, reinterpret_cast<void**>(&l));
@@ -60,7 +60,7 @@ class WinNetCfg : public NetCfg {
   HResult cancel() override { return n_->Cancel(); }
 
  private:
-  INetCfg* n_;
+  Com<INetCfg> n_;
 };
 
 }  // namespace

@@ -204,41 +204,49 @@ uint32_t cmGetResDesData(const ResDes& des, ResData* out) {
   return nthResDes(des.conf, des.type, des.index, out);
 }
 
-uint32_t setupDiBuildDriverInfoList(const DevInfoSet&, const DevInfoData& data) {
+namespace {
+
+// The device's compatible-driver list, built for fn(list, device) and
+// destroyed with its device list afterwards on every path.
+template <typename Fn>
+uint32_t withDriverList(DevInst devInst, Fn fn) {
   DevList* raw = nullptr;
   SP_DEVINFO_DATA dev{};
-  bool ok = openOne(data.devInst, &raw, &dev);
+  bool ok = openOne(devInst, &raw, &dev);
   std::unique_ptr<DevList> list(raw);
   if (!ok) return kErrorNoSuchDevinst;
   if (!SetupDiBuildDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER)) return GetLastError();
+  uint32_t result = fn(list->get(), &dev);
   SetupDiDestroyDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER);
-  return kErrorSuccess;
+  return result;
+}
+
+}  // namespace
+
+uint32_t setupDiBuildDriverInfoList(const DevInfoSet&, const DevInfoData& data) {
+  return withDriverList(data.devInst, [](HDEVINFO, SP_DEVINFO_DATA*) { return kErrorSuccess; });
 }
 
 uint32_t setupDiEnumDriverInfo(const DevInfoSet&, const DevInfoData& data, uint32_t index, DriverInfo* out) {
-  DevList* raw = nullptr;
-  SP_DEVINFO_DATA dev{};
-  bool ok = openOne(data.devInst, &raw, &dev);
-  std::unique_ptr<DevList> list(raw);
-  if (!ok) return kErrorNoSuchDevinst;
-  if (!SetupDiBuildDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER)) return GetLastError();
-  SP_DRVINFO_DATA_W info{};
-  info.cbSize = sizeof(info);
-  uint32_t result = kErrorSuccess;
-  if (!SetupDiEnumDriverInfoW(list->get(), &dev, SPDIT_COMPATDRIVER, index, &info)) {
-    result = GetLastError() == ERROR_NO_MORE_ITEMS ? kErrorNoMoreItems : GetLastError();
-  } else if (out) {
-    out->description = win32::narrow(win32::boundedWide(info.Description, LINE_LEN));
-    out->provider = win32::narrow(win32::boundedWide(info.ProviderName, LINE_LEN));
-    SYSTEMTIME st{};
-    FileTimeToSystemTime(&info.DriverDate, &st);
-    out->year = st.wYear;
-    out->month = st.wMonth;
-    out->day = st.wDay;
-    out->version = info.DriverVersion;
-  }
-  SetupDiDestroyDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER);
-  return result;
+  return withDriverList(data.devInst, [&](HDEVINFO list, SP_DEVINFO_DATA* dev) -> uint32_t {
+    SP_DRVINFO_DATA_W info{};
+    info.cbSize = sizeof(info);
+    if (!SetupDiEnumDriverInfoW(list, dev, SPDIT_COMPATDRIVER, index, &info)) {
+      DWORD error = GetLastError();
+      return error == ERROR_NO_MORE_ITEMS ? kErrorNoMoreItems : error;
+    }
+    if (out) {
+      out->description = win32::narrow(win32::boundedWide(info.Description, LINE_LEN));
+      out->provider = win32::narrow(win32::boundedWide(info.ProviderName, LINE_LEN));
+      SYSTEMTIME st{};
+      FileTimeToSystemTime(&info.DriverDate, &st);
+      out->year = st.wYear;
+      out->month = st.wMonth;
+      out->day = st.wDay;
+      out->version = info.DriverVersion;
+    }
+    return kErrorSuccess;
+  });
 }
 
 }  // namespace plat

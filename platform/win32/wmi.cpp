@@ -3,6 +3,7 @@
 // class its methods' signatures); a method call turns its in-parameters back
 // into the class's own in-parameter instance.
 #include "plat/wmi.h"
+#include "com.h"
 #include "wtext.h"
 
 #include <objbase.h>
@@ -12,34 +13,9 @@
 namespace plat {
 namespace {
 
+using win32::Com;
 using win32::u16;
 using win32::wide16;
-
-// An interface pointer released on every path.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  explicit Com(T* p) : p_(p) {}
-  ~Com() { reset(); }
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  Com(Com&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
-  void reset() {
-    if (p_) p_->Release();
-    p_ = nullptr;
-  }
-  T* get() const { return p_; }
-  T** put() {
-    reset();
-    return &p_;
-  }
-  T* operator->() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
-
- private:
-  T* p_ = nullptr;
-};
 
 // A BSTR freed on every path, made from the text's real length.
 class Bstr {
