@@ -3,6 +3,8 @@
 #   wine-run.sh init PREFIXES           makes the template prefix of this run
 #   wine-run.sh run PREFIXES GROUP EXE  copies it into a prefix of the group's
 #                                       own and runs EXE GROUP there
+#   wine-run.sh clean PREFIXES          removes the template (a failed group's
+#                                       prefix stays, to be looked at)
 # Named kernel objects belong to a prefix (its wineserver), so parallel groups
 # never see each other's mutexes. The program and its DLLs are copied into the
 # prefix's C: drive, so the group's files stay inside the prefix.
@@ -41,8 +43,11 @@ case $mode in
     [ "$status" -eq 0 ] && rm -rf "$prefix"
     exit "$status"
     ;;
+  clean)
+    rm -rf "$template"
+    ;;
   *)
-    echo "usage: $0 init PREFIXES | run PREFIXES GROUP EXE" >&2
+    echo "usage: $0 init PREFIXES | run PREFIXES GROUP EXE | clean PREFIXES" >&2
     exit 2
     ;;
 esac
