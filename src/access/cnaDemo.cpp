@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cctype>
 #include <cerrno>
@@ -14,6 +13,7 @@
 
 #include "cnaCommon.h"
 #include "cnaProperties.h"
+#include "cnaUtil.h"
 #include "ipv6addr.h"
 #include "plat/files.h"
 #include "plat/host.h"
@@ -113,7 +113,7 @@ std::string expandEnvironmentText(const std::string& text) {
     std::string found;
     if (value != nullptr) {
       found = value;
-    } else if (strcasecmp(name.c_str(), "SystemRoot") == 0 || strcasecmp(name.c_str(), "windir") == 0) {
+    } else if (equalsNoCase(name, "SystemRoot") || equalsNoCase(name, "windir")) {
       found = plat::windowsDirectory();
     } else {
       found = text.substr(open, close - open + 1);
@@ -367,8 +367,8 @@ int stripQuotes(char* text) {
 }
 
 uint8_t propertyTextToBool(const char* text) {
-  if (strcasecmp(text, "true") == 0) return 1;
-  if (strcasecmp(text, "false") == 0) return 0;
+  if (equalsNoCase(text, "true")) return 1;
+  if (equalsNoCase(text, "false")) return 0;
   return std::strtoul(text, nullptr, 0) != 0 ? 1 : 0;
 }
 

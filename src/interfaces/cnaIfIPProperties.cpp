@@ -248,11 +248,6 @@ CNA_STATUS requireRegString(const std::string& key, const char* name, std::strin
   return CNA_STATUS_SYSTEM_CALL_FAILED;
 }
 
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-  size_t n = std::strlen(prefix);
-  return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
-}
-
 void fillFromTeamingDriver(cnaIfDriverInfo* out) {
   cnaVTDriverInfo vt{};
   if (cnaGetVTDriverInfo(&vt, 0) != CNA_STATUS_SUCCESS) {
