@@ -150,6 +150,18 @@ static int holdMutex(const char* readyEvent) {
   return 0;
 }
 
+struct Load {
+  HANDLE done;
+  CNA_STATUS status;
+};
+
+static DWORD WINAPI loadInThread(LPVOID arg) {
+  struct Load* load = arg;
+  load->status = cnaLoadLibrary();
+  SetEvent(load->done);
+  return 0;
+}
+
 static void mutexAcrossProcesses(void) {
   const char* readyName = "netmivo-smoke-holder-ready";
   HANDLE ready = CreateEventA(NULL, TRUE, FALSE, readyName);
@@ -169,8 +181,11 @@ static void mutexAcrossProcesses(void) {
   void* m = cnaCreateNetMIVOAccessMutex(kMutexKey, (uint32_t)strlen(kMutexKey));
   check(m != NULL, "access mutex opened");
   check(cnaLockNetMIVOAccessMutex(m, 200) == 21, "held by the other process: not taken within 200 ms (21)");
-  /* The library's own entries that take the mutex wait too. */
-  cnaSetCacheDataMode(1);
+  /* The library's own entries wait for it too: a load started now ends only
+   * once the holder is gone. */
+  struct Load load = {CreateEventA(NULL, TRUE, FALSE, NULL), 99};
+  HANDLE loader = CreateThread(NULL, 0, loadInThread, &load, 0, NULL);
+  check(WaitForSingleObject(load.done, 300) == WAIT_TIMEOUT, "cnaLoadLibrary waits while the other process holds it");
   TerminateProcess(pi.hProcess, 9);
   WaitForSingleObject(pi.hProcess, 20000);
   DWORD code = 0;
@@ -179,11 +194,16 @@ static void mutexAcrossProcesses(void) {
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
   CloseHandle(ready);
-  check(cnaLockNetMIVOAccessMutex(m, 2000) == 0, "abandoned mutex taken over");
+  check(WaitForSingleObject(load.done, 20000) == WAIT_OBJECT_0 && load.status == 0,
+        "the abandoned mutex taken over: cnaLoadLibrary answers %u", load.status);
+  WaitForSingleObject(loader, 20000);
+  CloseHandle(loader);
+  CloseHandle(load.done);
+  check(cnaLockNetMIVOAccessMutex(m, 2000) == 0, "taken by this process");
   check(cnaUnlockNetMIVOAccessMutex(m) == 0, "released");
   check(cnaLockNetMIVOAccessMutex(m, 0) == 0 && cnaUnlockNetMIVOAccessMutex(m) == 0, "taken and released again");
   cnaDestroyNetMIVOAccessMutex(m);
-  cnaSetCacheDataMode(0);
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
 }
 
 /* ---- host interfaces (IP Helper and WMI) and a cache refresh ------------------ */
