@@ -209,6 +209,13 @@ static void mutexAcrossProcesses(void) {
 /* ---- host interfaces (IP Helper and WMI) and a cache refresh ------------------ */
 static void hostAndCache(void) {
   check(cnaLoadLibrary() == 0, "cnaLoadLibrary");
+  /* The load records the host's directories, as Windows gives them. */
+  char system[MAX_PATH], expected[MAX_PATH + 64];
+  GetSystemDirectoryA(system, sizeof system);
+  snprintf(expected, sizeof expected, "GetSystemDirectory() Returned: %s\r\n", system);
+  char* log = readWhole(gGroupLog);
+  check(log && strstr(log, expected) != NULL, "the load logged the system directory %s", system);
+  free(log);
   cnaInterface* list = NULL;
   uint32_t count = 0;
   CNA_STATUS st = cnaGetInterfaces(&list, &count);
