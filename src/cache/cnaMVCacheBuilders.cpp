@@ -37,9 +37,12 @@ struct {
   char pxe[32], fcode[32], efi[32];
 } gBootCache;
 
+// At most chars characters of in, terminated, the rest of out's chars + 1
+// bytes zeroed (a record's text field never keeps an older text's tail).
 void copyText(char* out, const char* in, size_t chars) {
-  std::strncpy(out, in, chars);
-  out[chars] = '\0';
+  const size_t n = strnlen(in, chars);
+  std::memcpy(out, in, n);
+  std::memset(out + n, 0, chars + 1 - n);
 }
 
 bool isZero(const uint8_t* b, size_t n) {

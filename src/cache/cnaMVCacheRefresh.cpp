@@ -25,9 +25,12 @@ bool isZeroMac(const MACADDR& m) {
 
 const char* macText(const MACADDR& mac) { return cnaMACAddrToStr(mac); }
 
+// At most chars characters of in, terminated, the rest of out's chars + 1
+// bytes zeroed (a record's text field never keeps an older text's tail).
 void copyText(char* out, const char* in, size_t chars) {
-  std::strncpy(out, in, chars);
-  out[chars] = '\0';
+  const size_t n = strnlen(in, chars);
+  std::memcpy(out, in, n);
+  std::memset(out + n, 0, chars + 1 - n);
 }
 
 // Temporary port and adapter handles of one record.

@@ -139,7 +139,7 @@ TEST_F(Interfaces, LoopbackAndTunnelInterfacesNeverAppear) {
     SCOPED_TRACE(cases[n].ifType);
     const cnaInterface* r = l.find(guids[n]);
     EXPECT_EQ(r != nullptr, cases[n].listed);
-    if (r) EXPECT_EQ(r->ifType, cases[n].ifType);
+    if (r) { EXPECT_EQ(r->ifType, cases[n].ifType); }
   }
 }
 

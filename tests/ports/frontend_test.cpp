@@ -93,7 +93,7 @@ TEST_F(PortTest, OpenByInterfaceName) {
   ASSERT_EQ(cnaOpenPortByIfName(own.c_str(), &h), 0u);
   EXPECT_EQ(cnaClosePort(h), 0u);
   EXPECT_EQ(cnaOpenPortByIfName("{no-such-interface}", &h), CNA_STATUS_NOT_FOUND);
-  if (!foreign.empty()) EXPECT_EQ(cnaOpenPortByIfName(foreign.c_str(), &h), CNA_STATUS_NOT_TARVEX_PORT);
+  if (!foreign.empty()) { EXPECT_EQ(cnaOpenPortByIfName(foreign.c_str(), &h), CNA_STATUS_NOT_TARVEX_PORT); }
 }
 
 TEST_F(PortTest, CloseGivesBackOnlyPortHandles) {
