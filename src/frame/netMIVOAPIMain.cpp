@@ -9,6 +9,7 @@
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaFlashLogSink.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
 #include "cnaNPARWrapper.h"
@@ -85,6 +86,7 @@ void* CoreCalloc(size_t n) {
 }  // namespace cnaMain
 
 bool cnaProcessAttach() {
+  cnaInstallFlashLogSink();
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
   if (!getNetMIVOAccessMutex()) return false;
@@ -94,6 +96,7 @@ bool cnaProcessAttach() {
 }
 
 void cnaProcessDetach() {
+  cnaRemoveFlashLogSink();
   wzDestroyLock(gWzThreadsLock);
   gWzThreadsLock = nullptr;
   wzDestroyLock(gProcessLock);
