@@ -85,8 +85,8 @@ bool runElsewhere() {
     ADD_FAILURE() << "could not start a fresh process for " << test;
     return true;
   }
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << test << " failed in its own process (status " << status << "):\n"
+  const bool passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  EXPECT_TRUE(passed) << test << " failed in its own process (status " << status << "):\n"
       << output;
   return true;
 }
