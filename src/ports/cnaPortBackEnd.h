@@ -1,8 +1,8 @@
 // What the port front end asks of a port back-end (1 demo data, 2 the
 // device-management library, 3 the NIC driver). Each back-end unit fills one
 // cnaPortBackEnd with its operations and returns it from its accessor below;
-// a null member is an operation the back-end does not serve, and a null table
-// a back-end that is not in the library (the front end then answers 29).
+// a null member is an operation the back-end does not serve or that is not
+// built yet, and the front end answers 29 for it.
 #pragma once
 
 #include "cnaCommon.h"
@@ -101,6 +101,7 @@ struct cnaPortBackEnd {
   CNA_STATUS (*getMaxJumboBufferCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
   CNA_STATUS (*getRSSRingCountCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
   CNA_STATUS (*getLargeSendOffloadCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getMTUCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
   CNA_STATUS (*getFlowControlCapabilities)(cnaPortRef, cnaFlowControlCapabilities*) = nullptr;
   CNA_STATUS (*getChecksumOffloadCapabilities)(cnaPortRef, cnaChecksumOffloadCapabilities*) = nullptr;
 
@@ -119,9 +120,33 @@ struct cnaPortBackEnd {
   CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags) = nullptr;
+
+  // ---- VMQ, firmware mini-dump, SR-IOV, board temperature ----------------
+  CNA_STATUS (*getVMQInfo)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getVMQStatus)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getFwMiniDumpState)(cnaPortRef, uint32_t* state) = nullptr;
+  CNA_STATUS (*setFwMiniDumpState)(cnaPortRef, uint32_t state) = nullptr;
+  CNA_STATUS (*getFwMiniDumpCaptureMask)(cnaPortRef, uint32_t* mask) = nullptr;
+  CNA_STATUS (*setFwMiniDumpCaptureMask)(cnaPortRef, uint32_t mask) = nullptr;
+  CNA_STATUS (*getMiniDumpPhase2Caps)(cnaPortRef, cnaMiniDumpPhase2Caps*) = nullptr;
+  CNA_STATUS (*getSriovPhase2Caps)(cnaPortRef, cnaSriovPhase2Caps*) = nullptr;
+  CNA_STATUS (*sriovGetVPortInfo)(cnaPortRef, cnaSRIOVVPortInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfBandwidth)(cnaPortRef, uint32_t function, uint32_t first, uint32_t second,
+                                    uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfAntiMacSpoofChk)(cnaPortRef, uint32_t function, uint32_t on, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfPortVlanId)(cnaPortRef, uint32_t function, uint32_t vlanId, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfMacAddress)(cnaPortRef, uint32_t function, MACADDR mac, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovCreateVfs)(cnaPortRef, uint32_t count, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetVfInfo)(cnaPortRef, uint32_t function, cnaSRIOVVfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetPfInfo)(cnaPortRef, cnaSRIOVPfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*setSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third,
+                               uint64_t value) = nullptr;
+  CNA_STATUS (*getSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third) = nullptr;
+  CNA_STATUS (*getBoardTemperature)(cnaPortRef, uint32_t* temperature, uint64_t value) = nullptr;
 };
 
-// The back-ends' tables; nullptr while a back-end is not in the library.
+// The back-ends' tables, each defined in its back-end's folder (demo/,
+// devmgmt/, nicdrv/).
 const cnaPortBackEnd* demoPortBackEnd();
 const cnaPortBackEnd* mvPortBackEnd();
 const cnaPortBackEnd* vkPortBackEnd();

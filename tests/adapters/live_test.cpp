@@ -3,6 +3,7 @@
 #include "AdapterFixture.h"
 #include "FreshProcess.h"
 #include "cnaAdapters.h"
+#include "cnaMVAdapters.h"
 #include "cnaWZMIVO.h"
 #include "sim/dravent.h"
 #include "wzhw.h"
