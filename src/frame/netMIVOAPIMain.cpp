@@ -38,7 +38,6 @@ namespace {
 
 constexpr char kVersionText[] = "02.00.25";
 constexpr uint32_t kWzThreadsLockKey = 122;
-constexpr char kAccessMutexKey[] = "NPARMutexKey";
 
 uint32_t gAPIFeaturesInitialised = 0;
 wzLock* gWzThreadsLock = nullptr;
