@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Builds and runs every test in the default build and in the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, then runs each fuzz
-# target for a short bounded time under the sanitizers. Warnings are errors
-# here (the presets read NETMIVO_WERROR from the environment).
+# Builds and runs every test in the default build, in the AddressSanitizer +
+# UndefinedBehaviorSanitizer build and in the ThreadSanitizer build, then runs
+# each fuzz target for a short bounded time under the sanitizers. Warnings are
+# errors here (the presets read NETMIVO_WERROR from the environment).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-deps.sh
 export NETMIVO_WERROR=ON
 cmake --workflow --preset default
 cmake --workflow --preset asan
+cmake --workflow --preset tsan
 scripts/run-fuzz.sh "${FUZZ_SECONDS:-20}"
