@@ -60,6 +60,9 @@ class Interfaces : public TestHost {
   }
   void TearDown() override {
     cnaFreeLibrary();
+    // A load that finds the teaming library marks it for the process (a free
+    // keeps the mark); the next case starts as a process does, without it.
+    gTeamingLibraryAvailable = 0;
     TestHost::TearDown();
   }
   // A fresh host with the changes of fn, replacing the default host.
