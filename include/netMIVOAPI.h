@@ -1193,6 +1193,67 @@ CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* in
  * loaded; 28 the region read or write failed; 29 not a NIC-driver port. */
 CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+/* Progress of a flash update: 1 to 17 from the family engines (one per
+ * region written, 10 at the end), then 103 before post-validation, 101
+ * before a chip reset and 102 last. Called on the caller's thread. */
+typedef void (*cnaFlashProgressCallback)(uint32_t code);
+
+/* Versions of the components of an adapter's flash or of an image file;
+ * each field a NUL-terminated text, empty when the component is absent. */
+#define CNA_FLASH_VERSION_LEN 24
+typedef struct wzfuVersions {
+  char MultiBootVersion[CNA_FLASH_VERSION_LEN];   /* "%d.%.2d.%.2d" */
+  char MultiBootVersionF2[CNA_FLASH_VERSION_LEN]; /* "%d.%d.%d" */
+  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NicBiosBoot[CNA_FLASH_VERSION_LEN];
+  char NicFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char NicEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN];
+  char CRBInit[CNA_FLASH_VERSION_LEN];
+  char LumTune[CNA_FLASH_VERSION_LEN];
+  char BootLoader[CNA_FLASH_VERSION_LEN];
+} wzfuVersions;
+CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 bytes");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootLoader");
+
+/* Writes a combined flash image to an R4V-generation adapter (cache-data
+ * mode) or a Dravent adapter. region must be 255 (all regions). chipReset
+ * is never supported (29). With healthMonitoringToggle, health monitoring
+ * of port 0 is off during the update and on again afterwards; with
+ * postValidate the adapter's flash is read back and compared. */
+CNA_API CNA_STATUS cnaLoadFlashImage(CNA_HANDLE adapter, const char* imagePath, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageV2(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageV3(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBuffer(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV2(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV3(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                             cnaFlashProgressCallback callback);
+/* Checks an image against the adapter without writing; *imageIsOlder (may
+ * be null) is set to 1 when the adapter's flash version is newer. */
+CNA_API CNA_STATUS cnaValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                         uint8_t* imageIsOlder);
+/* Reads back every region the image covers and compares: 0 or 74. */
+CNA_API CNA_STATUS cnaPostValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size);
+/* Chip reset is not supported: 29 for a valid adapter handle. */
+CNA_API CNA_STATUS cnaChipReset(CNA_HANDLE adapter);
+/* The versions an image file states; needs no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */
 
 #endif /* NETMIVOAPI_H */

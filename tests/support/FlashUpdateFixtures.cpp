@@ -1,6 +1,7 @@
 #include "FlashUpdateFixtures.h"
 
 #include "OptionRomFixtures.h"
+#include "sim/SimFlash.h"
 #include "wzfu.h"
 #include "wzfuFirmware.h"
 #include "wzfuImageCommon.h"
@@ -96,6 +97,27 @@ Bytes vpdRegion(const std::string& rm, size_t size) {
       .ro("RM", rm)
       .padTo(size, 0xFF)
       .build();
+}
+
+std::map<uint32_t, Bytes> flashHolding(const Bytes& image, const std::string& rm) {
+  std::map<uint32_t, Bytes> out;
+  for (const auto& [code, size] : flashLayoutFor(image)) out[code] = Bytes(size, 0xFF);
+  const uint16_t count = get16(image, 10), table = get16(image, 6);
+  for (uint16_t i = 0; i + 2 <= count; ++i) {
+    const size_t r = regionRecordAt(i);
+    const uint32_t type = get16(image, r), offset = get32(image, r + 6), size = get32(image, r + 10);
+    Bytes& region = out[type];
+    std::copy(image.begin() + offset, image.begin() + offset + size, region.begin());
+    if (type == 0x07 || type == 0x2E || type == 0x4F || type == 0xA2)
+      std::copy(image.begin(), image.begin() + table, region.begin() + size);
+  }
+  const Bytes v = vpdRegion(rm, out[0x81].size());
+  std::copy(v.begin(), v.end(), out[0x81].begin());
+  return out;
+}
+
+void addFlash(sim::SimHost& host, const std::string& serial, const std::map<uint32_t, Bytes>& regions) {
+  for (const auto& [code, data] : regions) sim::addFlashRegion(host, serial, code, data, code == 0x81 ? 0x80 : 0);
 }
 
 MemoryFlash MemoryFlash::forImage(const Bytes& image, const std::string& rm) {

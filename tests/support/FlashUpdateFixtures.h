@@ -34,6 +34,11 @@ std::vector<std::pair<uint32_t, uint32_t>> flashLayoutFor(const Bytes& image);
 // A VPD region whose "RM" keyword holds the six digits MMmmss.
 Bytes vpdRegion(const std::string& rm, size_t size = 512);
 
+// The flash of an adapter that took `image` earlier: each region 0xFF with
+// the image's component at its start (boot code with the layout table behind
+// it), sized by flashLayoutFor, and a VPD whose "RM" holds rm.
+std::map<uint32_t, Bytes> flashHolding(const Bytes& image, const std::string& rm);
+
 // A device for the flash-update library's table, held in memory: regions by
 // code, every write recorded, and a write or read of one code made to fail.
 struct MemoryFlash {
@@ -51,4 +56,13 @@ struct MemoryFlash {
 // as its device pointer; `log` receives the library's lines (may be null).
 void registerMemoryDevice(uint32_t deviceID, void (*log)(uint32_t level, const char* text));
 
+// Gives the adapter of that serial number, in a host being built, these
+// regions (sim/SimFlash.h).
+}  // namespace fixtures
+
+namespace sim {
+class SimHost;
+}
+namespace fixtures {
+void addFlash(sim::SimHost& host, const std::string& serial, const std::map<uint32_t, Bytes>& regions);
 }  // namespace fixtures
