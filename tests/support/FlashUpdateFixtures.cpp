@@ -53,19 +53,19 @@ Bytes familyImage(const FamilyImageSpec& s) {
     add(0x4F, chain(kCorlaIscsi, false, M, m, false));
     add(0xA4, fcFirmwareComponent(M, m, u, kFcAttrCorlaFcoe, 512));
     add(0x01, fcFirmwareComponent(M, m, u, kFcAttrCorlaFc, 512));
-    add(0x97, r4vFirmwareComponent(M, m, u, 2048));
+    add(0x97, r4vFirmwareComponent(M, m, u, s.firmwareSize));
   } else if (wzhw::isBrisa(s.deviceID)) {
     add(0x2E, chain(kBrisaNic, false, M, m));
     add(0xA2, chain(kBrisaFcoe, false, M, m));
     add(0x4F, chain(kBrisaIscsi, false, M, m, false));
-    add(0x97, r4vFirmwareComponent(M, m, u, 2048));
+    add(0x97, r4vFirmwareComponent(M, m, u, s.firmwareSize));
     add(0xA3, filler(640, 0x3A));
     add(0xB1, filler(320, 0xB1));
   } else {
     add(0x07, chain(kR4VFcoe, true, M, m));
     add(0x4F, chain(kR4VIscsi, true, M, m));
     add(0x2E, chain(kR4VNic, true, M, m));
-    add(s.chipRevision == 0x54 ? 0x74 : 0x97, r4vFirmwareComponent(M, m, u, 2048));
+    add(s.chipRevision == 0x54 ? 0x74 : 0x97, r4vFirmwareComponent(M, m, u, s.firmwareSize));
   }
   return b.build();
 }

@@ -23,6 +23,7 @@ struct FamilyImageSpec {
   uint16_t chipRevision = 0x54;
   uint8_t major = 4, minor = 13, subMinor = 5;  // the image (multi-boot) version
   size_t minimumSize = 0;                       // pad the image to at least this
+  size_t firmwareSize = 2048;                   // bytes of the firmware component
 };
 Bytes familyImage(const FamilyImageSpec& spec);
 
