@@ -4,6 +4,7 @@
 #include "OptionRomFixtures.h"
 #include "plat/clock.h"
 #include "wzfuUpdate.h"
+#include "wzfuVersions.h"
 #include "wzfuVpd.h"
 #include "wzhw.h"
 
@@ -258,10 +259,10 @@ TEST_F(Engines, PostValidationFindsWhatDiffersAndWhatCannotBeRead) {
   // The VPD is never compared.
   flash.regions[0x81][40] ^= 0x01;
   EXPECT_EQ(postValidate(flash, c, image), 0u);
-  flash.regions[0x70].back() = 0x00;  // in the erased bytes behind the component
+  flash.regions[0x74].back() = 0x00;  // in the erased bytes behind the component
   EXPECT_EQ(postValidate(flash, c, image), 36u);
-  EXPECT_TRUE(logged("wzfuPostValidateFlash: Region 0x70 validation failed."));
-  flash.regions[0x70].back() = 0xFF;
+  EXPECT_TRUE(logged("wzfuPostValidateFlash: Region 0x74 validation failed."));
+  flash.regions[0x74].back() = 0xFF;
   flash.failReadOf = 0x72;
   EXPECT_EQ(postValidate(flash, c, image), 37u);
   EXPECT_EQ(flash.writes.size(), 8u) << "post-validation never writes";
@@ -344,6 +345,122 @@ TEST_F(Engines, SingleRegionWritersTakeOnlyTheirCodes) {
   EXPECT_TRUE(flash.writes.empty());
   EXPECT_EQ(FCUpdateR4VOptionRom(&flash, r4v, 0x54, data.data(), 0x74, 16), 0u);
   EXPECT_EQ(flash.writes, std::vector<uint32_t>({0x74}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Engines, TheFlashReportsTheVersionsOfTheImageItTook) {
+  struct Expect {
+    const char* nicBios;
+    const char* fcoeBios;
+    const char* iscsiEfi;
+  };
+  for (const FamilyCase& c : families()) {
+    SCOPED_TRACE(c.name);
+    const Bytes image = imageOf(c);
+    MemoryFlash flash = MemoryFlash::forImage(image);
+    ASSERT_EQ(update(flash, c, image), 0u);
+    wzfuVersions v{};
+    ASSERT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, c.chipRevision, &v), 0u);
+    EXPECT_STREQ(v.MultiBootVersion, "4.13.05");
+    EXPECT_STREQ(v.MultiBootVersionF2, "4.13.5");
+    EXPECT_STREQ(v.NICFirmwareVersion, "4.13.5");
+    EXPECT_STREQ(v.NicBiosBoot, "0.0.4.d");  // major 0x04, minor 0x0d
+    EXPECT_STREQ(v.NicEFIBoot, "0.0.4.d");
+    EXPECT_STREQ(v.FCoEBiosBoot, "4.13");
+    EXPECT_STREQ(v.iSCSIBiosBoot, "4.13");
+    EXPECT_STREQ(v.CRBInit, "4.13.5");
+    EXPECT_STREQ(v.LumTune, "4.13.5");
+    EXPECT_STREQ(v.BootLoader, "4.13.5");
+    if (c.deviceID == wzhw::kCorlaIds[0]) EXPECT_STREQ(v.FCBiosBoot, "4.13");
+    // The image file states the same versions.
+    wzfuVersions fromImage{};
+    ASSERT_EQ(wzfuGetFirmwareImageVersion(&fromImage, uint32_t(image.size()), image.data()), 0u);
+    EXPECT_STREQ(fromImage.MultiBootVersion, v.MultiBootVersion);
+    EXPECT_STREQ(fromImage.NicBiosBoot, v.NicBiosBoot);
+    EXPECT_STREQ(fromImage.CRBInit, v.CRBInit);
+    EXPECT_STREQ(fromImage.NICFirmwareVersion, "4.13.05");
+  }
+}
+
+TEST_F(Engines, FlashVersionQueriesFailWithTheFirstFailingRegion) {
+  const FamilyCase& c = families()[0];
+  const Bytes image = imageOf(c);
+  MemoryFlash flash;
+  flash.regions = fixtures::flashHolding(image, "041305");
+  wzfuVersions v{};
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, nullptr), 27u);
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, 0x1234, 0, &v), 2u);
+  // R4V firmware falls back to 0x97 when the layout has no 0x74.
+  flash.regions[0x97] = flash.regions[0x74];
+  flash.regions.erase(0x74);
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 0u);
+  EXPECT_STREQ(v.NICFirmwareVersion, "4.13.5");
+  flash.regions.erase(0x72);
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 28u);
+  EXPECT_STREQ(v.LumTune, "4.13.5") << "fields read before the failure stay filled";
+  flash.failReadOf = 0x81;
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 1u);
+}
+
+TEST_F(Engines, AMultiBootImageStatesItsVersionFromItsEnd) {
+  struct Case {
+    size_t size;
+    bool valid;
+  } cases[] = {{0xC0001, false}, {0xC0002, true}};
+  for (const Case& k : cases) {
+    Bytes image(k.size, 0);
+    std::memcpy(image.data() + 0xBFFC0, "WMBV", 4);
+    image[0xBFFC4] = 4, image[0xBFFC5] = 13, image[0xBFFC6] = 5;
+    EXPECT_EQ(wzfuValidateMBV(image.data(), uint32_t(image.size())), k.valid ? 1 : 0);
+    wzfuVersions v{};
+    EXPECT_EQ(wzfuGetFirmwareImageVersion(&v, uint32_t(image.size()), image.data()), k.valid ? 0u : 25u);
+    EXPECT_STREQ(v.MultiBootVersion, k.valid ? "4.13.05" : "");
+    EXPECT_STREQ(v.MultiBootVersionF2, k.valid ? "4.13.5" : "");
+  }
+}
+
+TEST_F(Engines, BootVersionTexts) {
+  char t[CNA_FLASH_VERSION_LEN];
+  wzfuBootVersionText(BootText::Nic, 0x31, 0x0A, t);
+  EXPECT_STREQ(t, "3.0.1.a");
+  wzfuBootVersionText(BootText::IscsiEfi, 0x31, 0x0A, t);
+  EXPECT_STREQ(t, "3.1.a");
+  wzfuBootVersionText(BootText::Plain, 0, 5, t);
+  EXPECT_STREQ(t, "0.5");
+}
+
+TEST_F(Engines, PortBootInfoFromTheIscsiParametersAndTheFcoeNvram) {
+  const FamilyCase& r4v = families()[0];
+  MemoryFlash flash;
+  flash.regions[0x65] = Bytes(4096, 0);
+  flash.regions[0x65][2992] = 0x34, flash.regions[0x65][2993] = 0x02;  // port 2: mode 2
+  flash.regions[0x65][4016] = 0x00, flash.regions[0x65][4017] = 0x07;  // port 3: mode 7
+  flash.regions[0x15] = Bytes(512, 0);
+  flash.regions[0x17] = Bytes(512, 0);
+  flash.regions[0x17][256] = 0x08;
+  struct Case {
+    uint32_t port;
+    uint32_t flags;
+    uint8_t mode;
+    uint8_t fcoe;
+  } cases[] = {{0, 0, 0, 0}, {2, 0x0234, 2, 1}, {3, 0x0700, 4, 1}, {5, 0xFF00, 4, 1}};
+  for (const Case& k : cases) {
+    wzfuPortBootInfo info{};
+    EXPECT_EQ(wzfuGetPortBootInfo(&flash, r4v.deviceID, k.port, &info), 0u) << k.port;
+    EXPECT_EQ(info.ISCSIFlags, k.flags) << k.port;
+    EXPECT_EQ(info.bootMode, k.mode) << k.port;
+    EXPECT_EQ(info.fcoeBoot, k.fcoe) << k.port;
+  }
+  // Other families have no FCoE NVRAM step.
+  wzfuPortBootInfo info{};
+  EXPECT_EQ(wzfuGetPortBootInfo(&flash, families()[3].deviceID, 2, &info), 0u);
+  EXPECT_EQ(info.fcoeBoot, 0);
+  EXPECT_EQ(wzfuGetPortBootInfo(&flash, r4v.deviceID, 0, nullptr), 27u);
+  flash.regions.erase(0x65);
+  EXPECT_EQ(wzfuGetPortBootInfo(&flash, r4v.deviceID, 0, &info), 28u);
 }
 
 }  // namespace

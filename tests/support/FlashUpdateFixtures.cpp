@@ -78,7 +78,11 @@ std::vector<std::pair<uint32_t, uint32_t>> flashLayoutFor(const Bytes& image) {
     const size_t r = regionRecordAt(i);
     const uint32_t type = get16(image, r);
     const uint32_t size = get16(image, r + 10) | uint32_t(get16(image, r + 12)) << 16;
-    const uint32_t room = (size + table + 0xFFF) & ~0xFFFu;
+    // Boot code takes the table behind it; a region with a version trailer
+    // ends with it.
+    const bool boot = type == 0x07 || type == 0x2E || type == 0x4F || type == 0xA2;
+    const bool trailer = type == 0x70 || type == 0x72 || type == 0x73;
+    const uint32_t room = trailer ? size : ((size + (boot ? table : 0) + 0xFFF) & ~0xFFFu);
     auto it = std::find_if(out.begin(), out.end(), [&](const auto& p) { return p.first == type; });
     if (it == out.end()) out.emplace_back(type, room);
     else it->second = std::max(it->second, room);

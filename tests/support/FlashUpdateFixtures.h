@@ -28,8 +28,9 @@ struct FamilyImageSpec {
 Bytes familyImage(const FamilyImageSpec& spec);
 
 // The region codes and sizes a flash needs to take `image`: each component's
-// code with room for the component and the layout table behind it (rounded
-// to 4 KiB), plus the VPD region 0x81.
+// code with room for the component and, for boot code, the layout table
+// behind it (rounded to 4 KiB; the regions with a version trailer exactly
+// the component), plus the VPD region 0x81.
 std::vector<std::pair<uint32_t, uint32_t>> flashLayoutFor(const Bytes& image);
 
 // A VPD region whose "RM" keyword holds the six digits MMmmss.
