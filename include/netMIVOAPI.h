@@ -1227,6 +1227,15 @@ CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 b
 CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
 CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootLoader");
 
+/* One adapter an image is meant for; 0xFFFF in a field means any value. */
+typedef struct wzfuSupportedAdapter {
+  uint32_t deviceID;
+  uint32_t vendorID;
+  uint32_t subsysDeviceID;
+  uint32_t subsysVendorID;
+} wzfuSupportedAdapter;
+CNA_STATIC_ASSERT(sizeof(wzfuSupportedAdapter) == 16, "wzfuSupportedAdapter is 16 bytes");
+
 /* Writes a combined flash image to an R4V-generation adapter (cache-data
  * mode) or a Dravent adapter. region must be 255 (all regions). chipReset
  * is never supported (29). With healthMonitoringToggle, health monitoring
@@ -1252,6 +1261,16 @@ CNA_API CNA_STATUS cnaValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buff
 CNA_API CNA_STATUS cnaPostValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size);
 /* Chip reset is not supported: 29 for a valid adapter handle. */
 CNA_API CNA_STATUS cnaChipReset(CNA_HANDLE adapter);
+/* The adapters an image is meant for, in an array the caller frees with
+ * cnaFreeMem; V2 adds the chip revisions it carries firmware for (a text
+ * freed with cnaFreeMem), V3 also knows Fibre Channel HBA firmware files.
+ * They need no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                     const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
 /* The versions an image file states; needs no loaded library. */
 CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */

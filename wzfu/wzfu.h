@@ -98,6 +98,10 @@ static_assert(offsetof(wzfuHbaInfo, model) == 16);
 wzfuHbaInfo wzfuMakeHbaInfo(uint32_t subsystemVendorID, uint32_t subsystemDeviceID, uint16_t deviceID,
                             uint16_t chipRevision, const char* model);
 
+// Makes the last entry's log slot current when none is yet (queries that
+// take no device).
+void wzfuUseLastLogIfNone();
+
 // Formats one line (at most 255 characters, longer text is cut) and hands it
 // to the current log callback; dropped while none is set or for level 5.
 void wzfuLog(uint32_t level, const char* format, ...) WZFU_PRINTF(2, 3);

@@ -16,6 +16,7 @@
 #include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
+#include "wzfuSupportedAdapters.h"
 #include "wzfuUpdate.h"
 #include "wzfuVersions.h"
 #include "wzhw.h"
@@ -516,4 +517,34 @@ CNA_EXPORT CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint
   LOG_INFO("cnaGetFlashImageVersion: wzfuGetFirmwareImageVersion() returns versions.MultiBootVersionF2=[%s]",
            versions->MultiBootVersionF2);
   return CNA_STATUS_SUCCESS;
+}
+
+namespace {
+template <class Fn>
+CNA_STATUS supportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count, Fn&& query) {
+  if (adapters == nullptr || count == nullptr) return CNA_STATUS_INVALID_PARAMETER;
+  cnaWZFURegisterDevices();
+  const WZFU_STATUS st = query();
+  return st == WZFU_STATUS_SUCCESS ? CNA_STATUS_SUCCESS : cnaMapWZFUStatus(st);
+}
+}  // namespace
+
+CNA_EXPORT CNA_STATUS cnaGetFlashImageSupportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                        const uint8_t* image, uint32_t size) {
+  return supportedAdapters(adapters, count,
+                           [&] { return wzfuGetFirmwareImageSupportedAdapters(adapters, count, image, size); });
+}
+
+CNA_EXPORT CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                          char** chipRevisions, const uint8_t* image, uint32_t size) {
+  return supportedAdapters(adapters, count, [&] {
+    return wzfuGetFirmwareImageSupportedAdaptersV2(adapters, count, chipRevisions, image, size);
+  });
+}
+
+CNA_EXPORT CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                          char** chipRevisions, const uint8_t* image, uint32_t size) {
+  return supportedAdapters(adapters, count, [&] {
+    return wzfuGetFirmwareImageSupportedAdaptersV3(adapters, count, chipRevisions, image, size);
+  });
 }
