@@ -1271,6 +1271,12 @@ CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** ad
                                                        char** chipRevisions, const uint8_t* image, uint32_t size);
 CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
                                                        char** chipRevisions, const uint8_t* image, uint32_t size);
+/* Writes a board-configuration text file into the board-configuration
+ * region of an R4V adapter (Replace: its 32-bit fields) or of an R4V or
+ * Brisa adapter made for the file's device and subsystem IDs (Update: fields
+ * of any width); the region's checksum is renewed. Cache-data mode. */
+CNA_API CNA_STATUS cnaReplaceBoardConfig(CNA_HANDLE adapter, const char* path);
+CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
 /* The versions an image file states; needs no loaded library. */
 CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */
