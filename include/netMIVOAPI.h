@@ -1193,6 +1193,36 @@ CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* in
  * loaded; 28 the region read or write failed; 29 not a NIC-driver port. */
 CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+
+/* The flash layout of a NIC-driver port's adapter, in a table the caller
+ * frees with cnaFreeMem. */
+typedef struct CNA_FLASH_LAYOUT_ENTRY {
+  uint32_t region;      /* region code */
+  uint32_t size;        /* bytes */
+  uint32_t attributes;
+  uint32_t word3;       /* the driver's third word, passed through */
+  uint8_t reserved[32];
+} CNA_FLASH_LAYOUT_ENTRY;
+typedef struct CNA_FLASH_LAYOUT_TABLE {
+  uint32_t byteSize;  /* 8 + 48 * count */
+  uint32_t count;
+  CNA_FLASH_LAYOUT_ENTRY entries[1];
+} CNA_FLASH_LAYOUT_TABLE;
+CNA_STATIC_ASSERT(sizeof(CNA_FLASH_LAYOUT_ENTRY) == 48, "CNA_FLASH_LAYOUT_ENTRY is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_FLASH_LAYOUT_TABLE, entries) == 8, "CNA_FLASH_LAYOUT_TABLE.entries");
+/* The layout as {byte size, count, count pairs of region code and size}. */
+typedef struct wzfuFlashLayoutRegion {
+  uint32_t Region; /* region code */
+  uint32_t Size;   /* region size in bytes */
+} wzfuFlashLayoutRegion;
+typedef struct wzfuFlashLayoutList {
+  uint32_t byteSize; /* 8 + 8 * count */
+  uint32_t count;    /* count wzfuFlashLayoutRegion records follow */
+} wzfuFlashLayoutList;
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutRegion) == 8, "wzfuFlashLayoutRegion is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutList) == 8, "wzfuFlashLayoutList is 8 bytes");
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout2(CNA_HANDLE port, CNA_FLASH_LAYOUT_TABLE** table, uint32_t* size);
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout(CNA_HANDLE port, struct wzfuFlashLayoutList** list, uint32_t* size);
 /* Progress of a flash update: 1 to 17 from the family engines (one per
  * region written, 10 at the end), then 103 before post-validation, 101
  * before a chip reset and 102 last. Called on the caller's thread. */

@@ -5,6 +5,7 @@
 // to the callbacks unchanged.
 #pragma once
 
+#include "netMIVOAPI.h"
 #include "wzfuStatus.h"
 
 #include <cstddef>
@@ -13,20 +14,9 @@
 
 #define WZFU_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
-// One region of the flash layout list.
-struct wzfuFlashLayoutRegion {
-  uint32_t Region;  // region code
-  uint32_t Size;    // region size in bytes
-};
-static_assert(sizeof(wzfuFlashLayoutRegion) == 8);
-
-// Head of the flash layout list; count regions follow it directly. The list
-// is allocated with malloc by the layout callback and freed by the library.
-struct wzfuFlashLayoutList {
-  uint32_t byteSize;  // 8 + 8 * count
-  uint32_t count;
-};
-static_assert(sizeof(wzfuFlashLayoutList) == 8);
+// The flash layout list (wzfuFlashLayoutList, wzfuFlashLayoutRegion) is a
+// record of the interface: a head, then count regions directly behind it,
+// allocated with malloc by the layout callback and freed by the library.
 
 constexpr uint32_t wzfuFlashLayoutListSize(uint32_t count) { return 8u + 8u * count; }
 
