@@ -56,17 +56,6 @@ WZFU_STATUS versionRegion(void* device, uint32_t deviceID, int32_t index, uint32
   return status;
 }
 
-using Field = char (wzfuVersions::*)[CNA_FLASH_VERSION_LEN];
-
-// Boot-code versions of a region into three fields.
-struct BootFields {
-  uint32_t code;
-  uint16_t bootType;
-  const char* name;    // in the failure lines
-  const char* prefix;  // of the fields in the trace lines
-  Field fields[3];     // BIOS, FCode, EFI
-};
-
 }  // namespace
 
 WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfuVersions* out) {
@@ -166,18 +155,15 @@ WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfu
   }
 
   // Boot code: NIC, FCoE, FC (Corla), iSCSI.
-  const BootFields boots[] = {
-      {0x2E, kBootTypeNic, "NIC BOOT", "Nic",
-       {&wzfuVersions::NicBiosBoot, &wzfuVersions::NicFCodeBoot, &wzfuVersions::NicEFIBoot}},
-      {r4v ? 0x07u : 0xA2u, kBootTypeFcoe, "FCoE BOOT", "FCoE",
-       {&wzfuVersions::FCoEBiosBoot, &wzfuVersions::FCoEFCodeBoot, &wzfuVersions::FCoEEFIBoot}},
-      {0x07, kBootTypeFc, "FC BOOT", "FC",
-       {&wzfuVersions::FCBiosBoot, &wzfuVersions::FCFCodeBoot, &wzfuVersions::FCEFIBoot}},
-      {0x4F, kBootTypeIscsi, "iSCSI BOOT", "iSCSI",
-       {&wzfuVersions::iSCSIBiosBoot, &wzfuVersions::iSCSIFCodeBoot, &wzfuVersions::iSCSIEFIBoot}},
-  };
-  static const char* const kSlotNames[] = {"Bios", "FCode", "EFI"};
-  for (const BootFields& b : boots) {
+  struct {
+    uint32_t code;
+    uint16_t bootType;
+    const char* name;  // in the failure lines
+  } boots[] = {{0x2E, kBootTypeNic, "NIC BOOT"},
+               {r4v ? 0x07u : 0xA2u, kBootTypeFcoe, "FCoE BOOT"},
+               {0x07, kBootTypeFc, "FC BOOT"},
+               {0x4F, kBootTypeIscsi, "iSCSI BOOT"}};
+  for (const auto& b : boots) {
     if (b.bootType == kBootTypeFc && !corla) continue;
     Region r;
     char name[24];
@@ -191,26 +177,7 @@ WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfu
       wzfuLog(WZFU_LOG_ERROR, "wzfuGetFlashVersions: wzfuGetImageBootVersions(%s) failed with error %u", b.name, st);
       return st;
     }
-    const wzfuBootVersion_t* slots[3];
-    BootText kinds[3] = {BootText::Plain, BootText::Plain, BootText::Plain};
-    switch (b.bootType) {
-      case kBootTypeNic:
-        slots[0] = &v.nicBios, slots[1] = &v.nicFcode, slots[2] = &v.nicEfi;
-        kinds[0] = kinds[1] = kinds[2] = BootText::Nic;
-        break;
-      case kBootTypeFcoe: slots[0] = &v.fcoeBios, slots[1] = &v.fcoeFcode, slots[2] = &v.fcoeEfi; break;
-      case kBootTypeFc: slots[0] = &v.fcBios, slots[1] = &v.fcFcode, slots[2] = &v.fcEfi; break;
-      default:
-        slots[0] = &v.iscsiBios, slots[1] = &v.iscsiFcode, slots[2] = &v.iscsiEfi;
-        kinds[2] = BootText::IscsiEfi;
-        break;
-    }
-    for (int i = 0; i < 3; ++i) {
-      if (!slots[i]->major && !slots[i]->minor) continue;
-      char* field = out->*b.fields[i];
-      wzfuBootVersionText(kinds[i], slots[i]->major, slots[i]->minor, field);
-      wzfuLog(WZFU_LOG_TRACE, "wzfuGetFlashVersions: %s%sBoot=%s", b.prefix, kSlotNames[i], field);
-    }
+    wzfuFillBootVersionTexts(b.bootType, v, out);
   }
 
   // Version trailers: the last 32 bytes of the region.

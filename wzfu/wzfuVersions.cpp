@@ -20,11 +20,50 @@ void firmwareText(const wzfuFwVersion_t& v, char* out) {
 void dottedText(const wzfuFwVersion_t& v, char* out) {
   if (any(v)) std::snprintf(out, kLen, "%u.%u.%u", unsigned(v.major), unsigned(v.minor), unsigned(v.subMinor));
 }
-void bootText(BootText kind, const wzfuBootVersion_t& v, char* out) {
-  if (v.major || v.minor) wzfuBootVersionText(kind, v.major, v.minor, out);
+using Field = char (wzfuVersions::*)[CNA_FLASH_VERSION_LEN];
+using Slot = wzfuBootVersion_t wzfuImageVersions::*;
+
+// The three boot-code slots of each boot type, the fields they fill, and
+// the texts they are written as.
+struct BootRow {
+  uint16_t bootType;
+  const char* prefix;  // of the fields in trace lines
+  Slot slots[3];       // BIOS, FCode, EFI
+  Field fields[3];
+  BootText kinds[3];
+};
+constexpr BootRow kBootRows[] = {
+    {0, "Nic", {&wzfuImageVersions::nicBios, &wzfuImageVersions::nicFcode, &wzfuImageVersions::nicEfi},
+     {&wzfuVersions::NicBiosBoot, &wzfuVersions::NicFCodeBoot, &wzfuVersions::NicEFIBoot},
+     {BootText::Nic, BootText::Nic, BootText::Nic}},
+    {4, "FC", {&wzfuImageVersions::fcBios, &wzfuImageVersions::fcFcode, &wzfuImageVersions::fcEfi},
+     {&wzfuVersions::FCBiosBoot, &wzfuVersions::FCFCodeBoot, &wzfuVersions::FCEFIBoot},
+     {BootText::Plain, BootText::Plain, BootText::Plain}},
+    {1, "FCoE", {&wzfuImageVersions::fcoeBios, &wzfuImageVersions::fcoeFcode, &wzfuImageVersions::fcoeEfi},
+     {&wzfuVersions::FCoEBiosBoot, &wzfuVersions::FCoEFCodeBoot, &wzfuVersions::FCoEEFIBoot},
+     {BootText::Plain, BootText::Plain, BootText::Plain}},
+    {2, "iSCSI", {&wzfuImageVersions::iscsiBios, &wzfuImageVersions::iscsiFcode, &wzfuImageVersions::iscsiEfi},
+     {&wzfuVersions::iSCSIBiosBoot, &wzfuVersions::iSCSIFCodeBoot, &wzfuVersions::iSCSIEFIBoot},
+     {BootText::Plain, BootText::Plain, BootText::IscsiEfi}},
+};
+
+void fillBootRow(const BootRow& row, const wzfuImageVersions& v, wzfuVersions* out, bool trace) {
+  static const char* const kSlotNames[] = {"Bios", "FCode", "EFI"};
+  for (int i = 0; i < 3; ++i) {
+    const wzfuBootVersion_t& slot = v.*row.slots[i];
+    if (!slot.major && !slot.minor) continue;
+    char* field = out->*row.fields[i];
+    wzfuBootVersionText(row.kinds[i], slot.major, slot.minor, field);
+    if (trace) wzfuLog(WZFU_LOG_TRACE, "wzfuGetFlashVersions: %s%sBoot=%s", row.prefix, kSlotNames[i], field);
+  }
 }
 
 }  // namespace
+
+void wzfuFillBootVersionTexts(uint16_t bootType, const wzfuImageVersions& v, wzfuVersions* out) {
+  for (const BootRow& row : kBootRows)
+    if (row.bootType == bootType) fillBootRow(row, v, out, true);
+}
 
 void wzfuBootVersionText(BootText kind, uint8_t major, uint8_t minor, char out[CNA_FLASH_VERSION_LEN]) {
   char digits[3];
@@ -41,18 +80,7 @@ void wzfuFillImageVersionTexts(const wzfuImageVersions& v, wzfuVersions* out) {
   if (any(v.fcoeFw)) firmwareText(v.fcoeFw, out->FCoEFirmwareVersion);
   if (any(v.mpiFw)) firmwareText(v.mpiFw, out->NICFirmwareVersion);
   if (any(v.firmware)) firmwareText(v.firmware, out->NICFirmwareVersion);  // the R4V-generation firmware wins
-  bootText(BootText::Nic, v.nicBios, out->NicBiosBoot);
-  bootText(BootText::Nic, v.nicFcode, out->NicFCodeBoot);
-  bootText(BootText::Nic, v.nicEfi, out->NicEFIBoot);
-  bootText(BootText::Plain, v.fcBios, out->FCBiosBoot);
-  bootText(BootText::Plain, v.fcFcode, out->FCFCodeBoot);
-  bootText(BootText::Plain, v.fcEfi, out->FCEFIBoot);
-  bootText(BootText::Plain, v.fcoeBios, out->FCoEBiosBoot);
-  bootText(BootText::Plain, v.fcoeFcode, out->FCoEFCodeBoot);
-  bootText(BootText::Plain, v.fcoeEfi, out->FCoEEFIBoot);
-  bootText(BootText::Plain, v.iscsiBios, out->iSCSIBiosBoot);
-  bootText(BootText::Plain, v.iscsiFcode, out->iSCSIFCodeBoot);
-  bootText(BootText::IscsiEfi, v.iscsiEfi, out->iSCSIEFIBoot);
+  for (const BootRow& row : kBootRows) fillBootRow(row, v, out, false);
   dottedText(v.crbinit, out->CRBInit);
   dottedText(v.lumtune, out->LumTune);
   dottedText(v.bootloader, out->BootLoader);

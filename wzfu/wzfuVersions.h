@@ -20,6 +20,9 @@ int wzfuValidateMBV(const uint8_t* image, uint32_t size);
 WZFU_STATUS wzfuGetFirmwareImageVersion(wzfuVersions* versions, uint32_t size, const uint8_t* image);
 // The boot-code and firmware fields of an image-version record.
 void wzfuFillImageVersionTexts(const wzfuImageVersions& v, wzfuVersions* out);
+// The three fields of one boot type (0 NIC, 1 FCoE, 2 iSCSI, 4 FC) from the
+// slots of that type, each traced.
+void wzfuFillBootVersionTexts(uint16_t bootType, const wzfuImageVersions& v, wzfuVersions* out);
 // Boot-code text of a major and minor byte: NIC (all three), iSCSI EFI, or
 // any other kind.
 enum class BootText : uint8_t { Nic, IscsiEfi, Plain };

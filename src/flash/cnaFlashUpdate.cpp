@@ -142,6 +142,44 @@ CNA_STATUS healthMonitoringOn(uint32_t adapter) {
 // Three numbers of a version text, or false.
 bool threeNumbers(const char* text, int v[3]) { return std::sscanf(text, "%d.%d.%d", &v[0], &v[1], &v[2]) == 3; }
 
+
+// The checks both load routes begin with: loaded, the image, a chip reset
+// that is never supported, the adapter handle.
+CNA_STATUS loadPrologue(uint32_t adapter, bool haveImage, uint8_t chipReset, const char* handleText,
+                        adapterData** rec) {
+  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
+  if (!haveImage) return CNA_STATUS_INVALID_PARAMETER;
+  if (chipReset) {
+    uint8_t supported = 0;
+    if (cnaIsChipResetSupported(adapter, &supported) != CNA_STATUS_SUCCESS || !supported)
+      return CNA_STATUS_NOT_SUPPORTED;
+  }
+  if (CNA_STATUS st = validateAdapterHandle(adapter, rec); st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR(handleText, st, statusText(st));
+    return st;
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
+// The option-ROM update of a device-management adapter, from a file or
+// (path "BUFFER") a buffer; the buffer route closes the device afterwards.
+CNA_STATUS loadDravent(uint32_t adapter, const char* path, const uint8_t* buffer, uint32_t size) {
+  MIVODevice dev{};
+  if (CNA_STATUS st = loadMIVODevice(adapter, &dev); st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("loadMIVODevice() failed with error %d", st);
+    return st;
+  }
+  uint16_t updated = 0;
+  const int32_t st = updateOptionROMSingleHBA(&dev, path, &updated, kAllRegions, buffer, size);
+  // The adapter's record opens its device again on its next use.
+  if (buffer != nullptr) mvMVCloseDevice(dev.DeviceHandle);
+  if (st != 0) {
+    LOG_ERROR("updateOptionROMSingleHBA() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
+    return mapFlashStatusToCnaStatus(st);
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 CNA_STATUS IsR4Adapter(uint32_t adapter, uint32_t* flashClass) {
@@ -294,35 +332,15 @@ CNA_STATUS cnaVkValidateFlashImage(uint32_t adapter, const uint8_t* image, uint3
 CNA_EXPORT CNA_STATUS cnaLoadFlashImageV3(uint32_t adapter, const char* imagePath, uint8_t chipReset,
                                           uint8_t healthMonitoringToggle, uint8_t postValidate,
                                           cnaFlashProgressCallback callback) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (imagePath == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  if (chipReset) {
-    uint8_t supported = 0;
-    if (cnaIsChipResetSupported(adapter, &supported) != CNA_STATUS_SUCCESS || !supported)
-      return CNA_STATUS_NOT_SUPPORTED;
-  }
   adapterData* rec = nullptr;
-  if (CNA_STATUS st = validateAdapterHandle(adapter, &rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("cnaLoadFlashImageV3() - validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+  if (CNA_STATUS st = loadPrologue(adapter, imagePath != nullptr, chipReset,
+                                   "cnaLoadFlashImageV3() - validateAdapterHandle() failed with error %u:%s", &rec);
+      st != CNA_STATUS_SUCCESS)
     return st;
-  }
   wzAccessMutexGuard lock;
   switch (rec->backEnd) {
     case CNA_BACKEND_DEMO: return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_MVLIB: {
-      MIVODevice dev{};
-      if (CNA_STATUS st = loadMIVODevice(adapter, &dev); st != CNA_STATUS_SUCCESS) {
-        LOG_ERROR("loadMIVODevice() failed with error %d", st);
-        return st;
-      }
-      uint16_t updated = 0;
-      const int32_t st = updateOptionROMSingleHBA(&dev, imagePath, &updated, kAllRegions, nullptr, 0);
-      if (st != 0) {
-        LOG_ERROR("updateOptionROMSingleHBA() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
-        return mapFlashStatusToCnaStatus(st);
-      }
-      return CNA_STATUS_SUCCESS;
-    }
+    case CNA_BACKEND_MVLIB: return loadDravent(adapter, imagePath, nullptr, 0);
     case CNA_BACKEND_NICDRV: {
       uint32_t flashClass = kClassOther;
       if (CNA_STATUS st = IsR4Adapter(adapter, &flashClass); st != CNA_STATUS_SUCCESS) {
@@ -380,37 +398,15 @@ CNA_EXPORT CNA_STATUS cnaLoadFlashImage(uint32_t adapter, const char* imagePath,
 CNA_EXPORT CNA_STATUS cnaLoadFlashImageBufferV3(uint32_t adapter, const uint8_t* buffer, uint32_t size,
                                                 uint8_t chipReset, uint8_t healthMonitoringToggle,
                                                 uint8_t postValidate, cnaFlashProgressCallback callback) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
-  if (chipReset) {
-    uint8_t supported = 0;
-    if (cnaIsChipResetSupported(adapter, &supported) != CNA_STATUS_SUCCESS || !supported)
-      return CNA_STATUS_NOT_SUPPORTED;
-  }
   adapterData* rec = nullptr;
-  if (CNA_STATUS st = validateAdapterHandle(adapter, &rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+  if (CNA_STATUS st = loadPrologue(adapter, buffer != nullptr && size != 0, chipReset,
+                                   "validateAdapterHandle() failed with error %u:%s", &rec);
+      st != CNA_STATUS_SUCCESS)
     return st;
-  }
   wzAccessMutexGuard lock;
   switch (rec->backEnd) {
     case CNA_BACKEND_DEMO: return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_MVLIB: {
-      MIVODevice dev{};
-      if (CNA_STATUS st = loadMIVODevice(adapter, &dev); st != CNA_STATUS_SUCCESS) {
-        LOG_ERROR("loadMIVODevice() failed with error %d", st);
-        return st;
-      }
-      uint16_t updated = 0;
-      const int32_t st = updateOptionROMSingleHBA(&dev, "BUFFER", &updated, kAllRegions, buffer, size);
-      // The adapter's record opens its device again on its next use.
-      mvMVCloseDevice(dev.DeviceHandle);
-      if (st != 0) {
-        LOG_ERROR("updateOptionROMSingleHBA() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
-        return mapFlashStatusToCnaStatus(st);
-      }
-      return CNA_STATUS_SUCCESS;
-    }
+    case CNA_BACKEND_MVLIB: return loadDravent(adapter, "BUFFER", buffer, size);
     case CNA_BACKEND_NICDRV:
       return cnaVkLoadFlashImage(adapter, buffer, size, chipReset, healthMonitoringToggle, postValidate, callback);
     default: return CNA_STATUS_NOT_SUPPORTED;

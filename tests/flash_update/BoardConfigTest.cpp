@@ -113,18 +113,7 @@ class BoardConfigFile : public CacheModeHost {
     CacheModeHost::SetUp();
     ASSERT_EQ(cnaRefreshCacheData(), 0u);
   }
-  uint32_t open(const char* serial) {
-    uint32_t count = 0;
-    cnaGetNumberOfAdapters(&count);
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t h = 0;
-      adapterProperties p{};
-      if (cnaOpenAdapter(i, &h) == 0 && cnaGetAdapterProperties(h, &p) == 0 && std::string(p.serialNumber) == serial)
-        return h;
-      cnaCloseAdapter(h);
-    }
-    return 0;
-  }
+  static uint32_t open(const char* serial) { return openAdapterBySerial(serial); }
   static std::string file(const std::string& text) {
     static int n = 0;
     const std::string path = "board" + std::to_string(++n) + ".txt";

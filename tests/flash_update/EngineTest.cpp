@@ -374,7 +374,9 @@ TEST_F(Engines, TheFlashReportsTheVersionsOfTheImageItTook) {
     EXPECT_STREQ(v.CRBInit, "4.13.5");
     EXPECT_STREQ(v.LumTune, "4.13.5");
     EXPECT_STREQ(v.BootLoader, "4.13.5");
-    if (c.deviceID == wzhw::kCorlaIds[0]) EXPECT_STREQ(v.FCBiosBoot, "4.13");
+    if (c.deviceID == wzhw::kCorlaIds[0]) {
+      EXPECT_STREQ(v.FCBiosBoot, "4.13");
+    }
     // The image file states the same versions.
     wzfuVersions fromImage{};
     ASSERT_EQ(wzfuGetFirmwareImageVersion(&fromImage, uint32_t(image.size()), image.data()), 0u);
@@ -398,6 +400,13 @@ TEST_F(Engines, FlashVersionQueriesFailWithTheFirstFailingRegion) {
   flash.regions.erase(0x74);
   EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 0u);
   EXPECT_STREQ(v.NICFirmwareVersion, "4.13.5");
+  // A region shorter than a version trailer holds none.
+  const Bytes lumtune = flash.regions[0x73];
+  flash.regions[0x73] = Bytes(16, 0x07);
+  EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 0u);
+  EXPECT_STREQ(v.LumTune, "");
+  EXPECT_STREQ(v.BootLoader, "4.13.5");
+  flash.regions[0x73] = lumtune;
   flash.regions.erase(0x72);
   EXPECT_EQ(wzfuGetFlashVersions(&flash, c.deviceID, 0, &v), 28u);
   EXPECT_STREQ(v.LumTune, "4.13.5") << "fields read before the failure stay filled";

@@ -56,19 +56,10 @@ class FlashUpdate : public CacheModeHost {
     gProgress.clear();
   }
 
-  // The adapter handle of a serial number.
   uint32_t open(const char* serial) {
-    uint32_t count = 0;
-    EXPECT_EQ(cnaGetNumberOfAdapters(&count), 0u);
-    for (uint32_t i = 0; i < count; ++i) {
-      uint32_t h = 0;
-      if (cnaOpenAdapter(i, &h) != 0) continue;
-      adapterProperties p{};
-      if (cnaGetAdapterProperties(h, &p) == 0 && std::string(p.serialNumber) == serial) return h;
-      cnaCloseAdapter(h);
-    }
-    ADD_FAILURE() << "no adapter " << serial;
-    return 0;
+    const uint32_t h = openAdapterBySerial(serial);
+    EXPECT_NE(h, 0u) << "no adapter " << serial;
+    return h;
   }
   static adapterProperties props(uint32_t adapter) {
     adapterProperties p{};
