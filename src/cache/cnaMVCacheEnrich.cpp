@@ -6,7 +6,8 @@
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "cnaDriverUtilPath.h"
-#include "cnaEnrichPending.h"
+#include "cnaDemoPorts.h"
+#include "cnaMVWznic.h"
 #include "cnaFlash.h"
 #include "cnaPorts.h"
 #include "cnaHandles.h"
@@ -56,12 +57,6 @@ void copyN(char (&dst)[N], const char* src, size_t max = N - 1) {
   size_t n = src ? strnlen(src, limit) : 0;
   if (n) std::memcpy(dst, src, n);
   dst[n] = '\0';
-}
-
-bool allZero(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
 }
 
 std::string macText(const uint8_t* mac) {
@@ -599,7 +594,7 @@ CNA_STATUS addAdditionalData() {
       if (p->kind == CNA_BACKEND_MVLIB) getCacheWOLFlashFlags(p);
       p->PortProperties.portIndex = p->portIndex;
       cnaGetPortPropertiesV2(p->portHandle, &p->PortProperties, 1);
-      if (!allZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
+      if (!cnaIsAllZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
       p->PortProperties.reconstructedPort = p->isReconstructedFCoEPort;
     }
     addAdapterProperties(p);
