@@ -8,6 +8,7 @@
 #include "cnaLog.h"
 #include "cnaMVCache.h"
 #include "cnaMVCacheFlags.h"
+#include "cnaUtil.h"
 #include "cnaWZFU.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
@@ -42,15 +43,15 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
     return CNA_STATUS_INVALID_HANDLE;
   }
   char instance[128] = {};
-  std::memcpy(instance, cached->ifGUIDName, sizeof instance - 1);
+  cnaCopyFieldFrom(instance, cached->ifGUIDName);
   uint16_t vendor = 0, device = 0, subsysVendor = 0, subsys = 0;
   if (CNA_STATUS st = getCacheAdapterDeviceID(rec->serialNumber, &vendor, &device, &subsysVendor, &subsys);
       st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("%s(): getCacheAdapterDeviceID() failed with error %d", name, st);
     return CNA_STATUS_INVALID_HANDLE;
   }
-  WZ_HANDLE handle = nullptr;
-  if (WZ_STATUS wst = cna_open_handle(instance, &handle); wst != WZ_STATUS_SUCCESS) {
+  cnaNicHandle handle;
+  if (WZ_STATUS wst = handle.open(instance); wst != WZ_STATUS_SUCCESS) {
     LOG_ERROR("%s() : cna_open_handle() failed with error %d", name, wst);
     return cnaMapWZToolsStatus(wst);
   }
@@ -84,8 +85,8 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
     wzAccessMutexGuard lock;
     const WZFU_STATUS wst =
         mode == BoardMode::Replace
-            ? wzfuReplaceBoardConfigData(&handle, device, uint32_t(text.size()), data)
-            : wzfuUpdateBoardConfigData(&handle, device, subsys, subsysVendor, uint32_t(text.size()), data);
+            ? wzfuReplaceBoardConfigData(handle.out(), device, uint32_t(text.size()), data)
+            : wzfuUpdateBoardConfigData(handle.out(), device, subsys, subsysVendor, uint32_t(text.size()), data);
     if (wst != WZFU_STATUS_SUCCESS) {
       if (mode == BoardMode::Replace)
         LOG_ERROR("cnaReplaceBoardConfig(): wzfuReplaceBoardConfigData failed with error %d", int(wst));
@@ -94,7 +95,6 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
       status = cnaMapWZFUStatus(wst);
     }
   }
-  cna_close_handle(handle);
   return status;
 }
 

@@ -37,25 +37,9 @@ constexpr uint32_t kProgressDone = 102;
 // Flashing classes of IsR4Adapter.
 constexpr uint32_t kClassR4V = 0, kClassR4 = 1, kClassOther = 2;
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
 void progress(cnaFlashProgressCallback callback, uint32_t code) {
   if (callback != nullptr) callback(code);
 }
-
-// A NIC-driver device opened by instance name for one call.
-class NicDevice {
- public:
-  WZ_STATUS open(const char* name) { return cna_open_handle(name, &handle_); }
-  ~NicDevice() {
-    if (handle_ != nullptr) cna_close_handle(handle_);
-  }
-  WZ_HANDLE* ptr() { return &handle_; }
-  WZ_HANDLE get() const { return handle_; }
-
- private:
-  WZ_HANDLE handle_ = nullptr;
-};
 
 // Port 0 of the adapter, opened for one health-monitoring step.
 class Port0 {
@@ -82,12 +66,12 @@ struct CachedIdentity {
 bool cachedIdentity(const adapterData* adapter, CachedIdentity* out) {
   const CacheCNAPort* rec = FindCacheCNAAdapterBySN(adapter->serialNumber);
   if (rec == nullptr) return false;
-  std::memcpy(out->instance, rec->ifGUIDName, sizeof out->instance - 1);
+  cnaCopyFieldFrom(out->instance, rec->ifGUIDName);
   out->deviceID = rec->AdapterProperties.deviceID;
   out->subsysVendorID = rec->AdapterProperties.subsysVendorID;
   out->subsysID = rec->AdapterProperties.subsysID;
-  std::memcpy(out->model, rec->AdapterProperties.model, sizeof out->model - 1);
-  std::memcpy(out->flashVersion, rec->AdapterProperties.flashVersion, sizeof out->flashVersion - 1);
+  cnaCopyFieldFrom(out->model, rec->AdapterProperties.model);
+  cnaCopyFieldFrom(out->flashVersion, rec->AdapterProperties.flashVersion);
   return true;
 }
 
@@ -98,13 +82,13 @@ CNA_STATUS healthMonitoringOff(uint32_t adapter, bool* wasOn) {
   Port0 port(adapter);
   if (port.status() != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaVkLoadFlashImage(): cnaOpenPortByAdapter(0) failed with error %u:%s", port.status(),
-              statusText(port.status()));
+              cnaGetStatusDescription(port.status()));
     return port.status();
   }
   uint8_t enabled = 1;
   CNA_STATUS st = cnaGetHealthMonitoringEnabled(port.handle(), &enabled, 1);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("cnaVkLoadFlashImage(): cnaGetHealthMonitoringEnabled() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("cnaVkLoadFlashImage(): cnaGetHealthMonitoringEnabled() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   if (!enabled) {
@@ -114,7 +98,7 @@ CNA_STATUS healthMonitoringOff(uint32_t adapter, bool* wasOn) {
   st = cnaSetHealthMonitoringEnabled_V2(port.handle(), 0, 1);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaVkLoadFlashImage(): cnaSetHealthMonitoringEnabled_V2(FALSE) failed with error %u:%s", st,
-              statusText(st));
+              cnaGetStatusDescription(st));
     return st;
   }
   LOG_TRACE("cnaVkLoadFlashImage(): cnaSetHealthMonitoringEnabled_V2(CNA_FALSE) success");
@@ -126,13 +110,13 @@ CNA_STATUS healthMonitoringOn(uint32_t adapter) {
   Port0 port(adapter);
   if (port.status() != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaVkLoadFlashImage(): cnaOpenPortByAdapter(0) failed with error %u:%s", port.status(),
-              statusText(port.status()));
+              cnaGetStatusDescription(port.status()));
     return port.status();
   }
   const CNA_STATUS st = cnaSetHealthMonitoringEnabled_V2(port.handle(), 1, 1);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaVkLoadFlashImage(): cnaSetHealthMonitoringEnabled_V2(TRUE) failed with error %u:%s", st,
-              statusText(st));
+              cnaGetStatusDescription(st));
     return st;
   }
   LOG_TRACE("cnaVkLoadFlashImage(): cnaSetHealthMonitoringEnabled_V2(TRUE) success");
@@ -155,7 +139,7 @@ CNA_STATUS loadPrologue(uint32_t adapter, bool haveImage, uint8_t chipReset, con
       return CNA_STATUS_NOT_SUPPORTED;
   }
   if (CNA_STATUS st = validateAdapterHandle(adapter, rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR(handleText, st, statusText(st));
+    LOG_ERROR(handleText, st, cnaGetStatusDescription(st));
     return st;
   }
   return CNA_STATUS_SUCCESS;
@@ -207,7 +191,7 @@ CNA_STATUS cnaVkLoadFlashImage(uint32_t adapter, const uint8_t* image, uint32_t 
   adapterData* rec = nullptr;
   CNA_STATUS status = validateAdapterHandle(adapter, &rec);
   if (status != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", status, statusText(status));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", status, cnaGetStatusDescription(status));
     return status;
   }
   // Outside cache-data mode the adapter's properties cannot be read either:
@@ -236,13 +220,13 @@ CNA_STATUS cnaVkLoadFlashImage(uint32_t adapter, const uint8_t* image, uint32_t 
   }
 
   {
-    NicDevice device;
+    cnaNicHandle device;
     if (WZ_STATUS wst = device.open(id.instance); wst != WZ_STATUS_SUCCESS) {
       status = cnaMapWZToolsStatus(wst);
     } else {
       uint32_t revision = 0;
       wz_get_chip_revision_bin(device.get(), &revision);
-      const WZFU_STATUS wst2 = wzfuUpdateFirmwareImage2(device.ptr(), id.deviceID, uint16_t(revision), id.subsysID,
+      const WZFU_STATUS wst2 = wzfuUpdateFirmwareImage2(device.out(), id.deviceID, uint16_t(revision), id.subsysID,
                                                         id.subsysVendorID, id.model, size, image, callback);
       if (wst2 != WZFU_STATUS_SUCCESS) {
         LOG_ERROR("cnaVkLoadFlashImage(): wzfuUpdateFirmwareImage failed with error %d", int(wst2));
@@ -277,7 +261,7 @@ CNA_STATUS cnaVkLoadFlashImage(uint32_t adapter, const uint8_t* image, uint32_t 
 CNA_STATUS cnaVkValidateFlashImage(uint32_t adapter, const uint8_t* image, uint32_t size, uint8_t* imageIsOlder) {
   adapterData* rec = nullptr;
   if (CNA_STATUS st = validateAdapterHandle(adapter, &rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   cnaWZFURegisterDevices();
@@ -292,7 +276,7 @@ CNA_STATUS cnaVkValidateFlashImage(uint32_t adapter, const uint8_t* image, uint3
   }
   uint32_t revision = 0;
   if (rec->backEnd == CNA_BACKEND_NICDRV) {
-    NicDevice device;
+    cnaNicHandle device;
     if (WZ_STATUS wst = device.open(id.instance); wst != WZ_STATUS_SUCCESS) {
       LOG_ERROR("cnaVkValidateFlashImage(): cna_open_handle failed with error %d", wst);
     } else if (WZ_STATUS r = wz_get_chip_revision_bin(device.get(), &revision); r != WZ_STATUS_SUCCESS) {
@@ -384,14 +368,14 @@ CNA_EXPORT CNA_STATUS cnaLoadFlashImageV2(uint32_t adapter, const char* imagePat
                                           cnaFlashProgressCallback callback) {
   const CNA_STATUS st = cnaLoadFlashImageV3(adapter, imagePath, chipReset, 0, 0, callback);
   if (st != CNA_STATUS_SUCCESS)
-    LOG_ERROR("cnaLoadFlashImageV2() - cnaLoadFlashImageV3() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("cnaLoadFlashImageV2() - cnaLoadFlashImageV3() failed with error %u:%s", st, cnaGetStatusDescription(st));
   return st;
 }
 
 CNA_EXPORT CNA_STATUS cnaLoadFlashImage(uint32_t adapter, const char* imagePath, uint32_t region) {
   if (region != kAllRegions) return CNA_STATUS_INVALID_PARAMETER;
   const CNA_STATUS st = cnaLoadFlashImageV2(adapter, imagePath, 0, nullptr);
-  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaLoadFlashImageV2() failed with error %u:%s", st, statusText(st));
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaLoadFlashImageV2() failed with error %u:%s", st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -422,7 +406,7 @@ CNA_EXPORT CNA_STATUS cnaLoadFlashImageBuffer(uint32_t adapter, const uint8_t* b
                                               uint32_t region) {
   if (region != kAllRegions) return CNA_STATUS_INVALID_PARAMETER;
   const CNA_STATUS st = cnaLoadFlashImageBufferV2(adapter, buffer, size, 0, nullptr);
-  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaLoadFlashImageBufferV2() failed with error %u:%s", st, statusText(st));
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaLoadFlashImageBufferV2() failed with error %u:%s", st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -432,7 +416,7 @@ CNA_EXPORT CNA_STATUS cnaValidateFlashImage(uint32_t adapter, const uint8_t* buf
   if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   adapterData* rec = nullptr;
   if (CNA_STATUS st = validateAdapterHandle(adapter, &rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   wzAccessMutexGuard lock;
@@ -449,7 +433,7 @@ CNA_EXPORT CNA_STATUS cnaPostValidateFlashImage(uint32_t adapter, const uint8_t*
   if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   adapterData* rec = nullptr;
   if (CNA_STATUS st = validateAdapterHandle(adapter, &rec); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("cnaPostValidateFirmwareImage() - validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("cnaPostValidateFirmwareImage() - validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   if (rec->backEnd != CNA_BACKEND_NICDRV) {
@@ -467,7 +451,7 @@ CNA_EXPORT CNA_STATUS cnaPostValidateFlashImage(uint32_t adapter, const uint8_t*
     LOG_ERROR("cnaPostValidateFirmwareImage(): Unable to find Cached Adapter by Serial Number");
     return CNA_STATUS_INVALID_HANDLE;
   }
-  NicDevice device;
+  cnaNicHandle device;
   if (WZ_STATUS wst = device.open(id.instance); wst != WZ_STATUS_SUCCESS) {
     LOG_ERROR("cnaPostValidateFirmwareImage(): cna_open_handle failed with error %d", wst);
     return cnaMapWZToolsStatus(wst);
@@ -483,7 +467,7 @@ CNA_EXPORT CNA_STATUS cnaPostValidateFlashImage(uint32_t adapter, const uint8_t*
     LOG_ERROR("cnaPostValidateFirmwareImage(): getCacheAdapterDeviceID() failed with error %d", st);
     return st;
   }
-  const WZFU_STATUS wst = wzfuPostValidateFirmwareImage(device.ptr(), deviceID, subsys, subsysVendor,
+  const WZFU_STATUS wst = wzfuPostValidateFirmwareImage(device.out(), deviceID, subsys, subsysVendor,
                                                         uint16_t(revision), id.model, size, buffer);
   if (wst != WZFU_STATUS_SUCCESS) {
     LOG_ERROR("cnaPostValidateFirmwareImage(): wzfuPostValidateFirmwareImage failed with error %d", int(wst));
@@ -494,7 +478,7 @@ CNA_EXPORT CNA_STATUS cnaPostValidateFlashImage(uint32_t adapter, const uint8_t*
 
 CNA_EXPORT CNA_STATUS cnaChipReset(uint32_t adapter) {
   if (CNA_STATUS st = validateAdapterHandle(adapter, nullptr); st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   return CNA_STATUS_NOT_SUPPORTED;
