@@ -242,3 +242,33 @@ TEST_F(FlashUpdate, OutsideCacheModeAnUpdateIsNotSupportedAndReportsNoProgress) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FlashUpdate, HealthMonitoringThatWasOffStaysOffAndIsNotWritten) {
+  const Family& f = kFamilies[0];
+  sim::update([&](sim::Node& root) { sim::setPortParam(*sim::findPort(root, ports[0])->port, "Health Monitoring", "0", true); });
+  const uint32_t h = open(f.serial);
+  const Bytes image = imageFor(f, 4, 13, 5);
+  ASSERT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 1, 0, onProgress), 0u);
+  for (const auto& w : sim::currentNicParamWrites(ports[0])) EXPECT_NE(w.name, "Health Monitoring");
+  EXPECT_EQ(healthMonitoring(ports[0]), "0");
+  cnaCloseAdapter(h);
+}
+
+// The embedded default host: a Dravent adapter beside the R4V generation.
+class FlashUpdateOtherBackEnds : public CacheModeHost {};
+
+TEST_F(FlashUpdateOtherBackEnds, DeviceManagementAdaptersWaitForTheirUpdatePath) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  const uint32_t h = openAdapterBySerial("DRV1402E0311");
+  ASSERT_NE(h, 0u);
+  const Bytes image = imageFor(kFamilies[0], 4, 13, 5);
+  gProgress.clear();
+  EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 0, 0, onProgress), 29u);
+  EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 29u);
+  EXPECT_TRUE(gProgress.empty());
+  cnaCloseAdapter(h);
+}
+
+}  // namespace
