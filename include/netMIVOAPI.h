@@ -2799,6 +2799,122 @@ CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uin
  * @return 0; 1 a null buffer; 10 not a port handle; 11 not loaded; 28 the region write failed; 29 not a NIC-driver port.
  */
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+
+/* The flash layout of a NIC-driver port's adapter, in a table the caller
+ * frees with cnaFreeMem. */
+typedef struct CNA_FLASH_LAYOUT_ENTRY {
+  uint32_t region;      /* region code */
+  uint32_t size;        /* bytes */
+  uint32_t attributes;
+  uint32_t word3;       /* the driver's third word, passed through */
+  uint8_t reserved[32];
+} CNA_FLASH_LAYOUT_ENTRY;
+typedef struct CNA_FLASH_LAYOUT_TABLE {
+  uint32_t byteSize;  /* 8 + 48 * count */
+  uint32_t count;
+  CNA_FLASH_LAYOUT_ENTRY entries[1];
+} CNA_FLASH_LAYOUT_TABLE;
+CNA_STATIC_ASSERT(sizeof(CNA_FLASH_LAYOUT_ENTRY) == 48, "CNA_FLASH_LAYOUT_ENTRY is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_FLASH_LAYOUT_TABLE, entries) == 8, "CNA_FLASH_LAYOUT_TABLE.entries");
+/* The layout as {byte size, count, count pairs of region code and size}. */
+typedef struct wzfuFlashLayoutRegion {
+  uint32_t Region; /* region code */
+  uint32_t Size;   /* region size in bytes */
+} wzfuFlashLayoutRegion;
+typedef struct wzfuFlashLayoutList {
+  uint32_t byteSize; /* 8 + 8 * count */
+  uint32_t count;    /* count wzfuFlashLayoutRegion records follow */
+} wzfuFlashLayoutList;
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutRegion) == 8, "wzfuFlashLayoutRegion is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutList) == 8, "wzfuFlashLayoutList is 8 bytes");
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout2(CNA_HANDLE port, CNA_FLASH_LAYOUT_TABLE** table, uint32_t* size);
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout(CNA_HANDLE port, struct wzfuFlashLayoutList** list, uint32_t* size);
+/* Progress of a flash update: 1 to 17 from the family engines (one per
+ * region written, 10 at the end), then 103 before post-validation, 101
+ * before a chip reset and 102 last. Called on the caller's thread. */
+typedef void (*cnaFlashProgressCallback)(uint32_t code);
+
+/* Versions of the components of an adapter's flash or of an image file;
+ * each field a NUL-terminated text, empty when the component is absent. */
+#define CNA_FLASH_VERSION_LEN 24
+typedef struct wzfuVersions {
+  char MultiBootVersion[CNA_FLASH_VERSION_LEN];   /* "%d.%.2d.%.2d" */
+  char MultiBootVersionF2[CNA_FLASH_VERSION_LEN]; /* "%d.%d.%d" */
+  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NicBiosBoot[CNA_FLASH_VERSION_LEN];
+  char NicFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char NicEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN];
+  char CRBInit[CNA_FLASH_VERSION_LEN];
+  char LumTune[CNA_FLASH_VERSION_LEN];
+  char BootLoader[CNA_FLASH_VERSION_LEN];
+} wzfuVersions;
+CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 bytes");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootLoader");
+
+/* One adapter an image is meant for; 0xFFFF in a field means any value. */
+typedef struct wzfuSupportedAdapter {
+  uint32_t deviceID;
+  uint32_t vendorID;
+  uint32_t subsysDeviceID;
+  uint32_t subsysVendorID;
+} wzfuSupportedAdapter;
+CNA_STATIC_ASSERT(sizeof(wzfuSupportedAdapter) == 16, "wzfuSupportedAdapter is 16 bytes");
+
+/* Writes a combined flash image to an R4V-generation adapter (cache-data
+ * mode) or a Dravent adapter. region must be 255 (all regions). chipReset
+ * is never supported (29). With healthMonitoringToggle, health monitoring
+ * of port 0 is off during the update and on again afterwards; with
+ * postValidate the adapter's flash is read back and compared. */
+CNA_API CNA_STATUS cnaLoadFlashImage(CNA_HANDLE adapter, const char* imagePath, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageV2(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageV3(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBuffer(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV2(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV3(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                             cnaFlashProgressCallback callback);
+/* Checks an image against the adapter without writing; *imageIsOlder (may
+ * be null) is set to 1 when the adapter's flash version is newer. */
+CNA_API CNA_STATUS cnaValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                         uint8_t* imageIsOlder);
+/* Reads back every region the image covers and compares: 0 or 74. */
+CNA_API CNA_STATUS cnaPostValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size);
+/* Chip reset is not supported: 29 for a valid adapter handle. */
+CNA_API CNA_STATUS cnaChipReset(CNA_HANDLE adapter);
+/* The adapters an image is meant for, in an array the caller frees with
+ * cnaFreeMem; V2 adds the chip revisions it carries firmware for (a text
+ * freed with cnaFreeMem), V3 also knows Fibre Channel HBA firmware files.
+ * They need no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                     const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+/* Writes a board-configuration text file into the board-configuration
+ * region of an R4V adapter (Replace: its 32-bit fields) or of an R4V or
+ * Brisa adapter made for the file's device and subsystem IDs (Update: fields
+ * of any width); the region's checksum is renewed. Cache-data mode. */
+CNA_API CNA_STATUS cnaReplaceBoardConfig(CNA_HANDLE adapter, const char* path);
+CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
+/* The versions an image file states; needs no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */
 
 /* ---- teams and VLANs -------------------------------------------------------- */
