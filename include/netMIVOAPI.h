@@ -1097,6 +1097,18 @@ CNA_API CNA_STATUS cnaSetDCBXConfig(CNA_HANDLE port, const cnaDCBXConfig* config
 CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
 CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags);
 
+/* ---- DCB settings kept in a Dravent port's flash ---- */
+/* FCoEBandwidthPercent 0 to 100 and FCoEPriority 0 to 7, else 9. */
+CNA_API CNA_STATUS cnaSetBandwidthConfig(CNA_HANDLE port, const cnaBandwidthConfig* config);
+CNA_API CNA_STATUS cnaGetBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config);
+/* priority 0 to 7. */
+CNA_API CNA_STATUS cnaSetFCTrafficCOS(CNA_HANDLE port, uint8_t priority);
+CNA_API CNA_STATUS cnaGetFCTrafficCOS(CNA_HANDLE port, uint8_t* priority);
+CNA_API CNA_STATUS cnaSetDCBXEnabled(CNA_HANDLE port, uint8_t enable);
+CNA_API CNA_STATUS cnaGetDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaGetOperDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+CNA_API CNA_STATUS cnaGetDCBXTLVParams(CNA_HANDLE port, cnaDCBXTLVParams* params);
+
 /* ---- chip families of a port ---- */
 CNA_API CNA_STATUS cnaGetIsBrisaPort(CNA_HANDLE port, uint8_t* answer);
 CNA_API CNA_STATUS cnaGetIsCorlaPort(CNA_HANDLE port, uint8_t* answer);

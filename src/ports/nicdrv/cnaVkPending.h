@@ -1,8 +1,7 @@
 // Functions of other units that the NIC-driver back-end calls (the demo
 // unit's property-file helpers, the device-management back-end's MTU caps),
 // with the cache record fields it reads (vkCacheIdentityOf, built by the
-// cache). Until those units are built, cnaVkPending.cpp gives a stand-in of
-// each that does the least and never reports success for work it did not do.
+// cache).
 #pragma once
 
 #include "cnaCommon.h"
@@ -33,10 +32,7 @@ struct vkCacheIdentity {
 // false when the record is NULL.
 bool vkCacheIdentityOf(const CacheCNAPort* record, vkCacheIdentity* out);
 
-// Property-file helpers of the demo unit.
-CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* port);
-CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t size);
-CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias);
-
-// The device-management back-end.
-CNA_STATUS mvGetMTUCaps(uint32_t portHandle, cnaCapsRecord* out);
+// The demo unit's property-file helpers and the device-management back-end's
+// MTU caps.
+#include "cnaDemoPorts.h"
+#include "cnaMVWznic.h"
