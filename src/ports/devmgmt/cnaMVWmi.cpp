@@ -88,7 +88,7 @@ CNA_STATUS runMethod(Wmi& wmi, const std::string& name, const char* method, cons
     LOG_ERROR("Wmi ExecMethod WZ_FibrePortNPIVMethods::%s() failed with eror %d", method, hr);
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
-  if (!GetPropUInt32(out.get(), u"Status", methodStatus)) {
+  if (!GetPropInt32(out.get(), u"Status", methodStatus)) {
     LOG_ERROR("Error retrieving WZ_FibrePortNPIVMethods::%s Status response", method);
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
@@ -280,7 +280,7 @@ CNA_STATUS wmiGetDCBXTLVParams(uint32_t portHandle, mvDCBXTLVData* out) {
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
   uint32_t length = 0;
-  if (!GetPropUInt32(result.get(), u"DCBXDataLength", &length)) {
+  if (!GetPropInt32(result.get(), u"DCBXDataLength", &length)) {
     LOG_ERROR("Error retrieving WZ_FibrePortNPIVMethods::WZGetDCBXParameters DCBXDataLength parameter");
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
@@ -332,7 +332,7 @@ CNA_STATUS wmiGetXGMACStatistics(uint32_t portHandle, cnaXGMACStatistics* out) {
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
   uint32_t length = 0;
-  if (!GetPropUInt32(result.get(), u"XGMACDataLength", &length)) {
+  if (!GetPropInt32(result.get(), u"XGMACDataLength", &length)) {
     LOG_ERROR("Error retrieving WZ_FibrePortNPIVMethods::WZGetXGMACStatistics XGMACDataLength parameter");
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
@@ -526,7 +526,7 @@ CNA_STATUS mvGetFCoELinkage(uint32_t portHandle, void** records, uint32_t* count
   const std::string q = "SELECT * FROM WZ_FibrePortNPIVAttributesV2 WHERE InstanceName = '" + wqlLiteral(name) + "'";
   if (auto obj = wmiExecQueryFirstQuiet(wmi.get(), q.c_str())) {
     uint32_t vlan = 0;
-    if (GetPropUInt32(obj.get(), u"VLANID", &vlan))
+    if (GetPropInt32(obj.get(), u"VLANID", &vlan))
       rec.fcoeVlanID = static_cast<uint16_t>(vlan);
     else
       LOG_TRACE("Error retrieving WZ_FibrePortNPIVAttributes2::VLANID parameter");
