@@ -8,6 +8,9 @@
 #include "cnaMVPorts.h"
 #include "cnaPorts.h"
 #include "netMIVOAPI.h"
+#include "netMIVOAPIMain.h"
+#include "cnaProperties.h"
+#include "plat/host.h"
 #include "sim/SimHost.h"
 #include "sim/dravent.h"
 #include "sim/nicdriver.h"
@@ -16,7 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +51,34 @@ class DraventPortTest : public TestHost {
   void SetUp() override {
     TestHost::SetUp();
     if (HasFatalFailure()) return;
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(hostDir());
+    beforeLoad();
     ASSERT_EQ(cnaLoadLibrary(), 0u);
+    // The shared property file lives beside the test's host.
+    std::snprintf(gModuleDirectory, sizeof gModuleDirectory, "%s", plat::toWindowsPath(hostDir()).c_str());
   }
   void TearDown() override {
     for (uint32_t h : opened_) mvClosePort(h);
+    cnaDeleteCacheHandles();
     resetAdapterIdentifiers();
     cnaFreeLibrary();
+    std::filesystem::current_path(oldCwd_);
     TestHost::TearDown();
+  }
+  // Runs before cnaLoadLibrary (the demo switch is read there).
+  virtual void beforeLoad() { writeProperties(""); }
+
+  std::string propertiesPath() const { return hostDir() + "/agent.properties"; }
+  void writeProperties(const std::string& text) const {
+    std::ofstream out(propertiesPath(), std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+  std::string properties() const {
+    std::ifstream in(propertiesPath(), std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
   }
 
   MACADDR macOf(const sim::DraventAdapterSpec& a, size_t port) const {
@@ -93,4 +121,5 @@ class DraventPortTest : public TestHost {
 
   sim::DraventAdapterSpec a_, b_;
   std::vector<uint32_t> opened_;
+  std::filesystem::path oldCwd_;
 };
