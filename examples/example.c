@@ -12,15 +12,20 @@
  * example keeps one and prints the lines that matter. */
 static const char kLogFile[] = "netmivo-example.log";
 
-static void printLogLines(const char* label, const char* marker) {
+/* Prints the log lines with marker; answers whether one also holds text. */
+static int printLogLines(const char* label, const char* marker, const char* text) {
   char line[1100];
+  int found = 0;
   FILE* log = fopen(kLogFile, "r");
-  if (log == NULL) return;
+  if (log == NULL) return 0;
   while (fgets(line, sizeof line, log) != NULL) {
     const char* at = strstr(line, marker);
-    if (at != NULL) printf("%-16s: %s", label, at);
+    if (at == NULL) continue;
+    printf("%-16s: %s", label, at);
+    if (text != NULL && strstr(at, text) != NULL) found = 1;
   }
   fclose(log);
+  return found;
 }
 
 /* The chip family of an open adapter, or the status text of the first test
@@ -120,43 +125,58 @@ static void printSetting(const char* label, CNA_STATUS status, unsigned value) {
     printf("    %-12s: %s\n", label, cnaGetStatusDescription(status));
 }
 
-/* The ports of the first NIC-driver adapter with a few of their settings,
- * read live. */
-static void listPorts(void) {
-  CNA_HANDLE adapter = 0;
-  uint32_t index, count = 0;
-  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
-  for (index = 0; status == 0 && index < count; ++index) {
-    CNA_BOOL dravent = 1;
-    status = cnaOpenAdapter(index, &adapter);
-    if (status != 0) break;
-    if (cnaGetIsDraventAdapter(adapter, &dravent) == 0 && !dravent) break;
-    cnaCloseAdapter(adapter);
-    adapter = 0;
+/* The first adapter of the family the test names (any adapter when none
+ * answers, as demo adapters do), open; 0 when there is none. */
+static CNA_HANDLE openAdapterOf(CNA_STATUS (*isFamily)(CNA_HANDLE, CNA_BOOL*), uint32_t* index) {
+  uint32_t count = 0, i;
+  CNA_HANDLE fallback = 0;
+  if (cnaGetNumberOfAdapters(&count) != 0) return 0;
+  for (i = 0; i < count; ++i) {
+    CNA_HANDLE adapter = 0;
+    CNA_BOOL answer = 0;
+    if (cnaOpenAdapter(i, &adapter) != 0) continue;
+    if (isFamily(adapter, &answer) == 0 && answer) {
+      if (fallback) cnaCloseAdapter(fallback);
+      *index = i;
+      return adapter;
+    }
+    if (!fallback) {
+      fallback = adapter;
+      *index = i;
+    } else {
+      cnaCloseAdapter(adapter);
+    }
   }
-  if (status == 0 && adapter == 0) status = CNA_STATUS_NOT_FOUND;
-  if (status != 0) {
-    printf("ports           : %s\n", cnaGetStatusDescription(status));
+  return fallback;
+}
+
+/* A few settings of the ports of one adapter; live 1 asks the hardware,
+ * live 0 the cache when cache-data mode is on. */
+static void listPorts(const char* title, CNA_STATUS (*isFamily)(CNA_HANDLE, CNA_BOOL*), uint8_t live) {
+  uint32_t adapterIndex = 0, index;
+  CNA_HANDLE adapter = openAdapterOf(isFamily, &adapterIndex);
+  if (adapter == 0) {
+    printf("%-16s: %s\n", title, cnaGetStatusDescription(CNA_STATUS_NOT_FOUND));
     return;
   }
-  printf("ports of adapter %u\n", (unsigned)index);
+  printf("%s, adapter %u\n", title, (unsigned)adapterIndex);
   for (index = 0; index < 8; ++index) {
     CNA_HANDLE port = 0;
     cnaJumboFramesConfig jumbo;
     cnaLinkProperties link;
     uint8_t rss = 0;
     uint32_t vlan = 0, flow = 0;
-    status = cnaOpenPortByAdapter(adapter, index, &port);
+    CNA_STATUS status = cnaOpenPortByAdapter(adapter, index, &port);
     if (status != 0) {
-      if (index == 0) printf("ports           : %s\n", cnaGetStatusDescription(status));
+      if (index == 0) printf("  ports         : %s\n", cnaGetStatusDescription(status));
       break;
     }
     printf("  port %u\n", (unsigned)index);
-    status = cnaGetJumboFramesConfigV2(port, &jumbo, 1);
+    status = cnaGetJumboFramesConfigV2(port, &jumbo, live);
     printSetting("frame size", status, status == 0 ? (unsigned)jumbo.rxMaxFrameSize : 0);
-    status = cnaGetRSSModeEnabledV2(port, &rss, 1);
+    status = cnaGetRSSModeEnabledV2(port, &rss, live);
     printSetting("RSS", status, rss);
-    status = cnaGetPortVLANIDV2(port, &vlan, 1);
+    status = cnaGetPortVLANIDV2(port, &vlan, live);
     printSetting("VLAN ID", status, (unsigned)vlan);
     status = cnaGetFlowControl(port, &flow, NULL);
     printSetting("flow control", status, (unsigned)flow);
@@ -167,9 +187,31 @@ static void listPorts(void) {
   cnaCloseAdapter(adapter);
 }
 
+/* Settings only Dravent ports keep (in flash and with the adapter driver). */
+static void listDraventExtras(void) {
+  uint32_t adapterIndex = 0;
+  CNA_HANDLE adapter = openAdapterOf(cnaGetIsDraventAdapter, &adapterIndex);
+  CNA_HANDLE port = 0;
+  CNA_STATUS status;
+  uint8_t cos = 0;
+  cnaXGMACStatistics xgmac;
+  if (adapter == 0) return;
+  status = cnaOpenPortByAdapter(adapter, 0, &port);
+  if (status == 0) {
+    status = cnaGetFCTrafficCOS(port, &cos);
+    printSetting("FCoE COS", status, cos);
+    memset(&xgmac, 0, sizeof xgmac);
+    status = cnaGetXGMACStatistics(port, &xgmac);
+    printSetting("frames sent", status, status == 0 ? (unsigned)xgmac.txPkts : 0);
+    cnaClosePort(port);
+  }
+  cnaCloseAdapter(adapter);
+}
+
 int main(void) {
   char version[32];
   uint32_t features = 0;
+  int demo;
   CNA_STATUS status;
 
   remove(kLogFile);
@@ -190,7 +232,7 @@ int main(void) {
   else
     printf("API features    : %s\n", cnaGetStatusDescription(status));
 
-  printLogLines("demo mode", "DemoMode is ");
+  demo = printLogLines("demo mode", "DemoMode is ", "Enabled");
 
   listAdapters();
 
@@ -202,7 +244,20 @@ int main(void) {
       cnaGetAdapterAlias(adapter, alias, sizeof alias);
       cnaCloseAdapter(adapter);
     }
-    printLogLines("property file", "Opening shared properties file ");
+    printLogLines("property file", "Opening shared properties file ", NULL);
+  }
+
+  /* A Dravent port read live, through the device-management library (in
+   * demo mode: the ports of the first adapter of the property file). */
+  listPorts(demo ? "demo port" : "live Dravent port", cnaGetIsDraventAdapter, 1);
+  listDraventExtras();
+
+  if (demo) {
+    /* The demo host is the property file; the cache describes real hosts. */
+    cnaFreeLibrary();
+    cnaSetEventLogFilter(5);
+    remove(kLogFile);
+    return 0;
   }
 
   /* Adapters, interfaces and ports from the cache of CNA ports. */
@@ -211,7 +266,7 @@ int main(void) {
   if (status != 0) printf("cache refresh   : %s\n", cnaGetStatusDescription(status));
   listCachedAdapters();
   listInterfaces();
-  listPorts();
+  listPorts("cached R4V port", cnaGetIsR4VAdapter, 0);
   cnaDeleteCacheData();
   cnaSetCacheDataMode(0);
 

@@ -257,8 +257,9 @@ CNA_STATUS demoOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uin
               cnaGetStatusDescription(st));
     return st;
   }
-  if (portIndex >= props.PhysicalPortIDCount) {
-    LOG_TRACE("cnaOpenPortByAdapter() index %u does not match portcount %u", portIndex, props.PhysicalPortIDCount);
+  // Demo adapters count their ports in the file (no physical port is found).
+  if (portIndex >= props.portCount) {
+    LOG_TRACE("cnaOpenPortByAdapter() index %u does not match portcount %u", portIndex, props.portCount);
     return CNA_STATUS_NOT_FOUND;
   }
   MACADDR mac{};
