@@ -59,12 +59,6 @@ void copyN(char (&dst)[N], const char* src, size_t max = N - 1) {
   dst[n] = '\0';
 }
 
-bool allZero(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
-}
-
 std::string macText(const uint8_t* mac) {
   MACADDR m{};
   std::memcpy(m.addr, mac, 6);
@@ -600,7 +594,7 @@ CNA_STATUS addAdditionalData() {
       if (p->kind == CNA_BACKEND_MVLIB) getCacheWOLFlashFlags(p);
       p->PortProperties.portIndex = p->portIndex;
       cnaGetPortPropertiesV2(p->portHandle, &p->PortProperties, 1);
-      if (!allZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
+      if (!cnaIsAllZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
       p->PortProperties.reconstructedPort = p->isReconstructedFCoEPort;
     }
     addAdapterProperties(p);

@@ -1,6 +1,7 @@
 // Status texts and the text conversions of the value types that cross the
 // interface. None of these needs the library to be loaded, logs or allocates.
 #include "cnaConversions.h"
+#include "cnaUtil.h"
 
 #include "cnaCommon.h"
 
@@ -374,17 +375,18 @@ const char* cnaGUIDToStr(const GUID* guid) {
   return text;
 }
 
+std::string cnaUtf16ToAnsi(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // second half of a pair: one '?' is enough
+    out.push_back((c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?');
+  }
+  return out;
+}
+
 const char* cnaWStrToStr(const char16_t* text) {
   static char out[kTextSize];
-  size_t n = 0;
-  // The Latin-1 range maps onto the ANSI page as it is; anything else has no
-  // single character there and becomes '?' (a surrogate pair once).
-  for (; text != nullptr && *text != 0 && n < kTextSize - 1; ++text) {
-    char16_t c = *text;
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;
-    out[n++] = (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?';
-  }
-  out[n] = '\0';
+  safeStrCopy(out, cnaUtf16ToAnsi(text ? std::u16string_view(text) : std::u16string_view()).c_str(), kTextSize);
   return out;
 }
 

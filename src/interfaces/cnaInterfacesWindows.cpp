@@ -123,8 +123,8 @@ void assignPortNumber(cnaInterface& r, bool logFailure) {
 // A record of an interface that Windows does not list.
 cnaInterface unlistedRecord(const std::string& name, const std::string& description) {
   cnaInterface r{};
-  copyField(r.name, name);
-  copyField(r.description, description);
+  cnaCopyField(r.name, name);
+  cnaCopyField(r.description, description);
   r.ifType = plat::kIfTypeEthernet;
   r.status = 2;
   return r;
@@ -219,7 +219,7 @@ void traceTeamingLists() {
 
 cnaInterface recordOfEntry(const plat::AdapterAddresses& e) {
   cnaInterface r{};
-  copyField(r.description, ansi(e.description.c_str()));
+  cnaCopyField(r.description, ansi(e.description.c_str()));
   r.ifIndex = e.ifIndex;
   if (!(e.flags & plat::kIpAdapterIpv4Enabled) && (e.flags & plat::kIpAdapterIpv6Enabled)) {
     LOG_INFO("IPv4Disabled, ignoring ifindex %d, using v6ifindex %d", int(e.ifIndex), int(e.ipv6IfIndex));
@@ -228,14 +228,14 @@ cnaInterface recordOfEntry(const plat::AdapterAddresses& e) {
   r.ifType = e.ifType;
   r.operStatus = static_cast<uint16_t>(e.operStatus);
   r.osFlags = e.flags;
-  copyField(r.name, e.adapterName);
+  cnaCopyField(r.name, e.adapterName);
   if (e.physicalAddress.size() <= 6) {
     if (!e.physicalAddress.empty()) std::memcpy(r.currentMAC.addr, e.physicalAddress.data(), e.physicalAddress.size());
   } else {
     wmiGetCurrentAddressByGUID(r.name, r.currentMAC.addr);
   }
   wmiGetPermanentAddressByGUID(r.name, r.permanentMAC.addr);
-  copyField(r.alias, ansi(e.friendlyName.c_str()));
+  cnaCopyField(r.alias, ansi(e.friendlyName.c_str()));
   r.MTU = frameSizeOfMtu(e.mtu);
   r.status = (e.operStatus == 1 || e.operStatus == 3) ? e.operStatus : 2;
   return r;
@@ -467,11 +467,11 @@ void teamingRoad(std::vector<cnaInterface>& list) {
         if (at >= 0) {
           cnaInterface& r = list[at];
           if (std::strncmp(r.description, vlanName.c_str(), vlanName.size()) != 0)
-            copyField(r.description, vlanName + teamName + ":" + r.description);
+            cnaCopyField(r.description, vlanName + teamName + ":" + r.description);
         } else {
           cnaInterface r{};
-          copyField(r.name, guid);
-          copyField(r.description, vlanName + teamName + ":Tarvex Teaming Virtual Adapter");
+          cnaCopyField(r.name, guid);
+          cnaCopyField(r.description, vlanName + teamName + ":Tarvex Teaming Virtual Adapter");
           r.ifType = plat::kIfTypeEthernet;
           std::memcpy(r.currentMAC.addr, t.mac, 6);
           std::memcpy(r.permanentMAC.addr, t.mac, 6);
@@ -643,14 +643,14 @@ uint32_t getDeviceAttrFromGUID(const char* guid, deviceAttr* out) {
     auto team = std::make_unique<vkTeam>();
     auto copyMembers = [&](const vkTeam& t) {
       out->memberCount = std::min(t.memberCount, kVkMaxMembers);
-      for (uint32_t i = 0; i < out->memberCount; ++i) copyField(out->members[i], cnaGUIDToStr(&t.members[i].guid));
+      for (uint32_t i = 0; i < out->memberCount; ++i) cnaCopyField(out->members[i], cnaGUIDToStr(&t.members[i].guid));
     };
     if (vkGetTeamFromGUID(&g, team.get()) == CNA_STATUS_SUCCESS) {
       out->isVirtual = 1;
       if (team->type != 0 && team->type != kVkTeamTypeVlanCarrier) {
         out->teamMode = team->type == 2 ? 7 : team->type == 3 ? 4 : 1;
         copyMembers(*team);
-        copyField(out->teamName, ansiField(team->name));
+        cnaCopyField(out->teamName, ansiField(team->name));
       }
     }
     vkVlan vlan{};
@@ -667,9 +667,9 @@ uint32_t getDeviceAttrFromGUID(const char* guid, deviceAttr* out) {
       copyMembers(*team);
     } else {
       out->memberCount = 1;
-      copyField(out->members[0], cnaGUIDToStr(&team->guid));
+      cnaCopyField(out->members[0], cnaGUIDToStr(&team->guid));
     }
-    copyField(out->vlanName, ansiField(vlan.name));
+    cnaCopyField(out->vlanName, ansiField(vlan.name));
     return CNA_STATUS_SUCCESS;
   }
   out->isTarvex = isTarvexPnpId(d.c_str()) ? 1 : 0;

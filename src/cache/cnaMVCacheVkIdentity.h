@@ -1,19 +1,11 @@
-// Functions of other units that the NIC-driver back-end calls (the demo
-// unit's property-file helpers, the device-management back-end's MTU caps),
-// with the cache record fields it reads (vkCacheIdentityOf, built by the
-// cache).
+// The fields of a cache record that the NIC-driver back-end opens a port from.
 #pragma once
 
 #include "cnaCommon.h"
-#include "cnaRecords.h"
-#include "wztools.h"
+#include "cnaMVCache.h"
 
 #include <cstdint>
 
-// Cache of CNA ports.
-#include "cnaMVCache.h"
-
-// The fields of a cache record that the back-end reads.
 struct vkCacheIdentity {
   uint8_t hasDevice;
   uint32_t sourceBits;        // bit 1: the NIC library reported the port
@@ -31,8 +23,3 @@ struct vkCacheIdentity {
 };
 // false when the record is NULL.
 bool vkCacheIdentityOf(const CacheCNAPort* record, vkCacheIdentity* out);
-
-// The demo unit's property-file helpers and the device-management back-end's
-// MTU caps.
-#include "cnaDemoPorts.h"
-#include "cnaMVWznic.h"
