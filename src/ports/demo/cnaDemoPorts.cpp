@@ -378,48 +378,26 @@ CNA_STATUS demoSetWOLConfig(uint32_t portHandle, const cnaWOLConfig* config) {
   });
 }
 
-CNA_STATUS demoGetRxCompletionQueueSize(uint32_t portHandle, uint32_t* out) {
-  return getU32(portHandle, "rxCompletionQueueSize", out);
-}
-CNA_STATUS demoSetRxCompletionQueueSize(uint32_t portHandle, uint32_t value) {
-  return setU32(portHandle, "rxCompletionQueueSize", value);
-}
-CNA_STATUS demoGetTxWorkQueueSize(uint32_t portHandle, uint32_t* out) { return getU32(portHandle, "txWorkQueueSize", out); }
-CNA_STATUS demoSetTxWorkQueueSize(uint32_t portHandle, uint32_t value) {
-  return setU32(portHandle, "txWorkQueueSize", value);
-}
-CNA_STATUS demoGetInterruptModerationEnabled(uint32_t portHandle, uint8_t* out) {
-  return getBool(portHandle, "interruptModerationEnabled", out);
-}
-CNA_STATUS demoSetInterruptModerationEnabled(uint32_t portHandle, uint8_t value) {
-  return setU8(portHandle, "interruptModerationEnabled", value);
-}
-CNA_STATUS demoGetGiantSendOffloadEnabled(uint32_t portHandle, uint32_t* mask) {
-  return getU32(portHandle, "giantSendOffload", mask);
-}
-CNA_STATUS demoSetGiantSendOffloadEnabled(uint32_t portHandle, uint32_t mask) {
-  return setU32(portHandle, "giantSendOffload", mask);
-}
-CNA_STATUS demoGetHeaderDataSplitEnabled(uint32_t portHandle, uint8_t* out) {
-  return getBool(portHandle, "headerDataSplitEnabled", out);
-}
-CNA_STATUS demoSetHeaderDataSplitEnabled(uint32_t portHandle, uint8_t value) {
-  return setU8(portHandle, "headerDataSplit", value);
-}
-CNA_STATUS demoGetRSSModeEnabled(uint32_t portHandle, uint8_t* out) { return getBool(portHandle, "rssEnabled", out); }
-CNA_STATUS demoSetRSSModeEnabled(uint32_t portHandle, uint8_t value) { return setU8(portHandle, "rssEnabled", value); }
-CNA_STATUS demoGetPromiscuousModeEnabled(uint32_t portHandle, uint8_t* out) {
-  return getBool(portHandle, "promiscuousModeEnabled", out);
-}
-CNA_STATUS demoSetPromiscuousModeEnabled(uint32_t portHandle, uint8_t value) {
-  return setU8(portHandle, "promiscuousModeEnabled", value);
-}
-CNA_STATUS demoGetRateControlEnabled(uint32_t portHandle, uint8_t* out) {
-  return getBool(portHandle, "rateControlEnabled", out);
-}
-CNA_STATUS demoSetRateControlEnabled(uint32_t portHandle, uint8_t value) {
-  return setU8(portHandle, "rateControlEnabled", value);
-}
+// The settings of one key each: the getter's key, then the setter's (a few
+// pairs read one key and write another).
+#define DEMO_U32_SETTING(Name, getKey, setKey)                                                     \
+  CNA_STATUS demoGet##Name(uint32_t portHandle, uint32_t* out) { return getU32(portHandle, getKey, out); } \
+  CNA_STATUS demoSet##Name(uint32_t portHandle, uint32_t value) { return setU32(portHandle, setKey, value); }
+#define DEMO_BOOL_SETTING(Name, getKey, setKey)                                                    \
+  CNA_STATUS demoGet##Name(uint32_t portHandle, uint8_t* out) { return getBool(portHandle, getKey, out); } \
+  CNA_STATUS demoSet##Name(uint32_t portHandle, uint8_t value) { return setU8(portHandle, setKey, value); }
+
+DEMO_U32_SETTING(RxCompletionQueueSize, "rxCompletionQueueSize", "rxCompletionQueueSize")
+DEMO_U32_SETTING(TxWorkQueueSize, "txWorkQueueSize", "txWorkQueueSize")
+DEMO_U32_SETTING(GiantSendOffloadEnabled, "giantSendOffload", "giantSendOffload")
+DEMO_BOOL_SETTING(InterruptModerationEnabled, "interruptModerationEnabled", "interruptModerationEnabled")
+DEMO_BOOL_SETTING(HeaderDataSplitEnabled, "headerDataSplitEnabled", "headerDataSplit")
+DEMO_BOOL_SETTING(RSSModeEnabled, "rssEnabled", "rssEnabled")
+DEMO_BOOL_SETTING(PromiscuousModeEnabled, "promiscuousModeEnabled", "promiscuousModeEnabled")
+DEMO_BOOL_SETTING(RateControlEnabled, "rateControlEnabled", "rateControlEnabled")
+
+#undef DEMO_U32_SETTING
+#undef DEMO_BOOL_SETTING
 
 CNA_STATUS demoGetXGMACStatistics(uint32_t portHandle, cnaXGMACStatistics* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;

@@ -27,7 +27,6 @@ void put32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
 }
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
 
 // How a function finds its port and how much of the region it needs.
 enum class Locate { NumberThenDevice, DeviceThenRecord };
@@ -51,6 +50,12 @@ struct PortView {
   uint8_t* dcbx;    // the port's DCBX parameter block
   uint32_t word(uint32_t offset) const { return le32(params + offset); }
   void setWord(uint32_t offset, uint32_t v) { put32(params + offset, v); }
+  // Stores next when it differs; changed tells the region must be written.
+  void update(uint32_t offset, uint32_t next, bool& changed) {
+    if (next == word(offset)) return;
+    setWord(offset, next);
+    changed = true;
+  }
 };
 
 struct FreeDeleter {
@@ -67,12 +72,12 @@ CNA_STATUS withRegion(uint32_t portHandle, const RegionUse& use, Change change) 
     uint32_t instance = 0;
     if (CNA_STATUS st = mvGetPortInstanceAndNumber(portHandle, &instance, &portNumber)) return st;
     if (CNA_STATUS st = mvGetPortDeviceHandle(portHandle, &device)) {
-      LOG_ERROR(use.deviceFailed, st, statusText(st));
+      LOG_ERROR(use.deviceFailed, st, cnaGetStatusDescription(st));
       return st;
     }
   } else {
     if (CNA_STATUS st = mvGetPortDeviceHandle(portHandle, &device)) {
-      LOG_ERROR(use.deviceFailed, st, statusText(st));
+      LOG_ERROR(use.deviceFailed, st, cnaGetStatusDescription(st));
       return st;
     }
     portData* pd = nullptr;
@@ -86,7 +91,7 @@ CNA_STATUS withRegion(uint32_t portHandle, const RegionUse& use, Change change) 
   std::unique_ptr<uint8_t, FreeDeleter> buffer(raw);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("%s() - cnaGetFlashRegion(0x%x) returned error: %u:%s", use.who, kFlashRegionPortConfig, st,
-              statusText(st));
+              cnaGetStatusDescription(st));
     return use.readFailureIs26 ? CNA_STATUS_FLASH_READ : st;
   }
   if (!raw) {
@@ -110,9 +115,9 @@ CNA_STATUS withRegion(uint32_t portHandle, const RegionUse& use, Change change) 
   if ((st = mvFixPortConfigChecksums(raw, length)) != CNA_STATUS_SUCCESS) return st;
   if ((st = cnaSetFlashRegion(device, kFlashRegionPortConfig, raw, mvPortConfigWriteLength(raw, length)))) {
     if (use.writeMsg == WriteMsg::PortConfigParam)
-      LOG_ERROR("Error writing Port Configuration Param changes to Flash: %d:%s", st, statusText(st));
+      LOG_ERROR("Error writing Port Configuration Param changes to Flash: %d:%s", st, cnaGetStatusDescription(st));
     else
-      LOG_ERROR("Error writing PortConfig changes to Flash: %d:%s", st, statusText(st));
+      LOG_ERROR("Error writing PortConfig changes to Flash: %d:%s", st, cnaGetStatusDescription(st));
   }
   return st;
 }
@@ -125,9 +130,6 @@ constexpr uint32_t kModeShift = 5;
 constexpr uint32_t kModeMask = 3u << kModeShift;
 
 uint32_t modeOf(const PortView& v) { return (v.word(kWordFlags) & kModeMask) >> kModeShift; }
-void setMode(PortView& v, uint32_t mode) {
-  v.setWord(kWordFlags, (v.word(kWordFlags) & ~kModeMask) | (mode << kModeShift));
-}
 
 // One 2-bit mode serves link-level pause (1) and priority flow control (2):
 // switching one on switches the other off.
@@ -144,10 +146,7 @@ CNA_STATUS setModeFor(uint32_t portHandle, const RegionUse& use, uint32_t value,
     } else {
       next = own;
     }
-    if (next != mode) {
-      setMode(v, next);
-      changed = true;
-    }
+    v.update(kWordFlags, (v.word(kWordFlags) & ~kModeMask) | (next << kModeShift), changed);
     return CNA_STATUS_SUCCESS;
   });
 }
@@ -224,10 +223,7 @@ CNA_STATUS mvSetBandwidthConfig(uint32_t portHandle, const cnaBandwidthConfig* c
     const uint32_t next = (w & ~kFields) | (config->FCoEBandwidthPercent & 0x7Fu) | (config->groupFlag ? 1u << 7 : 0) |
                           (config->FCoEPriority & 7u) << 8 | (config->flag4 ? 1u << 11 : 0) |
                           (config->flag34 ? 1u << 16 : 0);
-    if (next != w) {
-      v.setWord(kWordBandwidth, next);
-      changed = true;
-    }
+    v.update(kWordBandwidth, next, changed);
     return CNA_STATUS_SUCCESS;
   });
 }
@@ -258,10 +254,7 @@ CNA_STATUS mvSetFCTrafficCOS(uint32_t portHandle, uint8_t priority) {
   return withRegion(portHandle, use, [&](PortView& v, bool& changed) {
     const uint32_t w = v.word(kWordFcMask);
     const uint32_t next = (w & ~0xFFu) | (1u << priority);
-    if (next != w) {
-      v.setWord(kWordFcMask, next);
-      changed = true;
-    }
+    v.update(kWordFcMask, next, changed);
     return CNA_STATUS_SUCCESS;
   });
 }
@@ -281,10 +274,7 @@ CNA_STATUS mvSetDCBXEnabled(uint32_t portHandle, uint8_t enable) {
   return withRegion(portHandle, use, [&](PortView& v, bool& changed) {
     const uint32_t w = v.word(kWordFlags);
     const uint32_t next = enable ? (w | kDcbxBit) : (w & ~kDcbxBit);
-    if (next != w) {
-      v.setWord(kWordFlags, next);
-      changed = true;
-    }
+    v.update(kWordFlags, next, changed);
     return CNA_STATUS_SUCCESS;
   });
 }

@@ -31,14 +31,8 @@
 
 namespace {
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
 
 bool sameMac(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 6) == 0; }
-bool allZero(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
-}
 std::string macText(const uint8_t* bytes) {
   MACADDR m{};
   std::memcpy(m.addr, bytes, 6);
@@ -158,7 +152,7 @@ portData makeRecord(const std::string& serial, const uint8_t* mac, const uint8_t
   portData r{};
   safeStrCopy(r.serialNumber, serial.c_str(), sizeof r.serialNumber);
   std::memcpy(r.MAC, mac, 6);
-  if (clp) std::memcpy(r.currentMAC, allZero(clp, 6) ? mac : clp, 6);
+  if (clp) std::memcpy(r.currentMAC, cnaIsAllZero(clp, 6) ? mac : clp, 6);
   if (wwn) std::memcpy(r.portWWN, wwn, 8);
   r.deviceInstance = instance;
   r.portNumber = portNumber;
@@ -186,7 +180,7 @@ CNA_STATUS proveDevice(const portData* pd, uint32_t handle) {
   }
   uint8_t mac[8] = {};
   if (CNA_STATUS st = mvGetDevicePhysMacAddr(handle, pd->portNumber, mac)) {
-    LOG_TRACE("mvGetDevicePhysMacAddr() failed with error %u:%s", st, statusText(st));
+    LOG_TRACE("mvGetDevicePhysMacAddr() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   return sameMac(mac, pd->MAC) ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_HANDLE;
@@ -206,7 +200,7 @@ CNA_STATUS rescanAndRebind(portData* pd, bool takeHandle, uint32_t* deviceHandle
     const uint32_t counter = k++;
     uint8_t flash[8] = {};
     if (CNA_STATUS st = mvGetDevicePhysMacAddr(m.device.get(), counter, flash)) {
-      LOG_TRACE("mvGetDevicePhysMacAddr() failed with error %lu:%s", static_cast<unsigned long>(st), statusText(st));
+      LOG_TRACE("mvGetDevicePhysMacAddr() failed with error %lu:%s", static_cast<unsigned long>(st), cnaGetStatusDescription(st));
       result = st;
       return Next::Go;
     }
@@ -245,7 +239,7 @@ CNA_STATUS mvEnumerateAdapters() {
     uint8_t mac[8] = {};
     if (CNA_STATUS st = mvGetDevicePhysMacAddr(m.device.get(), counter, mac)) {
       LOG_TRACE("mvEnumerateAdapters() - mvGetDevicePhysMacAddr(instance %u, port %u) failed with error %u:%s",
-                m.instance, counter, st, statusText(st));
+                m.instance, counter, st, cnaGetStatusDescription(st));
       return Next::Go;
     }
     MACADDR slot{};
@@ -327,7 +321,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
   }
   adapterProperties props{};
   if (CNA_STATUS st = cnaGetAdapterProperties(adapterHandle, &props)) {
-    LOG_TRACE("cnaGetAdapterProperties() failed with error %lu:%s", static_cast<unsigned long>(st), statusText(st));
+    LOG_TRACE("cnaGetAdapterProperties() failed with error %lu:%s", static_cast<unsigned long>(st), cnaGetStatusDescription(st));
     return st;
   }
   if (portIndex >= props.PhysicalPortIDCount) {
@@ -369,7 +363,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
       else
         LOG_TRACE("mvGetDevicePhysMacAddr() failed with (count=%d; portIndex=%d) error %lu:%s",
                   static_cast<int>(count), static_cast<int>(portIndex), static_cast<unsigned long>(status),
-                  statusText(status));
+                  cnaGetStatusDescription(status));
       return Next::Go;
     }
     status = mvGetDevicePhysMacAddr(m.device.get(), count + 1, mac);
@@ -378,7 +372,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
     else
       LOG_TRACE("mvGetDevicePhysMacAddr() failed with (count+1=%d; portIndex=%d) error %lu:%s",
                 static_cast<int>(count + 1), static_cast<int>(portIndex), static_cast<unsigned long>(status),
-                statusText(status));
+                cnaGetStatusDescription(status));
     return Next::Go;
   });
   if (registered) {
@@ -419,7 +413,7 @@ CNA_STATUS mvOpenPortByPhysMACAddr(MACADDR mac, uint32_t* portHandle) {
       uint8_t flash[8] = {}, clp[8] = {};
       if (CNA_STATUS st = mvGetDevicePhysAndClpMacAddr(m.device.get(), counter, flash, clp)) {
         LOG_TRACE("cnaOpenPortByPhysMACAddr::mvGetDevicePhysAndClpMacAddr(%d, %u) failed with error %u:%s",
-                  static_cast<int>(m.instance), counter, st, statusText(st));
+                  static_cast<int>(m.instance), counter, st, cnaGetStatusDescription(st));
         return Next::Go;
       }
       const int handle = static_cast<int>(m.device.get());
@@ -459,7 +453,7 @@ CNA_STATUS mvOpenPortByPortWWN(WWN wwn, uint32_t* portHandle) {
     uint8_t flash[8] = {}, clp[8] = {};
     if (CNA_STATUS st = mvGetDevicePhysAndClpMacAddr(m.device.get(), counter, flash, clp)) {
       LOG_TRACE("cnaOpenPortByPortWWN::mvGetDevicePhysAndClpMacAddr(%d, %u) failed with error %u:%s",
-                static_cast<int>(m.instance), counter, st, statusText(st));
+                static_cast<int>(m.instance), counter, st, cnaGetStatusDescription(st));
       return Next::Go;
     }
     portData r = makeRecord(m.serial, flash, clp, pp.portWwn, m.instance, counter, mvDraventPortDeviceID(),
@@ -494,7 +488,7 @@ CNA_STATUS mvGetPhysicalMACAddress(uint32_t portHandle, MACADDR* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
   if (CNA_STATUS st = cnaGetValidPortData(portHandle, &pd)) {
-    LOG_ERROR("cnaGetPhysicalMACAddress() invalid port handle - error %d:%s", st, statusText(st));
+    LOG_ERROR("cnaGetPhysicalMACAddress() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   *out = MACADDR{};
@@ -514,7 +508,7 @@ CNA_STATUS mvGetIfName(uint32_t portHandle, char* out, uint32_t size) {
   char ndis[256] = {};
   const int32_t n = size > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int32_t>(size);
   if (uint32_t st = getPortWmiNdisInstanceAndGuidName(portHandle, ndis, sizeof ndis, out, n)) {
-    LOG_ERROR("getPortWmiNdisInstanceAndGuidName() returned error %u:%s", st, statusText(st));
+    LOG_ERROR("getPortWmiNdisInstanceAndGuidName() returned error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   return CNA_STATUS_SUCCESS;
@@ -538,7 +532,7 @@ CNA_STATUS mvGetSFPDiagData(uint32_t portHandle, uint64_t* length, uint8_t* buff
   if (!length || !buffer) return CNA_STATUS_INVALID_PARAMETER;
   uint32_t device = 0;
   if (CNA_STATUS st = mvGetPortDeviceHandle(portHandle, &device)) {
-    LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, statusText(st));
+    LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   constexpr uint32_t kPages = 512;

@@ -25,7 +25,6 @@
 
 namespace {
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
 uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 constexpr const char* kMethodsClass = "WZ_FibrePortNPIVMethods";
@@ -59,7 +58,7 @@ CNA_STATUS openFor(uint32_t portHandle, Wmi& wmi, std::string& npivName) {
   if (uint32_t st = getPortWmiNPIVInstanceName(portHandle, name, sizeof name)) return st;
   npivName = name;
   if (uint32_t st = wmi.connect()) {
-    LOG_ERROR("cnaConnectToWMIService failed with error %lu:%s", static_cast<unsigned long>(st), statusText(st));
+    LOG_ERROR("cnaConnectToWMIService failed with error %lu:%s", static_cast<unsigned long>(st), cnaGetStatusDescription(st));
     return st;
   }
   return CNA_STATUS_SUCCESS;
@@ -358,7 +357,7 @@ CNA_STATUS mvGetOperDCBXEnabled(uint32_t portHandle, uint8_t* enabled) {
   if (!enabled) return CNA_STATUS_INVALID_PARAMETER;
   mvDCBXTLVData tlv;
   if (CNA_STATUS st = wmiGetDCBXTLVParams(portHandle, &tlv)) {
-    LOG_INFO("wmiGetDCBXTLVParams() failed with error %d%s", st, statusText(st));
+    LOG_INFO("wmiGetDCBXTLVParams() failed with error %d%s", st, cnaGetStatusDescription(st));
     *enabled = 0;
     return st;
   }
@@ -371,7 +370,7 @@ CNA_STATUS mvGetOperBandwidthConfig(uint32_t portHandle, cnaBandwidthConfig* out
   std::memset(out, 0, sizeof *out);
   mvDCBXTLVData tlv;
   if (CNA_STATUS st = wmiGetDCBXTLVParams(portHandle, &tlv)) {
-    LOG_ERROR("wmiGetDCBXTLVParams() failed with error %d%s", st, statusText(st));
+    LOG_ERROR("wmiGetDCBXTLVParams() failed with error %d%s", st, cnaGetStatusDescription(st));
     return st;
   }
   if (CNA_STATUS st = mvOperBandwidthFrom(tlv, out)) return st;
@@ -416,7 +415,7 @@ CNA_STATUS mvGetCurrentAddress(uint32_t portHandle, MACADDR* out) {
   portData* pd = nullptr;
   if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   if (uint32_t st = cnaGetLocalAdminAddressWithNDisName(portHandle, out, pd->WmiNdisInstanceName)) {
-    LOG_ERROR("cnaGetLocalAdminAddressWithNDisName() returned error %u:%s", st, statusText(st));
+    LOG_ERROR("cnaGetLocalAdminAddressWithNDisName() returned error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   return CNA_STATUS_SUCCESS;
@@ -438,7 +437,7 @@ CNA_STATUS readRegion(uint32_t device, uint32_t code, uint64_t need, const char*
   CNA_STATUS st = cnaGetFlashRegion(device, code, &raw, &length);
   out.reset(raw);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR(failText, st, statusText(st));
+    LOG_ERROR(failText, st, cnaGetStatusDescription(st));
     return st;
   }
   if (!raw) {
@@ -470,7 +469,7 @@ CNA_STATUS mvGetFCoELinkage(uint32_t portHandle, void** records, uint32_t* count
   if (!records || !count) return CNA_STATUS_INVALID_PARAMETER;
   uint32_t device = 0;
   if (CNA_STATUS st = mvGetPortDeviceHandle(portHandle, &device)) {
-    LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, statusText(st));
+    LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   if (cnaIsCacheDataMode()) {
