@@ -17,7 +17,6 @@
 #include "wzLock.h"
 #include "wzhw.h"
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,20 +25,12 @@ namespace {
 
 constexpr uint32_t kMaxCount = kMaxPropertyCount;
 
-std::string key(const char* format, ...) {
-  char text[160];
-  va_list ap;
-  va_start(ap, format);
-  std::vsnprintf(text, sizeof text, format, ap);
-  va_end(ap);
-  return text;
-}
 std::string portKey(uint32_t h, uint32_t p, const char* leaf) {
-  return key("host.cna.ethernet.hba.%u.port.%u.%s", h, p, leaf);
+  return cnaPropertyKey("host.cna.ethernet.hba.%u.port.%u.", h, p) + leaf;
 }
-std::string portCountKey(uint32_t h) { return key("host.cna.ethernet.hba.%u.port.count", h); }
-std::string wwpnKey(uint32_t h, uint32_t p) { return key("host.cna.fc.hba.%u.port.%u.wwpn", h, p); }
-std::string wwnnKey(uint32_t h, uint32_t p) { return key("host.cna.fc.hba.%u.port.%u.wwnn", h, p); }
+std::string portCountKey(uint32_t h) { return cnaPropertyKey("host.cna.ethernet.hba.%u.port.count", h); }
+std::string wwpnKey(uint32_t h, uint32_t p) { return cnaPropertyKey("host.cna.fc.hba.%u.port.%u.wwpn", h, p); }
+std::string wwnnKey(uint32_t h, uint32_t p) { return cnaPropertyKey("host.cna.fc.hba.%u.port.%u.wwnn", h, p); }
 
 bool sameMac(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 6) == 0; }
 
