@@ -145,6 +145,13 @@ TEST_F(DraventExports, WmiDataThroughTheExports) {
   cnaChecksumOffloadCapabilities caps{};
   ASSERT_EQ(cnaGetChecksumOffloadCapabilities(h, &caps), 0u);
   EXPECT_EQ(caps.lists[2].count, 4u);
+  cnaCapsRecord mtu{};
+  ASSERT_EQ(cnaGetMTUCaps(h, &mtu), 0u);
+  EXPECT_EQ(mtu.count, 2u);
+  EXPECT_EQ(mtu.values[0], 1514u);
+  uint32_t words[4] = {};
+  ASSERT_EQ(cnaGetCNAParamSupportInfo(h, words), 0u);
+  EXPECT_EQ(words[3], 0x10u);
 }
 
 TEST_F(DraventExports, PortPropertiesOfADraventPort) {
