@@ -2,7 +2,12 @@
 // mode), and on a demo port answered from the property file.
 #include "DraventPortFixture.h"
 #include "cnaMVPortConfig.h"
+#include "helperProcess.h"
 #include "sim/draventFlash.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -286,6 +291,26 @@ TEST_F(DemoPorts, AMissingKeyThatMustExistAnswers25AndWritesNothing) {
   ASSERT_EQ(cnaSetPortAlias(h, "demo port"), 0u);  // the alias key is created
   ASSERT_EQ(cnaGetPortAlias(h, alias, sizeof alias), 0u);
   EXPECT_STREQ(alias, "demo port");
+}
+
+TEST_F(DemoPorts, AWriteWaitsForTheAccessMutexOfAnotherProcess) {
+  uint32_t h = 0;
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac(0x10), &h), 0u);
+  kerneltest::HelperProcess holder({"hold", "NPARMutexKey"});
+  ASSERT_TRUE(holder.started());
+  ASSERT_EQ(holder.readLine(), "held");
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    EXPECT_EQ(cnaSetPortVLANID(h, 99), 0u);
+    done = true;
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_FALSE(done.load());
+  EXPECT_EQ(properties().find("phyportvlan.id=99"), std::string::npos);
+  holder.writeLine("release");
+  writer.join();
+  EXPECT_EQ(holder.wait(), 0);
+  EXPECT_NE(properties().find("host.cna.ethernet.hba.0.port.0.phyportvlan.id=99"), std::string::npos);
 }
 
 }  // namespace
