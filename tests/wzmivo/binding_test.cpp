@@ -5,6 +5,7 @@
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "sim/libraries.h"
+#include "sim/teaming.h"
 
 #include <dlfcn.h>
 #include <malloc.h>
@@ -171,6 +172,7 @@ TEST_F(BindingTest, LoadsAndUnloadsLeaveNothingOnTheHeap) {
     ASSERT_EQ(mvMVOpenDevice(0, &h), MV_STATUS_SUCCESS);
     mvMVCloseDevice(h);
     ASSERT_EQ(cnaFreeLibrary(), 0u);
+    sim::clearDebugOutput();  // the simulated debugger keeps every line it is shown
   };
   for (int i = 0; i < 3; ++i) cycle();  // first-use allocations of the process
   const size_t before = mallinfo2().uordblks;
