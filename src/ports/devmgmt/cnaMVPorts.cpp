@@ -271,6 +271,7 @@ CNA_STATUS mvGetPortInstanceAndNumber(uint32_t portHandle, uint32_t* instance, u
   portData* pd = nullptr;
   if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard cacheLock;
     const CacheCNAPort* rec = FindCacheCNAPortByMacAddr(pd->MAC);
     if (!rec) rec = FindCacheCNAPortBySNAndPortNumber(pd->serialNumber, pd->portNumber);
     if (rec) {
@@ -313,6 +314,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
   adapterData* ad = nullptr;
   if (cnaIsCacheDataMode()) {
     if (cnaParseAdapterHandle(adapterHandle, &ad) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortBySNAndPortIndex(ad->serialNumber, portIndex)) {
       if (!rec->hasDevice) return CNA_STATUS_NOT_FOUND;
       bool opened = false;
@@ -386,6 +388,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
 CNA_STATUS mvOpenPortByPhysMACAddr(MACADDR mac, uint32_t* portHandle) {
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortByMacAddr(mac.addr)) {
       if (!rec->hasDevice) return CNA_STATUS_NOT_FOUND;
       bool opened = false;

@@ -473,6 +473,7 @@ CNA_STATUS mvGetFCoELinkage(uint32_t portHandle, void** records, uint32_t* count
     return st;
   }
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       const uint32_t n = cacheCNAPortNumber(rec);
       return handOut(rec->fcoeLinkage[n < 2 ? n : 0], records, count);

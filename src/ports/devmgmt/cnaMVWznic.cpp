@@ -233,6 +233,7 @@ CNA_STATUS mvGetWOLConfig(uint32_t portHandle, cnaWOLConfig* out) {
 CNA_STATUS mvGetGiantSendOffloadEnabledV2(uint32_t portHandle, uint32_t* mask, uint8_t live) {
   if (!mask) return CNA_STATUS_INVALID_PARAMETER;
   if (cnaIsCacheDataMode() && !live) {
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       *mask = rec->PortProperties.giantSendMask;
       return CNA_STATUS_SUCCESS;
@@ -245,6 +246,7 @@ CNA_STATUS mvGetGiantSendOffloadEnabledV2(uint32_t portHandle, uint32_t* mask, u
 CNA_STATUS mvGetHeaderDataSplitEnabledV2(uint32_t portHandle, uint8_t* enabled, uint8_t live) {
   if (!enabled) return CNA_STATUS_INVALID_PARAMETER;
   if (cnaIsCacheDataMode() && !live) {
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       *enabled = rec->PortProperties.headerDataSplitEnabled;
       return CNA_STATUS_SUCCESS;
@@ -445,6 +447,7 @@ CNA_STATUS mvGetCNAParamSupportInfo(uint32_t portHandle, uint32_t words[4]) {
   if (!words) return CNA_STATUS_INVALID_PARAMETER;
   words[0] = words[1] = words[2] = words[3] = 0;
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard cacheLock;
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       if (rec->wolFlags[7] || rec->wolFlags[8]) words[0] = words[1] = words[1] | (1u << 15);
       uint32_t vlan = 0;
