@@ -78,7 +78,7 @@ TEST_F(DraventExports, DriverParametersThroughTheUtility) {
   uint8_t rss = 1;
   ASSERT_EQ(cnaGetRSSModeEnabledV2(h, &rss, 1), 0u);
   EXPECT_EQ(rss, 0);
-  ASSERT_EQ(cnaSetConfigLocalAdminAddress(h, MACADDR{{0x02, 1, 2, 3, 4, 5}}), 0u);
+  ASSERT_EQ(cnaSetConfigLocalAdminAddress(h, MACADDR{{0x02, 1, 2, 3, 4, 5}, {}}), 0u);
   MACADDR laa{};
   ASSERT_EQ(cnaGetConfigLocalAdminAddress(h, &laa, 1), 0u);
   EXPECT_EQ(laa.addr[5], 5);
@@ -218,7 +218,7 @@ constexpr char kDemoFile[] =
 class DemoPorts : public DraventPortTest {
  protected:
   void beforeLoad() override { writeProperties(kDemoFile); }
-  static MACADDR mac(uint8_t last) { return MACADDR{{0x02, 0x5a, 0x1d, 0x00, 0x00, last}}; }
+  static MACADDR mac(uint8_t last) { return MACADDR{{0x02, 0x5a, 0x1d, 0x00, 0x00, last}, {}}; }
 };
 
 TEST_F(DemoPorts, OpensAnswerFromTheFile) {
