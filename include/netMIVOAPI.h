@@ -1184,6 +1184,120 @@ CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
  * device name) into a caller block of size bytes; from byte 2048 one 8-byte
  * MAC entry per PCI function 0 to 7. */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
+
+/* ---- NIC partitioning (NPAR) and the embedded switch ---- */
+/* The first argument of the NPAR calls names a management function, as
+ * cnaNparGetMgmtFunc lists them. The library's own records are passed
+ * through unchanged; their sizes are fixed. */
+#define CNA_NPAR_FUNCTIONS 8u
+#define CNA_NPAR_SERIAL_ID_SIZE 64u
+#define CNA_NPAR_ACTIVE_REGION_SIZE 65536u
+
+typedef struct cnaNparPCIFunctionConfig {
+  uint8_t reserved0[8];
+  uint32_t functionType; /* 8: 1 NIC, 2 FCoE, 3 iSCSI */
+  uint8_t reserved12[20];
+  uint32_t PhysicalPortNo; /* 32: 0 to 3 */
+  uint8_t reserved36[12];
+} cnaNparPCIFunctionConfig;
+CNA_STATIC_ASSERT(sizeof(cnaNparPCIFunctionConfig) == 48, "cnaNparPCIFunctionConfig is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, functionType) == 8, "cnaNparPCIFunctionConfig.functionType");
+CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, PhysicalPortNo) == 32,
+                  "cnaNparPCIFunctionConfig.PhysicalPortNo");
+
+/* The library's capability record, field by field; the flags read 0 or 1. */
+typedef struct cnaNparAdapterCapabilities {
+  uint8_t flag0;
+  uint8_t flag1;
+  uint8_t reserved2[2];
+  uint32_t value4;
+  uint32_t value8;
+  uint8_t reserved12[4];
+  uint64_t value16;
+  uint8_t flag24;
+  uint8_t flag25;
+  uint8_t flag26;
+  uint8_t reserved27;
+  uint32_t value28;
+  uint64_t value32;
+  uint32_t value40;
+  uint8_t reserved44[4];
+} cnaNparAdapterCapabilities;
+CNA_STATIC_ASSERT(sizeof(cnaNparAdapterCapabilities) == 48, "cnaNparAdapterCapabilities is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparAdapterCapabilities, value40) == 40, "cnaNparAdapterCapabilities.value40");
+
+/* Bandwidth shares of the eight functions; the selection mask sits in the
+ * first entry (bits 4k to 4k+3 select function k). */
+typedef struct cnaNparBandwidthEntry {
+  uint8_t reserved0[8];
+  uint32_t selectionMask; /* 8, first entry only */
+  uint8_t reserved12[20];
+  uint16_t minBandwidth; /* 32 */
+  uint8_t reserved34[2];
+  uint16_t maxBandwidth; /* 36 */
+  uint8_t reserved38[26];
+} cnaNparBandwidthEntry;
+typedef struct cnaNparBandwidthSettings {
+  cnaNparBandwidthEntry entry[8];
+} cnaNparBandwidthSettings;
+CNA_STATIC_ASSERT(sizeof(cnaNparBandwidthEntry) == 64, "cnaNparBandwidthEntry is 64 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, minBandwidth) == 32, "cnaNparBandwidthEntry.minBandwidth");
+CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, maxBandwidth) == 36, "cnaNparBandwidthEntry.maxBandwidth");
+
+typedef struct cnaNparESwitchConfig { uint8_t bytes[64]; } cnaNparESwitchConfig;
+typedef struct cnaNparESwitchStats { uint8_t bytes[128]; } cnaNparESwitchStats;
+typedef struct cnaNparConfig { uint8_t bytes[256]; } cnaNparConfig;
+typedef struct cnaNparPortMirrorConfig { uint8_t bytes[32]; } cnaNparPortMirrorConfig;
+typedef struct cnaNparCamRamMacList { MACADDR mac[8]; } cnaNparCamRamMacList;
+
+CNA_API CNA_STATUS cnaNparGetESwitchConfig(const char* name, cnaNparESwitchConfig* config);
+CNA_API CNA_STATUS cnaNparSetESwitchConfig(const char* name, const cnaNparESwitchConfig* config);
+CNA_API CNA_STATUS cnaNparGetESwitchGLBStats(const char* name, cnaNparESwitchStats* stats);
+CNA_API CNA_STATUS cnaNparGetESwitchVPortStats(const char* name, cnaNparESwitchStats* stats);
+CNA_API CNA_STATUS cnaNparGetNparConfig(const char* name, cnaNparConfig* config);
+CNA_API CNA_STATUS cnaNparSetNparConfig(const char* name, const cnaNparConfig* config);
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfig(const char* name, cnaNparPCIFunctionConfig* configs);
+CNA_API CNA_STATUS cnaNparGetPortMirrorConfig(const char* name, cnaNparPortMirrorConfig* config);
+CNA_API CNA_STATUS cnaNparSetPortMirrorConfig(const char* name, const cnaNparPortMirrorConfig* config);
+/* The _V2 calls address one record (index: function or virtual port) in a
+ * buffer of size bytes. */
+CNA_API CNA_STATUS cnaNparGetESwitchConfig_V2(const char* name, uint32_t index, uint32_t size, void* config);
+CNA_API CNA_STATUS cnaNparSetESwitchConfig_V2(const char* name, uint32_t index, uint32_t size, const void* config);
+CNA_API CNA_STATUS cnaNparGetESwitchGLBStats_V2(const char* name, uint32_t index, uint32_t size, void* stats);
+CNA_API CNA_STATUS cnaNparGetESwitchVPortStats_V2(const char* name, uint32_t index, uint32_t size, void* stats);
+CNA_API CNA_STATUS cnaNparGetNparConfig_V2(const char* name, uint32_t index, uint32_t size, void* config);
+CNA_API CNA_STATUS cnaNparSetNparConfig_V2(const char* name, uint32_t index, uint32_t size, const void* config);
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfig_V2(const char* name, uint32_t index, uint32_t size, void* configs);
+CNA_API CNA_STATUS cnaNparR4VReadActiveNparRegion(const char* name, uint32_t size, void* buffer);
+CNA_API CNA_STATUS cnaNparR4VWriteActiveNparRegion(const char* name, uint32_t size, const void* buffer);
+CNA_API CNA_STATUS cnaNparR4VReadActiveNparRegion_V2(const char* name, uint32_t index, uint32_t size, void* buffer);
+CNA_API CNA_STATUS cnaNparR4VWriteActiveNparRegion_V2(const char* name, uint32_t index, uint32_t size,
+                                                      const void* buffer);
+CNA_API CNA_STATUS cnaNparGetCamRamMacAddr(const char* name, cnaNparCamRamMacList* macs);
+CNA_API CNA_STATUS cnaNparGetFeatureMask(const char* name, uint32_t* mask);
+CNA_API CNA_STATUS cnaNparGetFeatureExclusivityMask(const char* name, uint32_t* mask);
+/* serial: room for CNA_NPAR_SERIAL_ID_SIZE characters. */
+CNA_API CNA_STATUS cnaNparGetSerialID(const char* name, char* serial);
+CNA_API CNA_STATUS cnaNparGetPCIBusID(const char* name, uint32_t* busId);
+CNA_API CNA_STATUS cnaNparGetInterfaceVersion(const char* name, uint32_t* version);
+/* count: room on entry, number of functions on return; a NULL array with a
+ * count of 0 asks for the count. */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionCapabilityMasks(const char* name, uint32_t* masks, uint32_t* count);
+CNA_API CNA_STATUS cnaNparGetAdapterCapabilities(const char* name, cnaNparAdapterCapabilities* caps);
+CNA_API CNA_STATUS cnaNparSetAPIFeatures(uint32_t features);
+CNA_API CNA_STATUS cnaNparGetAPIFeatures(uint32_t* features);
+CNA_API CNA_STATUS cnaGetSRIOVStatus(const char* name, uint32_t* status, uint32_t flags);
+/* The number of NIC functions (type 1) among the eight entries. */
+CNA_API CNA_STATUS cnaGetNPARCount(const cnaNparPCIFunctionConfig* configs, uint32_t* count);
+/* The configuration of the management function whose adapter has that
+ * serial number; 5 when none has. */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfigBySerialID(const char* serial, cnaNparPCIFunctionConfig* configs);
+/* Writes the selected functions' bandwidth shares into the active region. */
+CNA_API CNA_STATUS cnaSaveNparSettings(const char* name, const cnaNparBandwidthSettings* settings);
+/* value: mode (1 enable, 2 change) in the high 16 bits, personality code in
+ * the low 16 bits; selector 0 edits region 0x93, 1 region 0x91. */
+CNA_API CNA_STATUS cnaNparEnableOrChangePersonality(const char* ifName, uint32_t value, uint32_t function,
+                                                    uint32_t selector);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */

@@ -1,0 +1,36 @@
+// Partitioned adapters of each R4V-generation family (two ports each) with
+// the library loaded, and the helpers the NPAR suites share.
+#pragma once
+
+#include "../vkports/VkPortFixture.h"
+#include "cnaNPARWrapper.h"
+#include "netMIVOAPI.h"
+#include "sim/SimFlash.h"
+#include "sim/npar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class NparTest : public VkPortTest {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = VkPortTest::buildHost(folder);
+    h.setTimeScale(0);
+    for (const auto& a : specs_) sim::addNpar(h, a.serial, sim::defaultNpar());
+    return h;
+  }
+  void SetUp() override {
+    VkPortTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+  }
+  void TearDown() override {
+    cnaDeleteCacheHandles();
+    cnaFreeLibrary();
+    VkPortTest::TearDown();
+  }
+  // The management function of a family's adapter: its first port.
+  const char* fn(Fam f = R4V) const { return dev(f).c_str(); }
+  const std::string& serial(Fam f) const { return specs_[f].serial; }
+};
