@@ -1185,6 +1185,113 @@ CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
  * MAC entry per PCI function 0 to 7. */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
 
+/* ---- port tests, beacon and event callbacks ---- */
+/* Tests (cnaPortTestID): one bit each; a configuration names exactly one. */
+#define CNA_PORT_TEST_EXTERNAL_LOOPBACK 1u
+#define CNA_PORT_TEST_INTERNAL_LOOPBACK 4u
+#define CNA_PORT_TEST_HARDWARE 8u
+#define CNA_PORT_TEST_REGISTER 16u
+#define CNA_PORT_TEST_EEPROM 32u
+#define CNA_PORT_TEST_INTERRUPT 64u
+#define CNA_PORT_TEST_LINK 128u
+#define CNA_PORT_TEST_LED 256u
+#define CNA_PORT_TEST_IPV4_PING 512u
+
+/* cnaPortTestState */
+#define CNA_PORT_TEST_RUNNING 1u
+#define CNA_PORT_TEST_PASSED 2u
+#define CNA_PORT_TEST_FAILED 3u
+#define CNA_PORT_TEST_ERROR 4u
+#define CNA_PORT_TEST_STOPPED 5u
+
+/* cnaPingResult */
+#define CNA_PING_ECHO_REPLY 1u
+#define CNA_PING_TIMEOUT 2u
+#define CNA_PING_TTL_EXPIRED 3u
+#define CNA_PING_DEST_UNREACHABLE 4u
+#define CNA_PING_OTHER 5u
+
+/* Event types */
+#define CNA_EVENT_TEST_STATUS 1u
+#define CNA_EVENT_PING_REPLY 3u
+
+typedef struct testCfg {
+  uint32_t TestID;
+  union {
+    struct {
+      uint32_t LoopCount; /* 4: iterations */
+      uint8_t reserved8[32];
+      uint8_t stopOnError;      /* 40 */
+      uint8_t loopContinuously; /* 41: LoopCount is not looked at */
+      uint8_t reserved42[54];
+    } LoopBack;
+    struct {
+      uint32_t PingCount;      /* 4: 1 to 1000 */
+      uint32_t PacketSize;     /* 8: ICMP message bytes, 12 to 2048 */
+      uint32_t Timeout;        /* 12: reply time-out, milliseconds */
+      cnaIPAddr TargetAddress; /* 16: IPv4 */
+      uint16_t TTL;            /* 40: at most 255 */
+      uint8_t reserved42[54];
+    } Ping;
+  };
+} testCfg;
+CNA_STATIC_ASSERT(sizeof(testCfg) == 96, "testCfg is 96 bytes");
+CNA_STATIC_ASSERT(offsetof(testCfg, LoopBack.stopOnError) == 40, "testCfg.LoopBack.stopOnError");
+CNA_STATIC_ASSERT(offsetof(testCfg, LoopBack.loopContinuously) == 41, "testCfg.LoopBack.loopContinuously");
+CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TargetAddress) == 16, "testCfg.Ping.TargetAddress");
+CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TTL) == 40, "testCfg.Ping.TTL");
+
+typedef struct cnaPortTestStatus {
+  uint32_t TestID;
+  uint32_t passed;
+  uint32_t failed;
+  uint32_t timeouts; /* ping echoes without reply; 0 for loopbacks */
+  uint32_t state;    /* cnaPortTestState */
+  uint32_t resultDetail;
+} cnaPortTestStatus;
+CNA_STATIC_ASSERT(sizeof(cnaPortTestStatus) == 24, "cnaPortTestStatus is 24 bytes");
+
+typedef struct cnaPortTestCaps {
+  uint32_t supportedTests; /* mask of cnaPortTestID */
+  uint32_t backEndValue;   /* 1 device-management ports, 16 NIC-driver ports */
+  uint8_t flags[2];
+  uint8_t reserved[6];
+} cnaPortTestCaps;
+CNA_STATIC_ASSERT(sizeof(cnaPortTestCaps) == 16, "cnaPortTestCaps is 16 bytes");
+
+/* 32 bytes; belongs to the library and lives only while the callbacks run. */
+typedef struct cnaEventRecord {
+  uint32_t type;
+  uint32_t testHandle;
+  union {
+    cnaPortTestStatus status; /* type 1 */
+    struct {
+      uint32_t sequence;
+      uint32_t roundTripMs;
+      uint32_t hops;
+      uint32_t result; /* cnaPingResult */
+      uint8_t reserved[8];
+    } ping; /* type 3 */
+  } data;
+} cnaEventRecord;
+CNA_STATIC_ASSERT(sizeof(cnaEventRecord) == 32, "cnaEventRecord is 32 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaEventRecord, data) == 8, "cnaEventRecord.data");
+
+/* Called on the test's worker thread; must not stop or destroy a port test
+ * nor register or unregister callbacks. */
+typedef void (*cnaEventCallback)(cnaEventRecord* event);
+
+CNA_API CNA_STATUS cnaRegisterForEvent(uint32_t eventType, cnaEventCallback callback);
+CNA_API CNA_STATUS cnaUnRegisterForEvent(uint32_t eventType, cnaEventCallback callback);
+CNA_API CNA_STATUS cnaStartPortTest(CNA_HANDLE port, const testCfg* config, CNA_HANDLE* test);
+CNA_API CNA_STATUS cnaGetPortTestStatus(CNA_HANDLE test, cnaPortTestStatus* status);
+CNA_API CNA_STATUS cnaStopPortTest(CNA_HANDLE test);
+CNA_API CNA_STATUS cnaDestroyPortTest(CNA_HANDLE test);
+CNA_API CNA_STATUS cnaGetPortTestCapabilities(CNA_HANDLE port, cnaPortTestCaps* caps);
+/* state: 1 on, 2 off. */
+CNA_API CNA_STATUS cnaSetPortBeaconStatus(CNA_HANDLE port, uint32_t state);
+CNA_API CNA_STATUS cnaGetPortBeaconStatus(CNA_HANDLE port, uint32_t* state);
+
 /* ---- NIC partitioning (NPAR) and the embedded switch ---- */
 /* The first argument of the NPAR calls names a management function, as
  * cnaNparGetMgmtFunc lists them. The library's own records are passed

@@ -11,6 +11,22 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+
+#include "plat/clock.h"
+
+// Another thread takes the access mutex within 10 s of real time (other
+// processes of the suite may hold it for a moment).
+inline void expectFreeForAnotherThread(void* mutex) {
+  const double scale = plat::timeScale();
+  plat::setTimeScale(1);
+  std::thread other([&] {
+    EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 10000), 0u);
+    cnaUnlockNetMIVOAccessMutex(mutex);
+  });
+  other.join();
+  plat::setTimeScale(scale);
+}
 
 class NparTest : public VkPortTest {
  protected:

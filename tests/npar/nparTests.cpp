@@ -187,11 +187,7 @@ TEST_P(NparWrapperTest, RunsUnderTheAccessMutexAndReleasesItOnEveryReturn) {
   // After a failure the mutex is free for another thread at once.
   fail(c.import, 30, dev(R4V));
   EXPECT_EQ(c.call(fn()), CNA_STATUS_SYSTEM_CALL_FAILED);
-  std::thread other([&] {
-    EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 0), 0u);
-    cnaUnlockNetMIVOAccessMutex(mutex);
-  });
-  other.join();
+  expectFreeForAnotherThread(mutex);
 }
 
 INSTANTIATE_TEST_SUITE_P(Each, NparWrapperTest, ::testing::Range<size_t>(0, wrappers().size()),

@@ -137,11 +137,7 @@ TEST_F(PersonalityTest, FailuresOfThePortAndTheRegionAreReturned) {
   EXPECT_EQ(sim::currentFlashWrites(serial(R4V)).size(), writes);
   // The access mutex and the port were given back.
   void* mutex = getNetMIVOAccessMutex();
-  std::thread other([&] {
-    EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 0), 0u);
-    cnaUnlockNetMIVOAccessMutex(mutex);
-  });
-  other.join();
+  expectFreeForAnotherThread(mutex);
 }
 
 // Runs the helper process on the current host and answers its output.

@@ -1,10 +1,16 @@
-// The device-management back-end (kind 2) of the port front end. Not built
-// yet: the table is empty, so every operation on such a port answers 29.
+// The device-management back-end (kind 2) of the port front end. Only the
+// port tests and the beacon are built yet; every other operation on such a
+// port answers 29.
 #include "cnaPortBackEnd.h"
+#include "cnaMVPortTests.h"
 
 namespace {
 
-const cnaPortBackEnd kMVPortBackEnd{};
+const cnaPortBackEnd kMVPortBackEnd{
+    .getPortTestCapabilities = mvGetPortTestCapabilities,
+    .startPortTest = mvStartPortTest,
+    .setPortBeaconStatus = mvSetPortBeaconStatus,
+};
 
 }  // namespace
 
