@@ -1185,6 +1185,17 @@ CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
  * MAC entry per PCI function 0 to 7. */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
 
+/* ---- port enable state and readiness ---- */
+/* Switched and read through the host's network adapter object of the port's
+ * permanent MAC; 24 when it is not among the first 32 adapters. */
+CNA_API CNA_STATUS cnaSetPortEnabled(CNA_HANDLE port, uint8_t enable);
+CNA_API CNA_STATUS cnaGetPortEnabled(CNA_HANDLE port, uint8_t* enabled);
+/* Wait up to about 10 s (the port-handle form up to about 20 s) until the
+ * interface's NDIS media-connect and hardware-status objects are active:
+ * 0 ready, 44 not in time, or the failure of the instance-name lookup. */
+CNA_API CNA_STATUS waitForPortReadyWithWmiIFInstance(const char* instanceName);
+CNA_API CNA_STATUS waitForPortReadyWithPortHandle(CNA_HANDLE port);
+
 /* ---- port tests, beacon and event callbacks ---- */
 /* Tests (cnaPortTestID): one bit each; a configuration names exactly one. */
 #define CNA_PORT_TEST_EXTERNAL_LOOPBACK 1u

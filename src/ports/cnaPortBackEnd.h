@@ -144,6 +144,10 @@ struct cnaPortBackEnd {
   CNA_STATUS (*getSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third) = nullptr;
   CNA_STATUS (*getBoardTemperature)(cnaPortRef, uint32_t* temperature, uint64_t value) = nullptr;
 
+  // ---- enable state (ports other than demo ports are switched through WMI) -------
+  CNA_STATUS (*getPortEnabled)(cnaPortRef, uint8_t* enabled) = nullptr;
+  CNA_STATUS (*setPortEnabled)(cnaPortRef, uint8_t enable) = nullptr;
+
   // ---- port tests, beacon, transceiver -------------------------------------------
   CNA_STATUS (*getPortTestCapabilities)(cnaPortRef, cnaPortTestCaps*) = nullptr;
   // Starts the test on a worker of its own; *testHandle is 0 unless it started.
