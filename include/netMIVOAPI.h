@@ -1303,6 +1303,52 @@ CNA_API CNA_STATUS cnaGetPortTestCapabilities(CNA_HANDLE port, cnaPortTestCaps* 
 CNA_API CNA_STATUS cnaSetPortBeaconStatus(CNA_HANDLE port, uint32_t state);
 CNA_API CNA_STATUS cnaGetPortBeaconStatus(CNA_HANDLE port, uint32_t* state);
 
+/* ---- transceiver diagnostic data (SFF-8472 pages A0h and A2h) ---- */
+#define CNA_TRANSCEIVER_PAGES_SIZE 512u /* A0h at 0, A2h at 256 */
+
+typedef struct TransceiverDMIMedia {
+  char Vendor[64];
+  uint8_t VendorOUI[3];
+  uint8_t IsTarvexSFP;
+  uint32_t Speed; /* Mbit/s; 0 when not known */
+  char MediaType[64];
+  char PartNumber[32];
+  char Revision[8];
+  char SerialNumber[32];
+} TransceiverDMIMedia;
+CNA_STATIC_ASSERT(sizeof(TransceiverDMIMedia) == 208, "TransceiverDMIMedia is 208 bytes");
+CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, Speed) == 68, "TransceiverDMIMedia.Speed");
+CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, SerialNumber) == 176, "TransceiverDMIMedia.SerialNumber");
+
+/* Sensor status: 1 high alarm, 2 high warning, 3 normal, 4 low warning,
+ * 5 low alarm; 0 while not valid. */
+typedef struct TransceiverDMISensor {
+  uint8_t valid;
+  uint8_t status;
+  uint8_t reserved[2];
+  float value;
+  float highAlarm;
+  float lowAlarm;
+  float highWarning;
+  float lowWarning;
+} TransceiverDMISensor;
+typedef struct TransceiverDMISensors {
+  TransceiverDMISensor Temp;    /* degrees Celsius */
+  TransceiverDMISensor Voltage; /* volts */
+  TransceiverDMISensor TxBias;  /* milliamperes */
+  TransceiverDMISensor TxPower; /* milliwatts */
+  TransceiverDMISensor RxPower; /* milliwatts */
+} TransceiverDMISensors;
+CNA_STATIC_ASSERT(sizeof(TransceiverDMISensor) == 24, "TransceiverDMISensor is 24 bytes");
+CNA_STATIC_ASSERT(sizeof(TransceiverDMISensors) == 120, "TransceiverDMISensors is 120 bytes");
+
+/* The raw pages: length in/out (512 filled; 2 with a partial copy when
+ * shorter). Device-management ports only; others 29. */
+CNA_API CNA_STATUS cnaGetTransceiverDMIData(CNA_HANDLE port, uint64_t* length, uint8_t* buffer);
+/* Either record may be NULL. 43 when the pages are too short to decode. */
+CNA_API CNA_STATUS cnaGetParsedTransceiverDMIData(CNA_HANDLE port, TransceiverDMIMedia* media,
+                                                  TransceiverDMISensors* sensors);
+
 /* ---- NIC partitioning (NPAR) and the embedded switch ---- */
 /* The first argument of the NPAR calls names a management function, as
  * cnaNparGetMgmtFunc lists them. The library's own records are passed
