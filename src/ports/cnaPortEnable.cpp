@@ -123,33 +123,31 @@ CNA_STATUS wmiGetPortEnabled(const portData* pd, uint8_t* enabled) {
   return matched ? status : CNA_STATUS_WMI_ATTRIBUTE;
 }
 
+// The port of an enable-state call, validated; its failure is logged as
+// "<who>() invalid port handle - error %d:%s".
+CNA_STATUS enablePort(const char* who, CNA_HANDLE port, portData** pd) {
+  CNA_STATUS st = cnaGetValidPortData(port, pd);
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("%s() invalid port handle - error %d:%s", who, st, cnaGetStatusDescription(st));
+  return st;
+}
+
 }  // namespace
 
 CNA_EXPORT CNA_STATUS cnaSetPortEnabled(CNA_HANDLE port, uint8_t enable) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   portData* pd = nullptr;
-  if (CNA_STATUS st = cnaGetValidPortData(port, &pd)) {
-    LOG_ERROR("cnaSetPortEnabled() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
-    return st;
-  }
-  if (pd->portBackEnd == CNA_BACKEND_DEMO) {
-    const cnaPortBackEnd* be = demoPortBackEnd();
-    return be->setPortEnabled ? be->setPortEnabled(cnaPortRef{port, pd}, enable) : kCnaNotBuiltYet;
-  }
-  return wmiSetPortEnabled(pd, enable);
+  if (CNA_STATUS st = enablePort("cnaSetPortEnabled", port, &pd)) return st;
+  if (pd->portBackEnd != CNA_BACKEND_DEMO) return wmiSetPortEnabled(pd, enable);
+  const cnaPortBackEnd* be = demoPortBackEnd();
+  return be->setPortEnabled ? be->setPortEnabled(cnaPortRef{port, pd}, enable) : kCnaNotBuiltYet;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetPortEnabled(CNA_HANDLE port, uint8_t* enabled) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!enabled) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
-  if (CNA_STATUS st = cnaGetValidPortData(port, &pd)) {
-    LOG_ERROR("cnaGetPortEnabled() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
-    return st;
-  }
-  if (pd->portBackEnd == CNA_BACKEND_DEMO) {
-    const cnaPortBackEnd* be = demoPortBackEnd();
-    return be->getPortEnabled ? be->getPortEnabled(cnaPortRef{port, pd}, enabled) : kCnaNotBuiltYet;
-  }
-  return wmiGetPortEnabled(pd, enabled);
+  if (CNA_STATUS st = enablePort("cnaGetPortEnabled", port, &pd)) return st;
+  if (pd->portBackEnd != CNA_BACKEND_DEMO) return wmiGetPortEnabled(pd, enabled);
+  const cnaPortBackEnd* be = demoPortBackEnd();
+  return be->getPortEnabled ? be->getPortEnabled(cnaPortRef{port, pd}, enabled) : kCnaNotBuiltYet;
 }

@@ -163,34 +163,24 @@ Reply awaitReply(cnaPingThreadData* d) {
 // The record's counts after one echo, under gProcessLock; false when the
 // test is gone or stopped (nothing is posted then).
 bool recordEcho(cnaPingThreadData* d, const Reply* reply, int* done) {
-  wzLockGuard lock(gProcessLock);
-  if (!lock.taken()) {
-    LOG_TRACE("IPv4PingThreadFunction: wzCloseLock() failed");
-    *done = 1;
-    return false;
-  }
-  cnaPortTestRecord* rec = nullptr;
-  if (cnaGetTestHandleData(d->testHandle, &rec) != CNA_STATUS_SUCCESS) {
-    LOG_TRACE("IPv4PingThreadFunction: cnaGetTestHandleData() failed");
-    *done = 1;
-    return false;
-  }
-  cnaPortTestStatus& s = rec->status;
-  // A stopped test keeps its state: a late echo changes nothing.
-  if (s.state == CNA_PORT_TEST_STOPPED) {
-    *done = 1;
-    return false;
-  }
-  if (reply && reply->result == CNA_PING_ECHO_REPLY)
-    ++s.passed;
-  else
-    ++s.failed;
-  if (reply && reply->result == CNA_PING_TIMEOUT) ++s.timeouts;
-  if (d->sequence >= d->pingCount) {
-    s.state = s.failed == 0 && s.passed == d->pingCount ? CNA_PORT_TEST_PASSED : CNA_PORT_TEST_FAILED;
-    *done = 1;
-  }
-  return true;
+  bool counted = false;
+  const bool found = cnaWithTestRecord("IPv4PingThreadFunction", d->testHandle, [&](cnaPortTestRecord& rec) {
+    cnaPortTestStatus& s = rec.status;
+    // A stopped test keeps its state: a late echo changes nothing.
+    if (s.state == CNA_PORT_TEST_STOPPED) return;
+    counted = true;
+    if (reply && reply->result == CNA_PING_ECHO_REPLY)
+      ++s.passed;
+    else
+      ++s.failed;
+    if (reply && reply->result == CNA_PING_TIMEOUT) ++s.timeouts;
+    if (d->sequence >= d->pingCount) {
+      s.state = s.failed == 0 && s.passed == d->pingCount ? CNA_PORT_TEST_PASSED : CNA_PORT_TEST_FAILED;
+      *done = 1;
+    }
+  });
+  if (!found || !counted) *done = 1;
+  return counted;
 }
 
 void IPv4PingThreadFunction(wzThread*, void* context, int* done) {

@@ -128,6 +128,21 @@ CNA_STATUS cnaNewTestRecord(const char* who, const testCfg* config, uint8_t back
   return st;
 }
 
+CNA_STATUS cnaCheckTestConfig(const char* who, const testCfg* config, uint32_t supported) {
+  const uint32_t id = config->TestID;
+  if ((id & supported) == 0 || (id & (id - 1)) != 0) {
+    LOG_ERROR("%s: testCfg.TestID not supported %u", who, id);
+    return CNA_STATUS_NOT_SUPPORTED;
+  }
+  if (id == CNA_PORT_TEST_IPV4_PING) {
+    if (CNA_STATUS st = cnaValidateIPv4PingTestConfig(config)) {
+      LOG_TRACE("%s: validateIPv4PingTestConfig() returned error %u", who, st);
+      return st;
+    }
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
 CNA_STATUS cnaStartTestWorker(const char* who, uint32_t testHandle, wzThreadFunction fn, void* data,
                               void (*release)(void*)) {
   auto drop = [&] {
@@ -167,51 +182,46 @@ CNA_STATUS cnaStartTestWorker(const char* who, uint32_t testHandle, wzThreadFunc
   return CNA_STATUS_SUCCESS;
 }
 
+void cnaTraceTestRecordFailure(const char* who, const char* call) { LOG_TRACE("%s: %s failed", who, call); }
+
 void cnaApplyLoopbackIteration(const char* who, uint32_t testHandle, CNA_STATUS status, uint32_t attempts,
                                uint32_t passes, uint32_t detail, int* done) {
-  {
-    wzLockGuard lock(gProcessLock);
-    if (!lock.taken()) {
-      LOG_TRACE("%s: wzCloseLock() failed", who);
-      *done = 1;
-      return;
-    }
-    cnaPortTestRecord* rec = nullptr;
-    if (cnaGetTestHandleData(testHandle, &rec) != CNA_STATUS_SUCCESS) {
-      LOG_TRACE("%s: cnaGetTestHandleData() failed", who);
-      *done = 1;
-      return;
-    }
-    cnaPortTestStatus& s = rec->status;
+  bool post = true;
+  const bool found = cnaWithTestRecord(who, testHandle, [&](cnaPortTestRecord& rec) {
+    cnaPortTestStatus& s = rec.status;
     // A stopped test keeps its state: an iteration that ends late changes nothing.
     if (s.state == CNA_PORT_TEST_STOPPED) {
       *done = 1;
+      post = false;
       return;
     }
     if (status != CNA_STATUS_SUCCESS) {
       s.state = CNA_PORT_TEST_ERROR;
       *done = 1;
-    } else {
-      s.passed += passes;
-      s.failed += attempts - passes;
-      s.timeouts = 0;
-      const auto& lb = rec->config.LoopBack;
-      if (s.state == CNA_PORT_TEST_RUNNING) {
-        if (!lb.loopContinuously && s.passed + s.failed >= lb.LoopCount) {
-          LOG_TRACE("%s: test complete passed=%u failed=%u", who, s.passed, s.failed);
-          s.state = s.failed ? CNA_PORT_TEST_FAILED : CNA_PORT_TEST_PASSED;
-          s.resultDetail = detail;
-          *done = 1;
-        } else if (lb.stopOnError && s.failed > 0) {
-          LOG_TRACE("%s: test stopped on error.  passed=%u failed=%u", who, s.passed, s.failed);
-          s.state = CNA_PORT_TEST_ERROR;
-          s.resultDetail = detail;
-          *done = 1;
-        }
-      }
+      return;
     }
+    s.passed += passes;
+    s.failed += attempts - passes;
+    s.timeouts = 0;
+    const auto& lb = rec.config.LoopBack;
+    if (s.state != CNA_PORT_TEST_RUNNING) return;
+    if (!lb.loopContinuously && s.passed + s.failed >= lb.LoopCount) {
+      LOG_TRACE("%s: test complete passed=%u failed=%u", who, s.passed, s.failed);
+      s.state = s.failed ? CNA_PORT_TEST_FAILED : CNA_PORT_TEST_PASSED;
+      s.resultDetail = detail;
+      *done = 1;
+    } else if (lb.stopOnError && s.failed > 0) {
+      LOG_TRACE("%s: test stopped on error.  passed=%u failed=%u", who, s.passed, s.failed);
+      s.state = CNA_PORT_TEST_ERROR;
+      s.resultDetail = detail;
+      *done = 1;
+    }
+  });
+  if (!found) {
+    *done = 1;
+    return;
   }
-  cnaPostTestStatus(testHandle);
+  if (post) cnaPostTestStatus(testHandle);
 }
 
 namespace {

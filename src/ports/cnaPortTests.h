@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cnaCommon.h"
+#include "cnaHandles.h"
 #include "cnaRecords.h"
 #include "cnaSubProc.h"
 #include "wzLock.h"
@@ -39,10 +40,48 @@ void cnaPostTestStatus(uint32_t testHandle);
 // A new record of the configuration and the port's kind under a test handle;
 // logs "<who>: unable to create test object" on failure.
 CNA_STATUS cnaNewTestRecord(const char* who, const testCfg* config, uint8_t backEnd, uint32_t* testHandle);
+// The checks of every back-end's start: exactly one test among supported
+// (29, "<who>: testCfg.TestID not supported %u") and the ping's settings.
+CNA_STATUS cnaCheckTestConfig(const char* who, const testCfg* config, uint32_t supported);
+// A record for the test, then start(test handle); a failed start leaves no
+// handle behind. *testHandle is 0 unless the test started.
+template <class Start>
+CNA_STATUS cnaStartTest(const char* who, const testCfg* config, uint8_t backEnd, uint32_t* testHandle, Start start) {
+  *testHandle = 0;
+  uint32_t test = 0;
+  if (CNA_STATUS st = cnaNewTestRecord(who, config, backEnd, &test)) return st;
+  if (CNA_STATUS st = start(test)) {
+    cnaDeleteHandle(test);
+    return st;
+  }
+  *testHandle = test;
+  return CNA_STATUS_SUCCESS;
+}
 // Sets the record running and attaches a worker with data (malloc'd, taken
 // over: freed here when the worker cannot start).
 CNA_STATUS cnaStartTestWorker(const char* who, uint32_t testHandle, wzThreadFunction fn, void* data,
                               void (*release)(void*));
+
+// Traces "<who>: <call> failed" for a worker that could not reach its record.
+void cnaTraceTestRecordFailure(const char* who, const char* call);
+
+// Runs fn on the test's record under gProcessLock; false (traced with who)
+// when the lock cannot be taken or the test is gone.
+template <class Fn>
+bool cnaWithTestRecord(const char* who, uint32_t testHandle, Fn fn) {
+  wzLockGuard lock(gProcessLock);
+  if (!lock.taken()) {
+    cnaTraceTestRecordFailure(who, "wzCloseLock()");
+    return false;
+  }
+  cnaPortTestRecord* rec = nullptr;
+  if (cnaGetTestHandleData(testHandle, &rec) != CNA_STATUS_SUCCESS) {
+    cnaTraceTestRecordFailure(who, "cnaGetTestHandleData()");
+    return false;
+  }
+  fn(*rec);
+  return true;
+}
 
 // The result of one loopback iteration, applied under gProcessLock. status
 // not 0: the iteration could not run. Ends the test by *done.

@@ -28,23 +28,13 @@ inline void expectFreeForAnotherThread(void* mutex) {
   plat::setTimeScale(scale);
 }
 
-class NparTest : public VkPortTest {
+class NparTest : public LoadedVkPortTest {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = VkPortTest::buildHost(folder);
     h.setTimeScale(0);
     for (const auto& a : specs_) sim::addNpar(h, a.serial, sim::defaultNpar());
     return h;
-  }
-  void SetUp() override {
-    VkPortTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
-  }
-  void TearDown() override {
-    cnaDeleteCacheHandles();
-    cnaFreeLibrary();
-    VkPortTest::TearDown();
   }
   // The management function of a family's adapter: its first port.
   const char* fn(Fam f = R4V) const { return dev(f).c_str(); }

@@ -18,7 +18,7 @@ std::string upperMac(const sim::Mac& m) {
   return s;
 }
 
-class PortEnableTest : public VkPortTest {
+class PortEnableTest : public LoadedVkPortTest {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = VkPortTest::buildHost(folder);
@@ -27,16 +27,6 @@ class PortEnableTest : public VkPortTest {
     return h;
   }
   virtual void more(sim::SimHost&) {}
-  void SetUp() override {
-    VkPortTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
-  }
-  void TearDown() override {
-    cnaDeleteCacheHandles();
-    cnaFreeLibrary();
-    VkPortTest::TearDown();
-  }
   static void adapter(sim::SimHost& h, const std::string& id, const std::string& mac, Variant netEnabled,
                       Variant statusInfo = Variant::null()) {
     h.addWmiInstance(sim::kNsCimv2, "Win32_NetworkAdapter",

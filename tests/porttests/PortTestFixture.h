@@ -38,7 +38,7 @@ inline void secondCallback(cnaEventRecord* e) {
   gSink.second.push_back(*e);
 }
 
-class PortTestTest : public VkPortTest {
+class PortTestTest : public LoadedVkPortTest {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = VkPortTest::buildHost(folder);
@@ -67,19 +67,15 @@ class PortTestTest : public VkPortTest {
 
  protected:
   void SetUp() override {
-    VkPortTest::SetUp();
-    if (HasFatalFailure()) return;
     gSink.clear();
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    LoadedVkPortTest::SetUp();
   }
   void TearDown() override {
     cnaUnRegisterForEvent(CNA_EVENT_TEST_STATUS, firstCallback);
     cnaUnRegisterForEvent(CNA_EVENT_PING_REPLY, firstCallback);
     cnaUnRegisterForEvent(CNA_EVENT_TEST_STATUS, secondCallback);
     cnaUnRegisterForEvent(CNA_EVENT_PING_REPLY, secondCallback);
-    cnaDeleteCacheHandles();
-    cnaFreeLibrary();
-    VkPortTest::TearDown();
+    LoadedVkPortTest::TearDown();
   }
 
   static testCfg ping(uint32_t count, uint32_t size = 64, uint32_t timeoutMs = 1000, uint16_t ttl = 64) {

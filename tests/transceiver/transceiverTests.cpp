@@ -201,19 +201,7 @@ TEST(TransceiverText, TrimAndMaskLookups) {
   EXPECT_EQ(dmiGetS16(be + 2), int16_t(0x0FDB));
 }
 
-class TransceiverPortTest : public VkPortTest {
- protected:
-  void SetUp() override {
-    VkPortTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
-  }
-  void TearDown() override {
-    cnaDeleteCacheHandles();
-    cnaFreeLibrary();
-    VkPortTest::TearDown();
-  }
-};
+using TransceiverPortTest = LoadedVkPortTest;
 
 TEST_F(TransceiverPortTest, PortsWithoutPageAccessAnswer29) {
   uint8_t buf[512];

@@ -65,35 +65,19 @@ CNA_STATUS wznicRunInternalLoopback(const char* instanceName, uint32_t* attempts
 
 CNA_STATUS mvStartPortTest(cnaPortRef port, const testCfg* config, uint32_t* testHandle) {
   *testHandle = 0;
-  const uint32_t id = config->TestID;
-  if ((id & kMVTests) == 0 || (id & (id - 1)) != 0) {
-    LOG_ERROR("mvStartPortTest: testCfg.TestID not supported %u", id);
-    return CNA_STATUS_NOT_SUPPORTED;
-  }
-  if (id == CNA_PORT_TEST_IPV4_PING) {
-    if (CNA_STATUS st = cnaValidateIPv4PingTestConfig(config)) {
-      LOG_TRACE("mvStartPortTest: validateIPv4PingTestConfig() returned error %u", st);
-      return st;
-    }
-  }
+  if (CNA_STATUS st = cnaCheckTestConfig("mvStartPortTest", config, kMVTests)) return st;
+  const bool loopback = config->TestID == CNA_PORT_TEST_INTERNAL_LOOPBACK;
   char instance[256] = {};
-  if (id == CNA_PORT_TEST_INTERNAL_LOOPBACK) {
+  if (loopback) {
     if (CNA_STATUS st = getPortWZNICInstanceName(port.handle, instance, sizeof instance)) {
       LOG_TRACE("mvStartPortTest: getPortWZNICInstanceName() returned error %u", st);
       return st;
     }
   }
-  uint32_t test = 0;
-  if (CNA_STATUS st = cnaNewTestRecord("mvStartPortTest", config, CNA_BACKEND_MVLIB, &test)) return st;
-  CNA_STATUS st = id == CNA_PORT_TEST_INTERNAL_LOOPBACK
-                      ? startInternalLoopbackTest(test, instance)
-                      : cnaStartPingForPort("mvStartPortTest", port.handle, test, config);
-  if (st != CNA_STATUS_SUCCESS) {
-    cnaDeleteHandle(test);
-    return st;
-  }
-  *testHandle = test;
-  return CNA_STATUS_SUCCESS;
+  return cnaStartTest("mvStartPortTest", config, CNA_BACKEND_MVLIB, testHandle, [&](uint32_t test) {
+    return loopback ? startInternalLoopbackTest(test, instance)
+                    : cnaStartPingForPort("mvStartPortTest", port.handle, test, config);
+  });
 }
 
 CNA_STATUS mvGetPortTestCapabilities(cnaPortRef, cnaPortTestCaps* caps) {

@@ -67,76 +67,64 @@ CNA_STATUS startExternalLoopbackTest(uint32_t testHandle, const char* deviceName
                             deleteLoopbackData);
 }
 
+// The single-shot tests: the library call and the detail code of its result.
+struct SingleShot {
+  uint32_t id;
+  const char* call;
+  WZ_STATUS (*run)(WZ_HANDLE, uint32_t*);
+  uint32_t (*detail)(uint32_t result);
+};
+
+WZ_STATUS eepromTest(WZ_HANDLE h, uint32_t* r) {
+  char info[256] = {};
+  uint32_t size = sizeof info;
+  WZ_STATUS st = wz_eeprom_test(h, r, info, &size);
+  info[sizeof info - 1] = '\0';
+  if (st == WZ_STATUS_SUCCESS) LOG_INFO("vkNoParamTestThreadFunction: wz_eeprom_test() returned info=%s", info);
+  return st;
+}
+
+WZ_STATUS interruptTest(WZ_HANDLE h, uint32_t* r) {
+  LOG_INFO("vkNoParamTestThreadFunction: wz_int_test() prestart");
+  WZ_STATUS st = wz_int_test(h, r);
+  if (st == WZ_STATUS_SUCCESS) LOG_INFO("vkNoParamTestThreadFunction: wz_int_test() posttest (SUCCESS)");
+  return st;
+}
+
+uint32_t noDetail(uint32_t) { return 0; }
+
+const SingleShot kSingleShots[] = {
+    {CNA_PORT_TEST_HARDWARE, "wz_hw_test", wz_hw_test, [](uint32_t r) { return r >= 1 && r <= 31 ? r : 0u; }},
+    {CNA_PORT_TEST_REGISTER, "wz_cr_test", wz_cr_test, noDetail},
+    {CNA_PORT_TEST_EEPROM, "wz_eeprom_test", eepromTest,
+     [](uint32_t r) { return r == 26 ? 1u : r == 27 ? 2u : r == 32 ? 3u : 0u; }},
+    {CNA_PORT_TEST_INTERRUPT, "wz_int_test", interruptTest, noDetail},
+    {CNA_PORT_TEST_LINK, "wz_link_test", wz_link_test, noDetail},
+    {CNA_PORT_TEST_LED, "wz_led_test", wz_led_test, [](uint32_t r) { return r == 0 ? 0u : r <= 3 ? r : 1u; }},
+};
+
 // One single-shot test; false when it could not run.
 bool runSingleShot(uint32_t testId, WZ_HANDLE h, uint32_t* detail) {
-  uint32_t r = 0;
-  WZ_STATUS st = WZ_STATUS_SUCCESS;
-  const char* call = "";
-  switch (testId) {
-    case CNA_PORT_TEST_HARDWARE:
-      call = "wz_hw_test";
-      st = wz_hw_test(h, &r);
-      *detail = r >= 1 && r <= 31 ? r : 0;
-      break;
-    case CNA_PORT_TEST_REGISTER:
-      call = "wz_cr_test";
-      st = wz_cr_test(h, &r);
-      *detail = 0;
-      break;
-    case CNA_PORT_TEST_EEPROM: {
-      call = "wz_eeprom_test";
-      char info[256] = {};
-      uint32_t size = sizeof info;
-      st = wz_eeprom_test(h, &r, info, &size);
-      info[sizeof info - 1] = '\0';
-      if (st == WZ_STATUS_SUCCESS) LOG_INFO("vkNoParamTestThreadFunction: wz_eeprom_test() returned info=%s", info);
-      *detail = r == 26 ? 1 : r == 27 ? 2 : r == 32 ? 3 : 0;
-      break;
-    }
-    case CNA_PORT_TEST_INTERRUPT:
-      call = "wz_int_test";
-      LOG_INFO("vkNoParamTestThreadFunction: wz_int_test() prestart");
-      st = wz_int_test(h, &r);
-      if (st == WZ_STATUS_SUCCESS) LOG_INFO("vkNoParamTestThreadFunction: wz_int_test() posttest (SUCCESS)");
-      *detail = 0;
-      break;
-    case CNA_PORT_TEST_LINK:
-      call = "wz_link_test";
-      st = wz_link_test(h, &r);
-      *detail = 0;
-      break;
-    case CNA_PORT_TEST_LED:
-      call = "wz_led_test";
-      st = wz_led_test(h, &r);
-      *detail = r == 0 ? 0 : r <= 3 ? r : 1;
-      break;
-    default:
+  for (const SingleShot& t : kSingleShots) {
+    if (t.id != testId) continue;
+    uint32_t r = 0;
+    if (WZ_STATUS st = t.run(h, &r); st != WZ_STATUS_SUCCESS) {
+      LOG_WARNING("vkNoParamTestThreadFunction: %s() failed with error %d", t.call, static_cast<int>(st));
       return false;
+    }
+    *detail = t.detail(r);
+    return true;
   }
-  if (st != WZ_STATUS_SUCCESS) {
-    LOG_WARNING("vkNoParamTestThreadFunction: %s() failed with error %d", call, static_cast<int>(st));
-    return false;
-  }
-  return true;
+  return false;
 }
 
 void vkNoParamTestThreadFunction(wzThread*, void* context, int* done) {
+  constexpr const char* kWho = "vkNoParamTestThreadFunction";
   auto* data = static_cast<cnaNoParamThreadData*>(context);
   *done = 1;
   uint32_t testId = 0;
-  {
-    wzLockGuard lock(gProcessLock);
-    if (!lock.taken()) {
-      LOG_TRACE("vkNoParamTestThreadFunction: wzCloseLock() failed");
-      return;
-    }
-    cnaPortTestRecord* rec = nullptr;
-    if (cnaGetTestHandleData(data->testHandle, &rec) != CNA_STATUS_SUCCESS) {
-      LOG_TRACE("vkNoParamTestThreadFunction: cnaGetTestHandleData() failed");
-      return;
-    }
-    testId = rec->config.TestID;
-  }
+  if (!cnaWithTestRecord(kWho, data->testHandle, [&](cnaPortTestRecord& rec) { testId = rec.config.TestID; }))
+    return;
   uint32_t detail = 0;
   bool ran = false;
   {
@@ -147,33 +135,25 @@ void vkNoParamTestThreadFunction(wzThread*, void* context, int* done) {
     else
       ran = runSingleShot(testId, h.get(), &detail);
   }
-  {
-    wzLockGuard lock(gProcessLock);
-    if (!lock.taken()) {
-      LOG_TRACE("vkNoParamTestThreadFunction: wzCloseLock() failed");
-      return;
-    }
-    cnaPortTestRecord* rec = nullptr;
-    if (cnaGetTestHandleData(data->testHandle, &rec) != CNA_STATUS_SUCCESS) {
-      LOG_TRACE("vkNoParamTestThreadFunction: cnaGetTestHandleData() failed");
-      return;
-    }
-    cnaPortTestStatus& s = rec->status;
+  bool post = false;
+  cnaWithTestRecord(kWho, data->testHandle, [&](cnaPortTestRecord& rec) {
+    cnaPortTestStatus& s = rec.status;
     // A stopped test keeps its state.
     if (s.state == CNA_PORT_TEST_STOPPED) return;
+    post = true;
     s.TestID = testId;
     if (!ran) {
       LOG_ERROR("vkNoParamTestThreadFunction: Unable to execute test!");
       s.state = CNA_PORT_TEST_ERROR;
-    } else {
-      s.failed = detail ? 1 : 0;
-      s.passed = detail ? 0 : 1;
-      s.timeouts = 0;
-      s.resultDetail = detail;
-      if (s.state == CNA_PORT_TEST_RUNNING) s.state = detail ? CNA_PORT_TEST_FAILED : CNA_PORT_TEST_PASSED;
+      return;
     }
-  }
-  cnaPostTestStatus(data->testHandle);
+    s.failed = detail ? 1 : 0;
+    s.passed = detail ? 0 : 1;
+    s.timeouts = 0;
+    s.resultDetail = detail;
+    if (s.state == CNA_PORT_TEST_RUNNING) s.state = detail ? CNA_PORT_TEST_FAILED : CNA_PORT_TEST_PASSED;
+  });
+  if (post) cnaPostTestStatus(data->testHandle);
 }
 
 CNA_STATUS vkStartNoParamTest(uint32_t testHandle, const char* deviceName) {
@@ -194,38 +174,18 @@ CNA_STATUS vkRunInternalLoopback(const char* deviceName, uint32_t* attempts, uin
 CNA_STATUS vkStartPortTest(cnaPortRef port, const testCfg* config, uint32_t* testHandle) {
   *testHandle = 0;
   const uint32_t id = config->TestID;
-  if ((id & kVkTests) == 0 || (id & (id - 1)) != 0) {
-    LOG_ERROR("vkStartPortTest: testCfg.TestID not supported %u", id);
-    return CNA_STATUS_NOT_SUPPORTED;
-  }
   if (id == CNA_PORT_TEST_INTERNAL_LOOPBACK && config->LoopBack.LoopCount == 0 && !config->LoopBack.loopContinuously) {
     LOG_TRACE("vkStartPortTest: testCfg.LoopBack.LoopCount must be > 0 if not loopContinuously");
     return CNA_STATUS_CONFIG_CONFLICT;
   }
-  if (id == CNA_PORT_TEST_IPV4_PING) {
-    if (CNA_STATUS st = cnaValidateIPv4PingTestConfig(config)) {
-      LOG_TRACE("vkStartPortTest: validateIPv4PingTestConfig() returned error %u", st);
-      return st;
-    }
-  }
-  uint32_t test = 0;
-  if (CNA_STATUS st = cnaNewTestRecord("vkStartPortTest", config, CNA_BACKEND_NICDRV, &test)) return st;
+  if (CNA_STATUS st = cnaCheckTestConfig("vkStartPortTest", config, kVkTests)) return st;
   const char* device = port.data->nicInstanceName;
-  CNA_STATUS st;
-  if (id == CNA_PORT_TEST_EXTERNAL_LOOPBACK)
-    st = startExternalLoopbackTest(test, device);
-  else if (id == CNA_PORT_TEST_INTERNAL_LOOPBACK)
-    st = startInternalLoopbackTest(test, device);
-  else if (id == CNA_PORT_TEST_IPV4_PING)
-    st = cnaStartPingForPort("vkStartPortTest", port.handle, test, config);
-  else
-    st = vkStartNoParamTest(test, device);
-  if (st != CNA_STATUS_SUCCESS) {
-    cnaDeleteHandle(test);
-    return st;
-  }
-  *testHandle = test;
-  return CNA_STATUS_SUCCESS;
+  return cnaStartTest("vkStartPortTest", config, CNA_BACKEND_NICDRV, testHandle, [&](uint32_t test) {
+    if (id == CNA_PORT_TEST_EXTERNAL_LOOPBACK) return startExternalLoopbackTest(test, device);
+    if (id == CNA_PORT_TEST_INTERNAL_LOOPBACK) return startInternalLoopbackTest(test, device);
+    if (id == CNA_PORT_TEST_IPV4_PING) return cnaStartPingForPort("vkStartPortTest", port.handle, test, config);
+    return vkStartNoParamTest(test, device);
+  });
 }
 
 CNA_STATUS vkGetPortTestCapabilities(cnaPortRef, cnaPortTestCaps* caps) {
