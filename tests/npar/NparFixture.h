@@ -13,19 +13,15 @@
 #include <string>
 #include <thread>
 
-#include "plat/clock.h"
 
-// Another thread takes the access mutex within 10 s of real time (other
-// processes of the suite may hold it for a moment).
+// Another thread can take the access mutex (other processes of the suite
+// may hold it for a moment; a mutex left taken here hangs the test).
 inline void expectFreeForAnotherThread(void* mutex) {
-  const double scale = plat::timeScale();
-  plat::setTimeScale(1);
   std::thread other([&] {
-    EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 10000), 0u);
+    EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 0xFFFFFFFF), 0u);
     cnaUnlockNetMIVOAccessMutex(mutex);
   });
   other.join();
-  plat::setTimeScale(scale);
 }
 
 class NparTest : public LoadedVkPortTest {

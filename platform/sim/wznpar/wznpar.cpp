@@ -70,7 +70,7 @@ uint32_t getRecord(const char* entry, const char* name, const char* kind, uint32
     std::memset(out, 0, recordSize);
     if (const Node* r = recordNode(npar, kind, index)) {
       sim::Bytes data = sim::bytesFromHex(r->get("data")).value_or(sim::Bytes{});
-      std::memcpy(out, data.data(), std::min<size_t>(data.size(), recordSize));
+      if (!data.empty()) std::memcpy(out, data.data(), std::min<size_t>(data.size(), recordSize));
     }
     return 0;
   });
@@ -104,7 +104,7 @@ uint32_t readRegion(const char* entry, const char* name, uint32_t size, void* bu
     std::memset(out, 0, WZ_NPAR_ACTIVE_REGION_SIZE);
     if (const Node* r = npar.child("region")) {
       sim::Bytes data = sim::bytesFromHex(r->get("data")).value_or(sim::Bytes{});
-      std::memcpy(out, data.data(), std::min<size_t>(data.size(), WZ_NPAR_ACTIVE_REGION_SIZE));
+      if (!data.empty()) std::memcpy(out, data.data(), std::min<size_t>(data.size(), WZ_NPAR_ACTIVE_REGION_SIZE));
     }
     for (const Node* f : npar.all("function")) {
       const uint64_t k = f->getU("index");
