@@ -18,6 +18,9 @@ constexpr uint16_t kR4VIds[4] = {0x8020, 0x8021, 0x8022, 0x8023};
 // is known only to the flash-update library's family test.
 constexpr uint16_t kCorlaIds[4] = {0x8030, 0x8031, 0x8032, 0x8033};
 constexpr uint16_t kCorlaFcId = 0x8038;
+
+// The generation before R4V; its flash is not written by this library.
+constexpr uint16_t kR4Id = 0x8010;
 // Brisa family: four device IDs. The flash-update library's family test takes
 // the run one further (kBrisaFlashRun IDs from kBrisaIds[0]).
 constexpr uint16_t kBrisaIds[4] = {0x8040, 0x8041, 0x8042, 0x8043};
@@ -41,6 +44,23 @@ constexpr bool isR4V(uint16_t id) { return contains(kR4VIds, id); }
 constexpr bool isCorla(uint16_t id) { return contains(kCorlaIds, id); }
 constexpr bool isBrisa(uint16_t id) { return contains(kBrisaIds, id); }
 constexpr bool isDravent(uint16_t id) { return id == kDraventAdapterId || id == kDraventConvergedId; }
+
+// Device sets of the teaming client library, by the device ID in an
+// adapter's hardware ID: the R4V-generation NIC functions whose capabilities
+// the NIC driver is asked for, and the three of them that count as the
+// maker's adapters for teaming.
+constexpr uint16_t kTeamingNicIds[4] = {kR4VIds[0], kCorlaIds[1], kBrisaIds[0], kR4VIds[3]};
+constexpr uint16_t kTeamingCnaCapableIds[3] = {kR4VIds[0], kCorlaIds[1], kBrisaIds[0]};
+// The OEM whose boards of the CNA-capable set do not count as the maker's.
+constexpr uint16_t kPzOemSubsysVendorId = 0x1F3C;
+
+// The NIC driver's vendor-specific NDIS queries: the capability record
+// (command, length and signature in the request) and the partition count.
+constexpr uint32_t kOidCapabilities = 0xFF010147;
+constexpr uint32_t kOidNparInfo = 0xFF010144;
+constexpr uint32_t kCapabilityCommand = 0x8000002E;
+constexpr uint32_t kCapabilitySignature = 0x54435641;
+constexpr uint32_t kNparSignature = 0x5450524E;
 
 // The option-ROM update's chip table: 16 chip models, each with a fixed index.
 struct ChipRow {

@@ -19,6 +19,7 @@
 #define CNA_LOG_UNIT "cnaAdapters"
 #include "cnaLog.h"
 
+#include <atomic>
 #include <cstring>
 #include <utility>
 #include <string>
@@ -39,7 +40,8 @@ struct AdapterNumberTable {
   uint32_t next;
 };
 AdapterNumberTable adapterNumberTable;
-bool gAdapterIdentifiersDone = false;
+// Read and set by every thread that opens or counts adapters.
+std::atomic<bool> gAdapterIdentifiersDone{false};
 
 // ---- back-end dispatch --------------------------------------------------------
 
@@ -139,6 +141,10 @@ CNA_STATUS validateAdapterHandle(uint32_t adapterHandle, adapterData** record) {
 CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNumber) {
   adapterData* rec = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &rec) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+  // The look-up and the registration of a new adapter are one step for every
+  // process: two new adapters never get the same number.
+  wzAccessMutexGuard access;
+  if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   cnaPropertyFilePtr file(openSharedPropertiesFile());
   if (!file) return CNA_STATUS_FILE_ACCESS;
   cnaPropertyFile* f = file.get();
@@ -232,6 +238,7 @@ CNA_EXPORT CNA_STATUS cnaGetNumberOfAdapters(uint32_t* count) {
   if (!count) return CNA_STATUS_INVALID_PARAMETER;
   *count = 0;
   if (cacheLists()) {
+    CacheRecordsGuard records;
     *count = getNumCNAAdapters();
     return CNA_STATUS_SUCCESS;
   }
@@ -247,6 +254,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterH
   adapterData rec{};
 
   if (cacheLists()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     if (adapterIndex >= getNumCNAAdapters()) return CNA_STATUS_OUT_OF_RANGE;
     const CacheCNAPort* port = nullptr;
     for (uint32_t p = 0; p < 4 && port == nullptr; ++p) port = FindCacheCNAPortByAdapterAndPortIndex(adapterIndex, p);
@@ -274,6 +282,7 @@ CNA_EXPORT CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHa
   uint32_t foundPort = 0;
 
   if (cacheLists()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     const CacheCNAPort* port = FindCacheCNAPortByMacAddr(mac.addr);
     if (port == nullptr) return CNA_STATUS_NOT_FOUND;
     st = openCachedAdapter(port, &rec, cnaAdapterOpen::ByMAC);
@@ -346,6 +355,8 @@ CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* a
     LOG_ERROR("cnaSetAdapterAlias() alias holds a line break; not written");
     return CNA_STATUS_INVALID_PARAMETER;
   }
+  wzAccessMutexGuard access;
+  if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   std::string aliasKey;
   if (CNA_STATUS st = adapterAliasKey(adapterHandle, &aliasKey)) return st;
   return demoSetString(nullptr, aliasKey.c_str(), alias, gDemoMode ? 0 : 1);

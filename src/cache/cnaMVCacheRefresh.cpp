@@ -51,7 +51,7 @@ void createTemporaryHandles(CacheCNAPort* p) {
   adapter.deviceInstance = p->deviceInstance;
   adapter.deviceID = p->chipProperty.deviceId;
   adapter.backEnd = static_cast<uint8_t>(p->kind);
-  adapter.deviceHandle = kCacheNoHandle;
+  // No device handle: the port record holds the one open device.
   cnaCopyPadded(adapter.nicDeviceName, p->ifGUIDName, 126);
   if (cnaCreateAdapterHandle(&p->adapterHandle, &adapter) != CNA_STATUS_SUCCESS) p->adapterHandle = kCacheNoHandle;
 }
@@ -150,15 +150,19 @@ CNA_EXPORT CNA_STATUS cnaRefreshCacheData(void) {
   // Access mutex first, gProcessLock inside it: the one lock order.
   void* access = getNetMIVOAccessMutex();
   if (cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) != CNA_STATUS_SUCCESS) return CNA_STATUS_MUTEX_ERROR;
-  if (gFirstRefreshPending) {
-    resetCacheCNAPortList();
-    // Handles opened before the first refresh are released, not abandoned.
-    cnaReleaseHandleList();
-    gFirstRefreshPending = 0;
+  CNA_STATUS status = CNA_STATUS_SUCCESS;
+  {
+    CacheRecordsGuard records;  // no reader uses a record while they are rebuilt
+    if (gFirstRefreshPending) {
+      resetCacheCNAPortList();
+      // Handles opened before the first refresh are released, not abandoned.
+      cnaReleaseHandleList();
+      gFirstRefreshPending = 0;
+    }
+    if (!gLibraryLoaded) cnaLoadLibrary();
+    status = buildCNAPortCache();
+    setFirstCacheRefreshPending(0);
   }
-  if (!gLibraryLoaded) cnaLoadLibrary();
-  CNA_STATUS status = buildCNAPortCache();
-  setFirstCacheRefreshPending(0);
   cnaUnlockNetMIVOAccessMutex(access);
   return status;
 }

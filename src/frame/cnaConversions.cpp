@@ -104,6 +104,8 @@ constexpr std::array<const char*, 9> kTeamModeTexts = {
     "BALANCE_TLB",   "BALANCE_ALB",              "STATIC_802_3", "LOAD_BALANCE",
 };
 
+// The texts handed out live in buffers of the calling thread, valid until
+// its next call: threads converting at once never write into each other's.
 constexpr size_t kTextSize = 256;
 
 // Copies text into a fixed buffer, cut to fit, always terminated.
@@ -191,7 +193,7 @@ CNA_EXPORT const char* cnaTeamModeToStr(uint32_t mode) {
 }
 
 CNA_EXPORT const char* cnaByteToStr(const uint8_t* bytes, uint32_t count) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   // Three characters a byte: the buffer holds 85 bytes; longer input is cut.
   constexpr uint32_t kMaxBytes = (kTextSize - 1 + 1) / 3;
   if (bytes == nullptr) count = 0;
@@ -199,12 +201,12 @@ CNA_EXPORT const char* cnaByteToStr(const uint8_t* bytes, uint32_t count) {
 }
 
 CNA_EXPORT const char* cnaMACAddrToStr(MACADDR mac) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   return store(text, hexPairs(mac.addr, 6, false, ':'));
 }
 
 CNA_EXPORT const char* cnaFCADDRToStr(FCADDR address) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   return store(text, hexPairs(address.bytes, 3, true, 0));
 }
 
@@ -218,7 +220,7 @@ CNA_EXPORT char* cnaWWNToPropertyStr(WWN wwn, char* buffer, size_t size) {
 }
 
 CNA_EXPORT const char* cnaWWNToStr(WWN wwn) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   std::memset(text, 0, sizeof text);
   return store(text, hexPairs(wwn.bytes, 8, false, ':'));
 }
@@ -256,7 +258,7 @@ CNA_EXPORT cnaIPAddr* cnaPrefixLenToIPv4SubNetMask(uint8_t prefixLength, cnaIPAd
 }
 
 CNA_EXPORT const char* cnaIPAddrToStr(const cnaIPAddr* address) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   if (address == nullptr) return store(text, "");
   char part[32];
   std::string out;
@@ -311,7 +313,7 @@ CNA_EXPORT const char* cnaIPAddrToStr(const cnaIPAddr* address) {
 }
 
 char* cnaMACAddrToPropertyStr(MACADDR mac, char* buffer, size_t size) {
-  static char own[16];
+  thread_local char own[16];
   char* out = buffer != nullptr && size >= 13 ? buffer : own;
   std::string text = hexPairs(mac.addr, 6, false, 0);
   std::memcpy(out, text.c_str(), text.size() + 1);
@@ -366,7 +368,7 @@ GUID* cnaStrToGUID(const char* text, GUID* out) {
 }
 
 const char* cnaGUIDToStr(const GUID* guid) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   static const GUID kNil{};
   if (guid == nullptr || std::memcmp(guid, &kNil, sizeof kNil) == 0) return store(text, "");
   std::snprintf(text, sizeof text, "{%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X}", guid->Data1,
@@ -385,7 +387,7 @@ std::string cnaUtf16ToAnsi(std::u16string_view text) {
 }
 
 const char* cnaWStrToStr(const char16_t* text) {
-  static char out[kTextSize];
+  thread_local char out[kTextSize];
   safeStrCopy(out, cnaUtf16ToAnsi(text ? std::u16string_view(text) : std::u16string_view()).c_str(), kTextSize);
   return out;
 }

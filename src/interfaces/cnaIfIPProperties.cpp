@@ -328,7 +328,7 @@ CNA_EXPORT CNA_STATUS cnaGetIPProperties(const char* ifName, ipProperties** prop
 
 CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (!ifName || !out) return CNA_STATUS_INVALID_PARAMETER;
   *out = cnaIfResources{};
   if (gDemoMode) {
     return forDemoPortNamed(ifName, [&](cnaPropertyFile* f, const std::string& prefix) {
@@ -482,7 +482,7 @@ CNA_STATUS getIfDriverFromRegistry(const char* guid, cnaIfDriverInfo* out) {
 
 CNA_EXPORT CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* out) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (!ifName || !out) return CNA_STATUS_INVALID_PARAMETER;
   *out = cnaIfDriverInfo{};
   if (gDemoMode) {
     return forDemoPortNamed(ifName, [&](cnaPropertyFile* f, const std::string& prefix) {

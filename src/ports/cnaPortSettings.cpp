@@ -597,12 +597,13 @@ CNA_EXPORT CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config) {
   return call(V, pd, &P::getDCBXConfig, cnaPortRef{port, pd}, config);
 }
 
-CNA_EXPORT CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags) {
+CNA_EXPORT CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
+                                             uint64_t flags) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (length == 0) return CNA_STATUS_INVALID_PARAMETER;
+  if (lengthAddress == 0) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
   if (CNA_STATUS st = resolvePort(Resolve::Parsing, nullptr, port, &pd)) return st;
-  return call(V, pd, &P::getRawDCBXTLVParams, cnaPortRef{port, pd}, buffer, length, flags);
+  return call(V, pd, &P::getRawDCBXTLVParams, cnaPortRef{port, pd}, bufferAddress, lengthAddress, flags);
 }
 
 // ---- chip-family tests ---------------------------------------------------------------------------------

@@ -177,7 +177,8 @@ void toXml(xmlNodePtr parent, const Node& n) {
 }
 
 std::optional<Node> parseFile(const std::string& path) {
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  // Flash regions of several MiB are single attributes: no size limit on them.
+  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
   if (!doc) return std::nullopt;
   std::optional<Node> out;
   if (xmlNodePtr r = xmlDocGetRootElement(doc)) out = fromXml(r);
@@ -274,6 +275,33 @@ void applyTimeScale(Current& c) {
   }
 }
 
+// The embedded default host's folder belongs to the process that made it
+// (children inherit it through NETMIVO_SIM_HOST and leave it alone).
+struct MadeFolder {
+  std::string path;
+  pid_t owner = 0;
+};
+
+MadeFolder& madeFolder() {
+  static MadeFolder* m = new MadeFolder;  // read by the destructor below, after static destructors
+  return *m;
+}
+
+// Runs after the libraries that use the platform have been finalised, so no
+// stand-in reaches the host after it is gone. NETMIVO_SIM_KEEP_HOST (not "0")
+// keeps the folder for a person who wants to look at it.
+__attribute__((destructor)) void removeMadeFolder() {
+  MadeFolder& m = madeFolder();
+  if (m.path.empty() || m.owner != ::getpid()) return;
+  const char* keep = std::getenv("NETMIVO_SIM_KEEP_HOST");
+  if (keep && *keep && std::strcmp(keep, "0") != 0) {
+    std::fprintf(stderr, "sim host: kept %s\n", m.path.c_str());
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(m.path, ec);
+}
+
 std::string ensureFolder(Current& c) {
   if (!c.folder.empty()) return c.folder;
   const char* env = std::getenv("NETMIVO_SIM_HOST");
@@ -287,6 +315,7 @@ std::string ensureFolder(Current& c) {
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) throw std::runtime_error("sim host: cannot make a temporary host folder");
   std::string folder = buf.data();
+  madeFolder() = MadeFolder{folder, ::getpid()};
   SimHost::defaultHost(folder).install();
   return c.folder;
 }

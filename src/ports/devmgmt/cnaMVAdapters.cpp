@@ -206,6 +206,7 @@ CNA_STATUS openByMAC(MACADDR mac, adapterData* rec, uint32_t* portIndex) {
 // a cached record of any kind is opened as the device at its instance.
 CNA_STATUS openByWWN(WWN wwn, adapterData* rec) {
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is used after its lookup
     const CacheCNAPort* port = FindCacheCNAPortByWWN(wwn.bytes);
     if (port != nullptr && !port->hasDevice) return CNA_STATUS_NOT_FOUND;
     uint32_t handle = 0;

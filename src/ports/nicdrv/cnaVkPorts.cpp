@@ -284,6 +284,7 @@ CNA_STATUS vkOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   adapterData* ad = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &ad) != CNA_STATUS_SUCCESS || !ad) return CNA_STATUS_INVALID_HANDLE;
+  CacheRecordsGuard records;  // the record is used after its lookup
   CacheCNAPort* rec = FindCacheCNAPortBySNAndPortIndex(ad->serialNumber, portIndex);
   if (!rec) {
     LOG_WARNING("vkOpenPortByAdapter::FindCacheCNAPortBySNAndPortIndex( %s, %u ) failed", ad->serialNumber,
@@ -296,6 +297,7 @@ CNA_STATUS vkOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
 CNA_STATUS vkOpenPortByPhysMACAddr(MACADDR mac, uint32_t* portHandle) {
   if (!cnaIsCacheDataMode()) return CNA_STATUS_CONFIG_CONFLICT;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
+  CacheRecordsGuard records;  // the record is used after its lookup
   CacheCNAPort* rec = FindCacheCNAPortByMacAddr(mac.addr);
   if (!rec) {
     LOG_WARNING("vkOpenPortByPhysMACAddr::FindCacheCNAPortByMacAddr(%s) failed", cnaMACAddrToStr(mac));
