@@ -198,7 +198,10 @@ void cnaReleaseHandleList() {
       mvMVCloseDevice(head->data.port.deviceHandle);
     else if (head->type == CNA_HANDLE_TEST) {
       if (head->data.test.worker) stopThread(head->data.test.worker);
-      std::free(head->data.test.workerData);
+      if (head->data.test.releaseWorkerData)
+        head->data.test.releaseWorkerData(head->data.test.workerData);
+      else
+        std::free(head->data.test.workerData);
     }
     delete head;
     head = next;
