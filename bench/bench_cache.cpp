@@ -1,7 +1,9 @@
 // Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
 // ports (16 and 64 two-port Dravent adapters with their NIC functions, so no
-// port is dropped and every record is enriched).
+// port is dropped and every record is enriched), beside the child runs of
+// wznic.exe that such a refresh makes.
 #include "cnaMVCache.h"
+#include "cnaWZNic.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/nicdriver.h"
@@ -10,6 +12,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -48,6 +51,29 @@ void BM_RefreshCacheData(benchmark::State& state) {
   cnaFreeLibrary();
 }
 BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The wznic.exe runs of one refresh alone: the list, then the parameters of
+// every NIC instance.
+void BM_RefreshChildRuns(benchmark::State& state) {
+  installHost(static_cast<uint32_t>(state.range(0)));
+  cnaLoadLibrary();
+  for (auto _ : state) {
+    wznicNicEntry* first = nullptr;
+    uint32_t count = 0;
+    if (wznicLoadList(&first, &count) != 0 || count != state.range(0)) {
+      wznicFreeList(first);
+      state.SkipWithError("the list failed");
+      break;
+    }
+    for (wznicNicEntry* nic = first; nic; nic = nic->next) {
+      std::stringstream dump;
+      if (wznicLoadWParamAll(nic->instanceName, dump) != 0) state.SkipWithError("a parameter dump failed");
+    }
+    wznicFreeList(first);
+  }
+  cnaFreeLibrary();
+}
+BENCHMARK(BM_RefreshChildRuns)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

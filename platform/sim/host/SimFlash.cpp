@@ -70,13 +70,13 @@ const Node* findAdapterBySerial(const Node& root, std::string_view serial) {
 void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t attributes) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) r = &adapter.ensure("flash").add("region").setU("code", code);
-  r->setU("attributes", attributes).setU("size", data.size()).set("data", bytesToHex(data));
+  r->setU("attributes", attributes).setU("size", data.size()).set("data", asText(data));
 }
 
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) return false;
-  r->setU("size", data.size()).set("data", bytesToHex(data));
+  r->setU("size", data.size()).set("data", asText(data));
   return true;
 }
 
@@ -84,9 +84,9 @@ std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
   const Node* flash = adapter.child("flash");
   const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
   if (r == nullptr) return std::nullopt;
-  auto data = bytesFromHex(r->get("data"));
-  if (!data) return std::nullopt;
-  data->resize(r->getU("size", data->size()), 0);
+  const std::string* raw = r->attr("data");
+  Bytes data = raw ? asBytes(*raw) : Bytes{};
+  data.resize(r->getU("size", data.size()), 0);
   return data;
 }
 
@@ -95,12 +95,12 @@ void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
   if (table.empty())
     flash.unset("layout");
   else
-    flash.set("layout", bytesToHex(table));
+    flash.set("layout", asText(table));
 }
 
 Bytes flashLayoutTable(const Node& adapter) {
   const Node* flash = adapter.child("flash");
-  if (flash != nullptr && flash->has("layout")) return bytesFromHex(flash->get("layout")).value_or(Bytes{});
+  if (flash != nullptr && flash->has("layout")) return asBytes(*flash->attr("layout"));
   std::vector<const Node*> regions;
   if (flash != nullptr) regions = flash->all("region");
   Bytes t(8 + 16 * regions.size(), 0);
@@ -124,7 +124,7 @@ std::vector<FlashWrite> flashWrites(const Node& adapter) {
   const Node* flash = adapter.child("flash");
   if (flash == nullptr) return out;
   for (const Node* w : flash->all("write"))
-    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), bytesFromHex(w->get("data")).value_or(Bytes{})});
+    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), asBytes(w->get("data"))});
   return out;
 }
 
@@ -132,7 +132,7 @@ void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data) {
   Node& flash = adapter.ensure("flash");
   const uint64_t seq = flash.getU("writes", 0) + 1;
   flash.setU("writes", seq);
-  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", bytesToHex(data));
+  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", asText(data));
 }
 
 SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,

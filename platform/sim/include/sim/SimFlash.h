@@ -3,7 +3,7 @@
 //   adapter / flash [tableVersion, layout]
 //     region [code, attributes, size, data]
 //     write [seq, region, size, data]      one per region write that landed
-// data and layout are lower-case hexadecimal texts. layout, when present,
+// data and layout are the raw bytes (stored as BLOBs). layout, when present,
 // replaces the layout table the NIC library builds from the regions (broken
 // tables on demand).
 #pragma once
