@@ -4,6 +4,7 @@
 // wznic.exe that such a refresh makes.
 #include "cnaMVCache.h"
 #include "cnaWZNic.h"
+#include "floors.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/nicdriver.h"
@@ -74,6 +75,19 @@ void BM_RefreshChildRuns(benchmark::State& state) {
   cnaFreeLibrary();
 }
 BENCHMARK(BM_RefreshChildRuns)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_ForkExecFloor(benchmark::State& state) { floors::forkExec(state); }
+BENCHMARK(BM_ForkExecFloor)->Unit(benchmark::kMicrosecond);
+
+// One wznic.exe run showing the parameters of one NIC instance.
+void BM_WznicRun(benchmark::State& state) {
+  installHost(static_cast<uint32_t>(state.range(0)));
+  sim::read([](const sim::Node&) {});  // this process keeps the store open, as the library does
+  const std::string tool = floors::selfFolder() + "/system32/wznic.exe";
+  for (auto _ : state)
+    if (floors::spawnWait({tool, "eth1", "-wparam", "--show"}) != 0) return state.SkipWithError("wznic.exe failed");
+}
+BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -90,6 +90,14 @@ std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
   return data;
 }
 
+std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code) {
+  const Node* flash = adapter.child("flash");
+  const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
+  if (r == nullptr) return std::nullopt;
+  const std::string* raw = r->attr("data");
+  return size_t(r->getU("size", raw ? raw->size() : 0));
+}
+
 void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
   Node& flash = adapter.ensure("flash");
   if (table.empty())

@@ -43,7 +43,7 @@ constexpr int64_t kPosStep = 1024;
 constexpr uint64_t kGoneKept = 4096;
 
 constexpr const char* kSchema =
-    "PRAGMA journal_mode=WAL;"
+    "PRAGMA page_size=65536; PRAGMA journal_mode=WAL;"
     "CREATE TABLE IF NOT EXISTS meta(generation INTEGER NOT NULL, epoch INTEGER NOT NULL,"
     " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY AUTOINCREMENT,"
@@ -195,7 +195,7 @@ class Conn {
     sqlite3_busy_timeout(db_, 60000);
     try {
       if (create) exec(kSchema, "cannot create");
-      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=NORMAL;", "cannot open");
+      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF;", "cannot open");
       meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root FROM meta");
     } catch (const std::runtime_error& e) {
       sqlite3_close(db_);

@@ -35,6 +35,8 @@ void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t att
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data);
 // The region's bytes, or nothing when the adapter has no such region.
 std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code);
+// Its size alone.
+std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code);
 // Replaces the layout table with these bytes (empty: built from the regions again).
 void setFlashLayoutOverride(Node& adapter, const Bytes& table);
 

@@ -204,8 +204,13 @@ std::optional<uint32_t> currentFault(std::string_view entry, std::string_view de
 
 // ---- small helpers of the typed accessors --------------------------------------
 // Binary data lives in attribute values as raw bytes.
-inline std::string asText(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-inline std::vector<uint8_t> asBytes(std::string_view text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+inline std::string asText(const std::vector<uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+inline std::vector<uint8_t> asBytes(std::string_view text) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  return std::vector<uint8_t>(p, p + text.size());
+}
 using Mac = std::array<uint8_t, 6>;
 std::string macToText(const uint8_t* mac);              // "02:5a:1d:aa:bb:cc"
 std::optional<std::array<uint8_t, 6>> macFromText(std::string_view text);
