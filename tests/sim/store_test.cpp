@@ -158,4 +158,17 @@ TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
   EXPECT_NE(sim::readValue<const sim::Node*>([](const sim::Node& r) { return r.child("os"); }), nullptr);
 }
 
+TEST_F(StoreTest, TheDumpToolPrintsTheHostAsText) {
+  sim::update([](sim::Node& r) { r.ensure("dumped").set("text", "a<b").set("bytes", std::string("\x00\x01\xff", 3)); });
+  FILE* p = ::popen((TestHost::buildBin("sim_host_dump") + " " + hostDir()).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_EQ(out.rfind("<host ", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find("<dumped text=\"a&lt;b\" bytes=\"hex:0001ff\"/>"), std::string::npos);
+  EXPECT_NE(std::system((TestHost::buildBin("sim_host_dump") + " " + hostDir() + "/none 2>/dev/null").c_str()), 0);
+}
+
 }  // namespace
