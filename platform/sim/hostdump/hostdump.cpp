@@ -1,6 +1,7 @@
 // sim_host_dump [<host folder>]: prints the host state as indented XML.
 // Values that are not printable text are shown as "hex:" and their bytes.
 // Without a folder, the host named by NETMIVO_SIM_HOST.
+#include "sim/dravent.h"
 #include "sim/state.h"
 
 #include <cstdio>
@@ -18,15 +19,7 @@ bool printable(const std::string& v) {
 
 std::string shown(const std::string& v) {
   std::string out;
-  if (!printable(v)) {
-    static const char* digits = "0123456789abcdef";
-    out = "hex:";
-    for (unsigned char ch : v) {
-      out += digits[ch >> 4];
-      out += digits[ch & 15];
-    }
-    return out;
-  }
+  if (!printable(v)) return "hex:" + sim::hexEncode(sim::asBytes(v));
   for (char ch : v) {
     switch (ch) {
       case '&': out += "&amp;"; break;
