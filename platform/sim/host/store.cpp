@@ -195,7 +195,7 @@ class Conn {
     sqlite3_busy_timeout(db_, 60000);
     try {
       if (create) exec(kSchema, "cannot create");
-      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF;", "cannot open");
+      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;", "cannot open");
       meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root FROM meta");
     } catch (const std::runtime_error& e) {
       sqlite3_close(db_);
