@@ -43,7 +43,7 @@ constexpr int64_t kPosStep = 1024;
 constexpr uint64_t kGoneKept = 4096;
 
 constexpr const char* kSchema =
-    "PRAGMA page_size=65536; PRAGMA journal_mode=WAL;"
+    "PRAGMA page_size=16384; PRAGMA journal_mode=WAL;"
     "CREATE TABLE IF NOT EXISTS meta(generation INTEGER NOT NULL, epoch INTEGER NOT NULL,"
     " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY AUTOINCREMENT,"
