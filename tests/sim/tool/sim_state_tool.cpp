@@ -3,7 +3,8 @@
 //   sim_state_tool bump <attr> <times>    one change a step, each adding 1
 //   sim_state_tool add <child> | drop <child>
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
-//                                         attr and adds a large subtree
+//                                         attr and adds a large subtree, after
+//                                         its rows are written, before commit
 #include "sim/model.h"
 #include "sim/state.h"
 
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
       r.set(argv[2], "half");
       sim::Node& big = r.add("unfinished");
       for (int i = 0; i < 2000; ++i) big.add("item").setU("n", i);
+      // More than the page cache holds, so part of the change is already in
+      // the write-ahead log when the process dies.
+      big.set("data", std::string(8u << 20, 'x'));
     });
     return 0;
   }
