@@ -1,7 +1,8 @@
 // Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
 // ports (16 and 64 two-port Dravent adapters with their NIC functions, so no
 // port is dropped and every record is enriched), beside the child runs of
-// wznic.exe that such a refresh makes.
+// wznic.exe that such a refresh makes; one wznic.exe run beside a fork and
+// exec of a program that exits at once.
 #include "cnaMVCache.h"
 #include "cnaWZNic.h"
 #include "floors.h"

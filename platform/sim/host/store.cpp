@@ -197,12 +197,11 @@ class Conn {
       if (create) exec(kSchema, "cannot create");
       exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;", "cannot open");
       meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root FROM meta");
-    } catch (const std::runtime_error& e) {
+    } catch (const std::runtime_error&) {
+      std::string msg = sqlite3_errmsg(db_);
+      meta_.reset();
       sqlite3_close(db_);
       db_ = nullptr;
-      std::string msg = e.what();
-      const std::string prefix = "sim host: cannot read the state store in " + folder + ": ";
-      if (msg.rfind(prefix, 0) == 0) msg = msg.substr(prefix.size());
       throw std::runtime_error("sim host: the state store in " + folder + " is damaged or not a host state (" + msg +
                                ")");
     }

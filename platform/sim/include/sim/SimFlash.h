@@ -21,9 +21,6 @@ namespace sim {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string bytesToHex(const Bytes& bytes);
-std::optional<Bytes> bytesFromHex(std::string_view text);
-
 // The adapter carrying that serial number.
 Node* findAdapterBySerial(Node& root, std::string_view serial);
 const Node* findAdapterBySerial(const Node& root, std::string_view serial);
