@@ -98,7 +98,8 @@ static void listCachedAdapters(void) {
   }
 }
 
-/* The host's interfaces; "own" marks those of the maker's adapters. */
+/* The host's interfaces; "own" marks those of the maker's adapters, then
+ * teams, their members and VLANs with their VLAN IDs. */
 static void listInterfaces(void) {
   cnaInterface* items = NULL;
   uint32_t count = 0, i;
@@ -108,8 +109,16 @@ static void listInterfaces(void) {
     return;
   }
   printf("interfaces      : %u\n", (unsigned)count);
-  for (i = 0; i < count; ++i)
-    printf("  %-38.38s %-4s %.48s\n", items[i].name, items[i].isTarvex ? "own" : "-", items[i].description);
+  for (i = 0; i < count; ++i) {
+    char role[16] = "-";
+    if (items[i].isVLAN)
+      snprintf(role, sizeof role, "vlan %u", (unsigned)items[i].vlanId);
+    else if (items[i].isTeam)
+      snprintf(role, sizeof role, "team");
+    else if (items[i].isSlave)
+      snprintf(role, sizeof role, "member");
+    printf("  %-38.38s %-4s %-8s %.48s\n", items[i].name, items[i].isTarvex ? "own" : "-", role, items[i].description);
+  }
   cnaFreeMem(items);
 }
 

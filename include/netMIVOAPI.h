@@ -1095,7 +1095,11 @@ CNA_API CNA_STATUS cnaSetParityControl(CNA_HANDLE port, uint32_t value);
 CNA_API CNA_STATUS cnaGetParityInfo(CNA_HANDLE port, cnaParityInfo* info);
 CNA_API CNA_STATUS cnaSetDCBXConfig(CNA_HANDLE port, const cnaDCBXConfig* config);
 CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
-CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags);
+/* The three values go unchanged to the NIC driver: the address of the
+ * buffer, the address of a uint32_t that holds the buffer's size in bytes
+ * and receives the length filled, and flags (0). */
+CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
+                                          uint64_t flags);
 
 /* ---- chip families of a port ---- */
 CNA_API CNA_STATUS cnaGetIsBrisaPort(CNA_HANDLE port, uint8_t* answer);
@@ -1194,5 +1198,100 @@ CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* in
 CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
 /* @end flash */
+
+/* ---- teams and VLANs -------------------------------------------------------- */
+/* @section teaming */
+/* Team modes (the numbering of cnaTeamModeToStr); teams use 1, 4, 7 and 8. */
+#define CNA_TEAM_ACTIVE_BACKUP 1u
+#define CNA_TEAM_LINKAGGREGATION 4u
+#define CNA_TEAM_BALANCE_TLB 5u
+#define CNA_TEAM_STATIC_802_3 7u
+#define CNA_TEAM_LOAD_BALANCE 8u
+typedef uint32_t CNA_TEAM_MODE;
+
+/* A team: its mode, up to eight member interface names (GUID texts) and a
+ * part whose layout follows the mode. */
+typedef struct CNA_TEAM_ACTIVE_BACKUP_CONFIG {
+  char Primary[128];
+  uint32_t MIIMonInterval; /* ms; the failback delay in whole seconds */
+  uint32_t ArpInterval_ms;
+  cnaIPAddr ArpTarget1;
+  cnaIPAddr ArpTarget2;
+  char UName[128];
+  uint8_t MACAddress[8];
+  uint32_t FailbackMode; /* 1, 2 or 3 */
+  uint8_t unused[52];
+} CNA_TEAM_ACTIVE_BACKUP_CONFIG;
+
+typedef struct CNA_TEAM_LINKAGGREGATION_CONFIG {
+  char Primary[128];
+  uint8_t ActiveLACPDU;
+  uint8_t FastLACPDU;
+  uint8_t reserved[6];
+  uint32_t MIIMonInterval;
+  char UName[128];
+  uint8_t MACAddress[8];
+  uint32_t DistributionType; /* 1, 2 or 3 */
+  uint8_t unused[96];
+} CNA_TEAM_LINKAGGREGATION_CONFIG;
+
+typedef struct CNA_TEAM_LOADBALANCE_CONFIG {
+  uint32_t MIIMonInterval;
+  uint32_t ArpInterval_ms;
+  cnaIPAddr ArpTarget1;
+  cnaIPAddr ArpTarget2;
+  char UName[128];
+  uint8_t MACAddress[8];
+  char Primary[128];
+  uint32_t DistributionType; /* 1 or 2 */
+  uint8_t unused[52];
+} CNA_TEAM_LOADBALANCE_CONFIG;
+
+typedef struct CNA_TEAM_CONFIG {
+  CNA_TEAM_MODE Mode;
+  uint32_t MemberCount;
+  char Members[8][128];
+  union {
+    CNA_TEAM_ACTIVE_BACKUP_CONFIG activeBackup;
+    CNA_TEAM_LINKAGGREGATION_CONFIG linkAggregation;
+    CNA_TEAM_LOADBALANCE_CONFIG loadBalance;
+  } u;
+} CNA_TEAM_CONFIG;
+CNA_STATIC_ASSERT(sizeof(CNA_TEAM_CONFIG) == 1408, "CNA_TEAM_CONFIG is 1408 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u) == 1032, "CNA_TEAM_CONFIG mode part");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.activeBackup.MIIMonInterval) == 1160, "activeBackup.MIIMonInterval");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.activeBackup.UName) == 1216, "activeBackup.UName");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.activeBackup.MACAddress) == 1344, "activeBackup.MACAddress");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.activeBackup.FailbackMode) == 1352, "activeBackup.FailbackMode");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.linkAggregation.ActiveLACPDU) == 1160, "linkAggregation.ActiveLACPDU");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.linkAggregation.MIIMonInterval) == 1168, "linkAggregation.MIIMon");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.linkAggregation.UName) == 1172, "linkAggregation.UName");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.linkAggregation.MACAddress) == 1300, "linkAggregation.MACAddress");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.linkAggregation.DistributionType) == 1308, "linkAggregation.Dist");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.ArpTarget1) == 1040, "loadBalance.ArpTarget1");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.UName) == 1088, "loadBalance.UName");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.MACAddress) == 1216, "loadBalance.MACAddress");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.Primary) == 1224, "loadBalance.Primary");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.DistributionType) == 1352, "loadBalance.DistributionType");
+
+/* The teaming service's settings: seconds to wait for the network
+ * configuration's write lock, and whether 802.3ad teams may hold CNA-enabled
+ * adapters. */
+typedef struct CNA_TEAMING_SETTINGS {
+  uint32_t NetConfLockWait;
+  uint8_t b8023adOverCNA;
+} CNA_TEAMING_SETTINGS;
+
+/* Both answer without the library loaded: 0; 20 (set) an 802.3ad team with a
+ * CNA-enabled member stands while the flag is to be cleared; 1 (get) a null
+ * pointer; 29 the teaming service cannot be reached or refused. */
+CNA_API CNA_STATUS cnaSetTeamingSettings(CNA_TEAMING_SETTINGS settings);
+CNA_API CNA_STATUS cnaGetTeamingSettings(CNA_TEAMING_SETTINGS* settings);
+/* The defaults of a team mode (1, 4, 7, 8), and a record rewritten for
+ * another mode: 0; 1 a null record; 9 a mode that teams do not use; 29 no
+ * teaming library. Neither needs the library loaded. */
+CNA_API CNA_STATUS cnaGetDefaultTeamConfig(CNA_TEAM_MODE mode, CNA_TEAM_CONFIG* config);
+CNA_API CNA_STATUS cnaChangeTeamConfigMode(CNA_TEAM_CONFIG* config, CNA_TEAM_MODE mode);
+/* @end teaming */
 
 #endif /* NETMIVOAPI_H */

@@ -146,12 +146,10 @@ uint32_t patchBios(WzfuCopy copy, bool iscsi, uint32_t subsystemVendorId, std::s
   // blanks and a zero, cut so that nothing lands past byte 86.
   std::memset(img + x86field::kModel, 0, x86field::kModelEnd - x86field::kModel);
   std::string text = model ? model : "";
-  if (upd) {
-    if (text.size() > 18) text.resize(18);
-  } else if (text.size() > 17) {
-    text.resize(17);
-  }
-  romLog(copy, RomLevel::Trace, t.modelLine, text.c_str());
+  // The update path traces the whole text; both cap what they write.
+  if (upd) romLog(copy, RomLevel::Trace, t.modelLine, text.c_str());
+  if (text.size() > (upd ? 18u : 17u)) text.resize(upd ? 18 : 17);
+  if (!upd) romLog(copy, RomLevel::Trace, t.modelLine, text.c_str());
   romLog(copy, RomLevel::Trace, t.lengthLine, int(text.size()));
   size_t pos = x86field::kModel;
   std::memcpy(img + pos, text.data(), text.size());

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -62,12 +63,14 @@ int ValidateMpiConfigParamImage(ImageSpan image, const ILT_Region_t* region, wzf
     wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to validate Mpi config param image (Signature mismatched)");
     return 0;
   }
-  // The component is checked in a work area of 64 KiB; a larger one does not fit.
-  if (component->size() > kMpiCfgWorkArea) {
+  // The component is checked in a zero-filled work area of 64 KiB; a larger
+  // one does not fit.
+  std::vector<uint8_t> work(kMpiCfgWorkArea, 0);
+  if (wzfuGetSpecificImageComponentInBuffer(work, image, region, copy) != 0) {
     wzfuImageLog(copy, kTrace, "ValidateMpiConfigParamImage: Unable to get MPI Cfg data");
     return 0;
   }
-  const uint32_t computed = wzfuMpiCfgChecksum(*component);
+  const uint32_t computed = wzfuMpiCfgChecksum(ImageSpan(work.data(), work.size()));
   wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: signature=0x%x", h.signature);
   wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: Mpi buffer checksum=0x%x", h.checksum);
   wzfuImageLog(copy, kTrace, "VerifyMpiCfgParamsHeaderChkSum: Mpi Cfg header checksum=0x%x", h.checksum);

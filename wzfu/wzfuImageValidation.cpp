@@ -210,7 +210,8 @@ int8_t ValidateImageComponents(uint32_t deviceID, uint16_t chipRevision, ImageSp
       code = family ? checkRegion(*family, r, image, {versions, nullptr}, WzfuCopy::Library) : 2;
     }
     if (code != 0) {
-      wzfuLog(kTrace, "ValidateImageComponents: Validated failed with error %u", unsigned(uint8_t(code)));
+      // The signed code widens as a vararg would: -6 reads 4294967290.
+      wzfuLog(kTrace, "ValidateImageComponents: Validated failed with error %u", unsigned(int(code)));
       return -1;
     }
     validated = int8_t(validated + 1);

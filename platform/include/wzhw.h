@@ -42,6 +42,23 @@ constexpr bool isCorla(uint16_t id) { return contains(kCorlaIds, id); }
 constexpr bool isBrisa(uint16_t id) { return contains(kBrisaIds, id); }
 constexpr bool isDravent(uint16_t id) { return id == kDraventAdapterId || id == kDraventConvergedId; }
 
+// Device sets of the teaming client library, by the device ID in an
+// adapter's hardware ID: the R4V-generation NIC functions whose capabilities
+// the NIC driver is asked for, and the three of them that count as the
+// maker's adapters for teaming.
+constexpr uint16_t kTeamingNicIds[4] = {kR4VIds[0], kCorlaIds[1], kBrisaIds[0], kR4VIds[3]};
+constexpr uint16_t kTeamingCnaCapableIds[3] = {kR4VIds[0], kCorlaIds[1], kBrisaIds[0]};
+// The OEM whose boards of the CNA-capable set do not count as the maker's.
+constexpr uint16_t kPzOemSubsysVendorId = 0x1F3C;
+
+// The NIC driver's vendor-specific NDIS queries: the capability record
+// (command, length and signature in the request) and the partition count.
+constexpr uint32_t kOidCapabilities = 0xFF010147;
+constexpr uint32_t kOidNparInfo = 0xFF010144;
+constexpr uint32_t kCapabilityCommand = 0x8000002E;
+constexpr uint32_t kCapabilitySignature = 0x54435641;
+constexpr uint32_t kNparSignature = 0x5450524E;
+
 // The option-ROM update's chip table: 16 chip models, each with a fixed index.
 struct ChipRow {
   uint16_t deviceId;

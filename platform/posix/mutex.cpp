@@ -91,11 +91,13 @@ class MutexCore {
     switch (rc) {
       case 0:
         holds_.fetch_add(1);
+        owner_.store(gettid());
         return WaitResult::Object;
       case EOWNERDEAD:
         // The owner's takes ended with it; this thread now holds it once.
         pthread_mutex_consistent(mutex_);
         holds_.store(1);
+        owner_.store(gettid());
         return WaitResult::Abandoned;
       case EBUSY:
       case ETIMEDOUT:
@@ -105,10 +107,16 @@ class MutexCore {
     }
   }
 
+  // Only the owning thread releases, as on Windows; another thread's call
+  // fails without touching the mutex.
   bool release() {
-    if (pthread_mutex_unlock(mutex_) != 0) return false;
+    if (owner_.load() != gettid()) return false;
+    if (holds_.load() == 1) owner_.store(0);
     holds_.fetch_sub(1);
-    return true;
+    if (pthread_mutex_unlock(mutex_) == 0) return true;
+    holds_.fetch_add(1);
+    owner_.store(gettid());
+    return false;
   }
 
  private:
@@ -118,6 +126,7 @@ class MutexCore {
   void* map_ = nullptr;
   size_t mapLen_ = 0;
   std::atomic<int> holds_{0};
+  std::atomic<pid_t> owner_{0};  // the thread of this process holding it, or 0
 };
 
 class MutexObject : public detail::Object {

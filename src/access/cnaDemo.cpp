@@ -16,6 +16,9 @@
 #include "cnaProperties.h"
 #include "ipv6addr.h"
 #include "plat/host.h"
+#include "wzLock.h"
+
+#include <sys/stat.h>
 
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaLog.h"
@@ -45,16 +48,24 @@ constexpr size_t kIPAddrKindOffset = 16;
 
 // Reads the file from its start piece by piece. fn(piece, startsLine) answers
 // false to stop. Only a piece that starts a line can hold a key: the rest of
-// an over-long line is never taken for one. Returns false on a read error.
+// an over-long line is never taken for one. A piece keeps every byte read,
+// NUL bytes included, so a rewrite copies such lines whole. Returns false on
+// a read error.
 template <class Fn>
 bool forEachPiece(FILE* fp, Fn fn) {
   std::rewind(fp);
-  char buffer[kPieceSize];
+  std::string piece;
   bool startsLine = true;
-  while (std::fgets(buffer, sizeof buffer, fp) != nullptr) {
-    std::string_view piece(buffer);
-    bool next = !piece.empty() && piece.back() == '\n';
-    if (!fn(piece, startsLine)) return true;
+  for (;;) {
+    piece.clear();
+    int c = 0;
+    while (piece.size() < kPieceSize - 1 && (c = std::getc(fp)) != EOF) {
+      piece.push_back(char(c));
+      if (c == '\n') break;
+    }
+    if (piece.empty()) break;
+    bool next = piece.back() == '\n';
+    if (!fn(std::string_view(piece), startsLine)) return true;
     startsLine = next;
   }
   return std::ferror(fp) == 0;
@@ -132,7 +143,7 @@ struct TempFile {
 };
 
 bool createTempBeside(const std::string& target, TempFile& temp) {
-  static std::mt19937 generator{std::random_device{}()};
+  thread_local std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string candidate = target + ".tmp" + std::to_string(generator() % 1000000u);
     FILE* fp = std::fopen(candidate.c_str(), "wbx");
@@ -144,6 +155,36 @@ bool createTempBeside(const std::string& target, TempFile& temp) {
     if (errno != EEXIST) return false;
   }
   return false;
+}
+
+// Removes the temporaries of target that a writer left when it ended in the
+// middle of a write; called with the access mutex held, so none is in use.
+void removeStaleTemps(const std::string& target) {
+  std::filesystem::path path(target);
+  const std::string stem = path.filename().string() + ".tmp";
+  std::error_code ec;
+  std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= stem.size() || name.size() > stem.size() + 6 || name.compare(0, stem.size(), stem) != 0 ||
+        name.find_first_not_of("0123456789", stem.size()) != std::string::npos)
+      continue;
+    std::error_code removeError;
+    std::filesystem::remove(entry.path(), removeError);
+  }
+}
+
+// A stream opened before another writer replaced the file still reads the
+// old one: move it to the file that now stands at its path.
+void followReplacedFile(cnaPropertyFile* file) {
+  struct stat now{}, open{};
+  if (file->fp == nullptr || ::stat(file->nativePath.c_str(), &now) != 0 || ::fstat(fileno(file->fp), &open) != 0)
+    return;
+  if (now.st_dev == open.st_dev && now.st_ino == open.st_ino) return;
+  FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
+  if (fresh == nullptr) return;
+  std::fclose(file->fp);
+  file->fp = fresh;
 }
 
 }  // namespace
@@ -213,13 +254,14 @@ const char* findPropertyValue(cnaPropertyFile* file, const char* key) {
     if (file == nullptr) return nullptr;
   }
   if (file->fp == nullptr) return nullptr;
+  followReplacedFile(file);
   bool found = false;
   forEachPiece(file->fp, [&](std::string_view piece, bool startsLine) {
     if (!startsLine || keyOfLine(piece) != key) return true;
     size_t eq = piece.find('=');
     if (eq == std::string_view::npos) return false;  // a key without a value
     std::string_view rest = piece.substr(eq + 1);
-    rest = rest.substr(0, rest.find_first_of("=\n"));
+    rest = rest.substr(0, rest.find('\n'));
     if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
     value.assign(rest);
     found = true;
@@ -236,6 +278,13 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
     LOG_ERROR("Property %s value holds a line break; not written", key);
     return -1;
   }
+  // Every read-change-write of the file, by any process or thread, holds the
+  // access mutex; otherwise two writers lose each other's changes.
+  wzAccessMutexGuard access;
+  if (!access.taken()) {
+    LOG_ERROR("Property %s not written: the access mutex was not taken", key);
+    return -1;
+  }
   cnaPropertyFilePtr own;
   if (file == nullptr) {
     own.reset(openPropertiesFileByName(kPropertyFileName));
@@ -246,6 +295,8 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
     file = own.get();
   }
   if (file->fp == nullptr) return -1;
+  followReplacedFile(file);
+  removeStaleTemps(file->nativePath);
 
   // The new content goes into a file beside the old one, which is then
   // renamed over it: a failure at any point leaves the old file whole.
@@ -353,9 +404,19 @@ CNA_STATUS readHexBytes(cnaPropertyFile* file, const char* key, uint8_t* out, si
   });
 }
 
+// Runs fn on the file (or the shared file, opened after the lock is taken)
+// with the access mutex held, so a check and the write that follows it are
+// one step for every process.
+template <class Fn>
+CNA_STATUS withLockedFile(cnaPropertyFile* file, Fn fn) {
+  wzAccessMutexGuard access;
+  if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
+  return withSharedFile(file, fn);
+}
+
 // Writes value under key; with mustExist a missing key answers 25.
 CNA_STATUS writeProperty(cnaPropertyFile* file, const char* key, const std::string& value, bool mustExist) {
-  return withSharedFile(file, [&](cnaPropertyFile* f) {
+  return withLockedFile(file, [&](cnaPropertyFile* f) {
     if (mustExist && findPropertyValue(f, key) == nullptr) {
       LOG_TRACE("Property %s was not found", key);
       return kStatusPropertyNotFound;
@@ -470,7 +531,7 @@ CNA_STATUS demoSetString(cnaPropertyFile* file, const char* key, const char* tex
     LOG_ERROR("Property %s value holds a line break; not written", key);
     return kStatusBadParameter;
   }
-  return withSharedFile(file, [&](cnaPropertyFile* f) {
+  return withLockedFile(file, [&](cnaPropertyFile* f) {
     if (create == 0 && findPropertyValue(f, key) == nullptr) return kStatusOk;
     return setPropertyValue(f, key, text) == 0 ? kStatusOk : kStatusPropertyNotFound;
   });

@@ -48,6 +48,10 @@ using cnaPropertyFilePtr = std::unique_ptr<cnaPropertyFile, cnaPropertyFileClose
 // "true"/"false" in any case, else a number that is true when not 0.
 uint8_t propertyTextToBool(const char* text);
 
+// A key with its hba (and port) numbers put in, cut to 127 characters.
+std::string cnaPropertyKey(const char* format, uint32_t a);
+std::string cnaPropertyKey(const char* format, uint32_t a, uint32_t b);
+
 // ---- typed accessors (nullptr file: the shared property file) ---------------
 CNA_STATUS demoGetUINT32(cnaPropertyFile* file, const char* key, uint32_t* out);
 CNA_STATUS demoGetUINT64(cnaPropertyFile* file, const char* key, uint64_t* out);

@@ -1,11 +1,13 @@
 // Property getters with defaults: default port settings read from the agent's
 // property file, falling back to the caller's default.
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "cnaCommon.h"
 #include "cnaProperties.h"
+#include "cnaUtil.h"
 
 #define CNA_LOG_UNIT "cnaUtil"
 #include "cnaLog.h"
@@ -16,11 +18,6 @@ constexpr CNA_STATUS kStatusOk = 0;
 constexpr CNA_STATUS kStatusBadParameter = 1;
 constexpr uint32_t kAgentPropertyFile = 1;
 
-void boundedCopy(char* dst, const char* src, size_t size) {
-  size_t n = strnlen(src, size - 1);
-  std::memcpy(dst, src, n);
-  dst[n] = '\0';
-}
 
 // Looks key up in the selected file. Answers false when the file does not
 // open; value is nullptr when the key is missing.
@@ -39,7 +36,7 @@ bool lookUp(uint32_t selector, const char* key, std::string& value, bool& found)
 
 uint32_t getAgentPropertiesPath(char* out, size_t size) {
   if (out == nullptr || size < 17) return 1;
-  boundedCopy(out, cnaAgentPropertiesPath(true, false).c_str(), size);
+  safeStrCopy(out, cnaAgentPropertiesPath(true, false).c_str(), size);
   return 0;
 }
 
@@ -59,7 +56,7 @@ cnaPropertyFile* openPropertyFile(uint32_t selector) {
 
 CNA_STATUS getPropertyString(uint32_t selector, const char* key, char* out, size_t size, const char* defaultText) {
   if (key == nullptr || out == nullptr || defaultText == nullptr || size == 0) return kStatusBadParameter;
-  boundedCopy(out, defaultText, size);
+  safeStrCopy(out, defaultText, size);
   std::string value;
   bool found = false;
   if (!lookUp(selector, key, value, found))
@@ -67,7 +64,7 @@ CNA_STATUS getPropertyString(uint32_t selector, const char* key, char* out, size
   else if (!found)
     LOG_WARNING("getPropertyString(%s) - Property was not found", key);
   else
-    boundedCopy(out, value.c_str(), size);
+    safeStrCopy(out, value.c_str(), size);
   LOG_TRACE("getPropertyString(%s) - returns value [%s]", key, out);
   return kStatusOk;
 }
@@ -100,4 +97,15 @@ CNA_STATUS getPropertyUINT32(uint32_t selector, const char* key, uint32_t* out, 
     *out = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
   LOG_TRACE("getPropertyUINT32(%s) - returns value [%u]", key, *out);
   return kStatusOk;
+}
+
+std::string cnaPropertyKey(const char* format, uint32_t a) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a);
+  return text;
+}
+std::string cnaPropertyKey(const char* format, uint32_t a, uint32_t b) {
+  char text[128];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
 }

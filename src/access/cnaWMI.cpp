@@ -68,16 +68,6 @@ std::u16string widen(const char* text) {
   return out;
 }
 
-std::string narrow(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char16_t c = text[i];
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // second half of a pair: one '?' is enough
-    out.push_back((c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?');
-  }
-  return out;
-}
-
 std::string byInstanceName(const char* cls, std::string_view name) {
   return std::string("SELECT * FROM ") + cls + " WHERE InstanceName = '" + wqlLiteral(name) + "'";
 }
@@ -365,7 +355,7 @@ char16_t* ansiToWide(const char* text) {
 
 char* wideToAnsi(const char16_t* text) {
   if (text == nullptr) return nullptr;
-  std::string a = narrow(text);
+  std::string a = cnaUtf16ToAnsi(text);
   auto* out = static_cast<char*>(std::malloc(a.size() + 1));
   if (out == nullptr) return nullptr;
   std::memcpy(out, a.c_str(), a.size() + 1);

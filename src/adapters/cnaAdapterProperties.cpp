@@ -6,14 +6,15 @@
 
 #include "cnaNicDriver.h"
 #include "cnaPorts.h"
+#include "cnaAdapterBackEnd.h"
 #include "cnaAdapterVersions.h"
 #include "cnaAdapters.h"
-#include "cnaAdapterVersions.h"
 #include "cnaMVCache.h"
 #include "wzfuKtp.h"
 #include "cnaConversions.h"
 #include "cnaHandles.h"
 #include "cnaMVCache.h"
+#include "cnaMVAdapters.h"
 #include "cnaMVDeviceIdentity.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
@@ -38,26 +39,6 @@ namespace {
 constexpr uint32_t kMaxPhysicalPorts = 128;
 constexpr uint32_t kInstanceNameSize = 256;
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
-// Every text that goes into a fixed field is cut to the field and terminated.
-template <size_t N>
-void setText(char (&field)[N], const char* text) {
-  safeStrCopy(field, text ? text : "", N);
-}
-// A text field of another record, which may lack its terminator.
-template <size_t N, size_t M>
-void setFrom(char (&field)[N], const char (&text)[M]) {
-  const size_t n = strnlen(text, M < N ? M : N - 1);
-  std::memcpy(field, text, n);
-  field[n] = '\0';
-}
-
-std::string key(const char* format, uint32_t a) {
-  char text[128];
-  std::snprintf(text, sizeof text, format, a);
-  return text;
-}
 
 void trimTrailingSpace(char* text) {
   size_t n = std::strlen(text);
@@ -74,7 +55,7 @@ CNA_STATUS demoAdapterProperties(uint32_t adapterHandle, const adapterData* rec,
   if (!file) return CNA_STATUS_FILE_ACCESS;
   cnaPropertyFile* f = file.get();
   // Each value on its own; a missing one leaves its field empty.
-  demoGetWWN(f, key("host.cna.fc.hba.%u.port.0.wwnn", hba).c_str(), out->nodeWWN);
+  demoGetWWN(f, cnaPropertyKey("host.cna.fc.hba.%u.port.0.wwnn", hba).c_str(), out->nodeWWN);
   struct TextKey {
     const char* format;
     char* field;
@@ -90,13 +71,13 @@ CNA_STATUS demoAdapterProperties(uint32_t adapterHandle, const adapterData* rec,
       {"host.cna.ethernet.hba.%u.hba.OptionRomVersion", out->optionRomVersion, sizeof out->optionRomVersion},
   };
   for (const TextKey& t : texts) {
-    if (demoGetString(f, key(t.format, hba).c_str(), t.field, t.size) == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND)
+    if (demoGetString(f, cnaPropertyKey(t.format, hba).c_str(), t.field, t.size) == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND)
       t.field[0] = '\0';
   }
   uint32_t ports = 0;
-  if (demoGetUINT32(f, key("host.cna.ethernet.hba.%u.port.count", hba).c_str(), &ports) == CNA_STATUS_SUCCESS)
+  if (demoGetUINT32(f, cnaPropertyKey("host.cna.ethernet.hba.%u.port.count", hba).c_str(), &ports) == CNA_STATUS_SUCCESS)
     out->portCount = ports;
-  setFrom(out->serialNumber, rec->serialNumber);
+  cnaCopyFieldFrom(out->serialNumber, rec->serialNumber);
   out->adapterNumber = cnaGetAdapterNumberForName(out->serialNumber);
   return CNA_STATUS_SUCCESS;
 }
@@ -123,7 +104,7 @@ uint32_t countPhysicalPorts(uint32_t adapterHandle, const char* serial) {
                               if (st != CNA_STATUS_SUCCESS) continue;
                               if (isMacInPortMacList(list.data(), int32_t(list.size()), mac)) continue;
                               cnaPortMacEntry e{};
-                              setText(e.serial, serial);
+                              cnaCopyField(e.serial, serial);
                               e.mac = mac;
                               list.push_back(e);
                               LOG_TRACE("cnaGetAdapterProperties::BusScan, Found Port at Bus Instance=%d, SN=%s",
@@ -142,19 +123,19 @@ CNA_STATUS readNodeRecord(uint32_t device, adapterProperties* out) {
   uint32_t st = mvMVGetHbaDeviceNodeProperty(device, &node);
   if (st != MV_STATUS_SUCCESS) {
     LOG_ERROR("mvMVGetHbaDeviceNodeProperty returned error %d:%s", st, mvMVGetErrorString(st));
-    setText(out->nodeFirmwareVersion, "N/A");
-    setText(out->nodeVersion, "N/A");
+    cnaCopyField(out->nodeFirmwareVersion, "N/A");
+    cnaCopyField(out->nodeVersion, "N/A");
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
   std::memcpy(out->nodeWWN, node.nodeWwn, sizeof out->nodeWWN);
-  setFrom(out->manufacturer, node.manufacturer);
-  setFrom(out->model, node.model);
-  setText(out->serialNumber, mvGetSerialNumber(device, &node));
-  setFrom(out->optionRomVersion, node.optionRomVersion);
+  cnaCopyFieldFrom(out->manufacturer, node.manufacturer);
+  cnaCopyFieldFrom(out->model, node.model);
+  cnaCopyField(out->serialNumber, mvGetSerialNumber(device, &node));
+  cnaCopyFieldFrom(out->optionRomVersion, node.optionRomVersion);
   out->portCount = node.portCount;
   out->adapterNumber = cnaGetAdapterNumberForName(out->serialNumber);
-  setFrom(out->nodeVersion, node.version);
-  setFrom(out->nodeFirmwareVersion, node.firmwareVersion);
+  cnaCopyFieldFrom(out->nodeVersion, node.version);
+  cnaCopyFieldFrom(out->nodeFirmwareVersion, node.firmwareVersion);
   if (node.flags & wzmivo::kNodeFirmwareBytesValid)
     std::snprintf(out->firmwareVersion, sizeof out->firmwareVersion, "%u.%2.2u.%2.2u", unsigned(node.firmwareMajor),
                   unsigned(node.firmwareMinor), unsigned(node.firmwareSubMinor));
@@ -165,7 +146,7 @@ CNA_STATUS readNodeRecord(uint32_t device, adapterProperties* out) {
   } else {
     version[wzmivo::kVersionTextSize] = '\0';
     trimTrailingSpace(version);
-    setText(out->libraryVersion, version);
+    cnaCopyField(out->libraryVersion, version);
   }
   return CNA_STATUS_SUCCESS;
 }
@@ -188,7 +169,7 @@ void readVpdFN(uint32_t device, adapterProperties* out) {
     }
     text[i] = static_cast<char>(c);
   }
-  setText(out->vpdFN, text);
+  cnaCopyField(out->vpdFN, text);
 }
 
 void readChipRecord(uint32_t device, adapterProperties* out) {
@@ -197,11 +178,11 @@ void readChipRecord(uint32_t device, adapterProperties* out) {
   std::snprintf(out->deviceIDText, sizeof out->deviceIDText, "%X", unsigned(chip.deviceId));
   switch (chip.chipRevision) {
     case 1:
-      setText(out->chipRevisionText, "A0");
+      cnaCopyField(out->chipRevisionText, "A0");
       out->chipRevisionCode = 1;
       break;
     case 2:
-      setText(out->chipRevisionText, "A1");
+      cnaCopyField(out->chipRevisionText, "A1");
       out->chipRevisionCode = 2;
       break;
     default:
@@ -266,7 +247,7 @@ CNA_STATUS readPortDriverData(uint32_t device, uint32_t index, adapterProperties
     LOG_TRACE("Unable to retrieve Device GUID for DriverVersion");
   if (findNicDriverVersionFromPortName(guid, out->driverVersion, sizeof out->driverVersion) != CNA_STATUS_SUCCESS)
     LOG_TRACE("Unable to retrieve DriverVersion");
-  setText(out->driverName, "wzge.sys");
+  cnaCopyField(out->driverName, "wzge.sys");
   readPortDriverWmiTexts(ndis, npiv, out);
   return CNA_STATUS_SUCCESS;
 }
@@ -277,21 +258,21 @@ CNA_STATUS liveAdapterProperties(uint32_t adapterHandle, adapterData* rec, adapt
   uint32_t device = 0;
   CNA_STATUS st = mvGetAdapterDeviceHandle(adapterHandle, &device);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_TRACE("mvGetAdapterDeviceHandle() failed with error %u:%s", st, statusText(st));
+    LOG_TRACE("mvGetAdapterDeviceHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
-  setFrom(out->serialNumber, rec->serialNumber);
+  cnaCopyFieldFrom(out->serialNumber, rec->serialNumber);
   out->PhysicalPortIDCount = countPhysicalPorts(adapterHandle, rec->serialNumber);
   if (readNodeRecord(device, out) != CNA_STATUS_SUCCESS) status = CNA_STATUS_SYSTEM_CALL_FAILED;
   readVpdFN(device, out);
   readChipRecord(device, out);
 
   if (!isNicDriverDevicePresent()) {
-    setText(out->driverVersion, "Not Installed");
-    setText(out->driverName, "Not Installed");
-    setText(out->driverDescription, "Not Installed");
-    setText(out->chipRevisionText, "NA");
-    setText(out->mpiFirmwareVersion, "NA");
+    cnaCopyField(out->driverVersion, "Not Installed");
+    cnaCopyField(out->driverName, "Not Installed");
+    cnaCopyField(out->driverDescription, "Not Installed");
+    cnaCopyField(out->chipRevisionText, "NA");
+    cnaCopyField(out->mpiFirmwareVersion, "NA");
     out->portCount = 0;
     return CNA_STATUS_DRIVER_NOT_INSTALLED;
   }
@@ -314,7 +295,7 @@ CNA_STATUS readPortDriverWmiTexts(const char* ndisInstanceName, const char* npiv
   if (!ndisInstanceName || !npivInstanceName || !out) return CNA_STATUS_INVALID_PARAMETER;
   WmiSession wmi;
   if (wmi.status() != 0) {
-    LOG_ERROR("cnaConnectToWMIService failed with error %u:%s", wmi.status(), statusText(wmi.status()));
+    LOG_ERROR("cnaConnectToWMIService failed with error %u:%s", wmi.status(), cnaGetStatusDescription(wmi.status()));
     return wmi.status();
   }
   auto vendor = wmiExecQueryFirstQuiet(wmi.get(), byInstanceName("MSNdis_VendorDescription", ndisInstanceName).c_str());
@@ -332,12 +313,12 @@ CNA_STATUS readPortDriverWmiTexts(const char* ndisInstanceName, const char* npiv
       std::snprintf(out->mpiFirmwareVersion, sizeof out->mpiFirmwareVersion, "%d.%d.%d", int32_t(values[0]),
                     int((values[1] >> 8) & 0xFF), int(values[1] & 0xFF));
     } else {
-      setText(out->mpiFirmwareVersion, "NA");
+      cnaCopyField(out->mpiFirmwareVersion, "NA");
       LOG_TRACE("Unexpected array size in MPIFWVersion");
     }
     std::free(values);
   } else {
-    setText(out->mpiFirmwareVersion, "NA");
+    cnaCopyField(out->mpiFirmwareVersion, "NA");
     LOG_TRACE("Unable to retrieve MPIFWVersion");
   }
   return CNA_STATUS_SUCCESS;
@@ -391,18 +372,18 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterPorts(CNA_HANDLE adapterHandle, cnaPortProper
         continue;
       }
       status = CNA_STATUS_NOT_FOUND;
-      LOG_ERROR("cnaGetPortProperties( h, %u ) failed with error %u:%s", i, status, statusText(status));
+      LOG_ERROR("cnaGetPortProperties( h, %u ) failed with error %u:%s", i, status, cnaGetStatusDescription(status));
     }
     CNA_HANDLE port = 0;
     CNA_STATUS st = cnaOpenPortByAdapter(adapterHandle, i, &port);
     if (st != CNA_STATUS_SUCCESS) {
-      LOG_ERROR("cnaOpenPortByAdapter( h, %u ) failed with error %u:%s", i, st, statusText(st));
+      LOG_ERROR("cnaOpenPortByAdapter( h, %u ) failed with error %u:%s", i, st, cnaGetStatusDescription(st));
       status = st;
       continue;
     }
     st = cnaGetPortProperties(port, &array[filled]);
     if (st != CNA_STATUS_SUCCESS) {
-      LOG_ERROR("cnaGetPortProperties( h, %u ) failed with error %u:%s", i, st, statusText(st));
+      LOG_ERROR("cnaGetPortProperties( h, %u ) failed with error %u:%s", i, st, cnaGetStatusDescription(st));
       // A record the port half filled is not handed out.
       std::memset(&array[filled], 0, sizeof(cnaPortProperties));
       status = st;
@@ -434,36 +415,12 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterVPDInfo(CNA_HANDLE adapterHandle, vpdKeywordL
   adapterData* rec = nullptr;
   CNA_STATUS st = validateAdapterHandle(adapterHandle, &rec);
   if (st != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, statusText(st));
+    LOG_ERROR("validateAdapterHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;
   }
-  switch (rec->backEnd) {
-    case CNA_BACKEND_MVLIB: {
-      uint32_t device = 0;
-      st = mvGetAdapterDeviceHandle(adapterHandle, &device);
-      if (st != CNA_STATUS_SUCCESS) {
-        LOG_TRACE("cnaGetAdapterVPDInfo() : mvGetAdapterDeviceHandle() failed with error %u:%s", st, statusText(st));
-        return st;
-      }
-      st = mvGetVPDInfo2(device, info);
-      if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaGetAdapterVPDInfo() : mvGetVPDInfo2() failed with error %d", st);
-      return st;
-    }
-    case CNA_BACKEND_NICDRV: {
-      WZ_HANDLE device = nullptr;
-      st = vkGetAdapterDeviceHandle(adapterHandle, &device);
-      if (st != CNA_STATUS_SUCCESS) {
-        LOG_ERROR("cnaGetAdapterVPDInfo() : vkGetAdapterDeviceHandle() failed with error %d", st);
-        return st;
-      }
-      st = vkGetVPDInfo2(device, info);
-      if (st != CNA_STATUS_SUCCESS) LOG_ERROR("cnaGetAdapterVPDInfo() : vkGetVPDInfo2() failed with error %d", st);
-      cna_close_handle(device);
-      return st;
-    }
-    default:
-      return CNA_STATUS_NOT_SUPPORTED;
-  }
+  const cnaAdapterBackEnd* be = cnaAdapterBackEndOf(rec->backEnd);
+  if (!be || !be->getVPDInfo) return CNA_STATUS_NOT_SUPPORTED;
+  return be->getVPDInfo(adapterHandle, info);
 }
 
 CNA_STATUS isMacAddrOnAdapter(uint32_t adapterHandle, MACADDR mac) {

@@ -6,7 +6,12 @@
 #include "cnaRecords.h"
 
 #include <cstdint>
-#include <functional>
+
+// The adapters of the property file (demo data and the adapters' places).
+constexpr char kHbaCountKey[] = "host.cna.ethernet.hba.count";
+constexpr char kHbaSerialKey[] = "host.cna.ethernet.hba.%u.port.0.serial";
+// Counts read from the property file are never trusted beyond this.
+constexpr uint32_t kMaxPropertyCount = 32;
 
 // The serial's number for the life of the process; 0 when gProcessLock
 // cannot be taken. Once 128 serials are held, new ones share one number
@@ -17,14 +22,6 @@ uint32_t cnaGetAdapterNumberForName(const char* serial);
 CNA_STATUS initAdapterIdentifiers();
 // Resolves an adapter handle (10) and checks that its device still answers.
 CNA_STATUS validateAdapterHandle(uint32_t adapterHandle, adapterData** record);
-// A device-management handle of the adapter's device, rebinding the record
-// when the device was renumbered; 10 when no device has the serial.
-CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHandle);
-// Visits every open device of the Ethernet function in instance order (the
-// scan of the opens); fn answers true to keep the device open and end the
-// scan, else the device is closed again.
-void mvForEachEthernetDevice(const char* who,
-                             const std::function<bool(uint32_t instance, uint32_t handle, const char* serial)>& fn);
 // The adapter's hba number in the property file, appending the adapter when
 // the file does not know it yet.
 CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNumber);

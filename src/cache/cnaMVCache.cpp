@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 uint32_t cacheDataMode = 0;
@@ -240,7 +241,18 @@ CNA_STATUS deleteCacheCNAPortList() {
 
 void resetCacheCNAPortList() { gList = {}; }
 
+namespace {
+std::recursive_mutex& cacheRecordsMutex() {
+  static std::recursive_mutex* mutex = new std::recursive_mutex;  // outlives static destructors
+  return *mutex;
+}
+}  // namespace
+
+CacheRecordsGuard::CacheRecordsGuard() { cacheRecordsMutex().lock(); }
+CacheRecordsGuard::~CacheRecordsGuard() { cacheRecordsMutex().unlock(); }
+
 CNA_EXPORT CNA_STATUS cnaDeleteCacheData(void) {
+  CacheRecordsGuard records;
   CNA_STATUS status = deleteCacheCNAPortList();
   releaseInterfaces();
   return status;

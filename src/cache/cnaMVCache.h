@@ -112,6 +112,18 @@ CacheCNAPortList* getCacheCNAPortList();
 // True while cnaDeleteCacheData frees the records.
 bool isCacheCNAPortListDeleting();
 
+// Held by a rebuild or deletion of the cache and by a reader for as long as
+// it uses records it looked up, so that no record is freed under a reader.
+// Recursive: a rebuild reads its own records. Taken inside the access mutex
+// and before gProcessLock.
+class CacheRecordsGuard {
+ public:
+  CacheRecordsGuard();
+  ~CacheRecordsGuard();
+  CacheRecordsGuard(const CacheRecordsGuard&) = delete;
+  CacheRecordsGuard& operator=(const CacheRecordsGuard&) = delete;
+};
+
 // ---- lookups: nullptr when nothing matches or while the cache is deleted -----
 CacheCNAPort* FindCacheCNAPortBySNAndPortIndex(const char* serial, uint32_t portIndex);
 CacheCNAPort* FindCacheCNAPortByAdapterAndPortIndex(uint32_t adapterIndex, uint32_t portIndex);

@@ -37,16 +37,7 @@ struct {
   char pxe[32], fcode[32], efi[32];
 } gBootCache;
 
-void copyText(char* out, const char* in, size_t chars) {
-  std::strncpy(out, in, chars);
-  out[chars] = '\0';
-}
 
-bool isZero(const uint8_t* b, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (b[i]) return false;
-  return true;
-}
 bool isAllFF(const uint8_t* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (b[i] != 0xFF) return false;
@@ -89,13 +80,8 @@ bool formatRm(const char* value, char* out, size_t size) {
   return true;
 }
 
-struct WzHandleCloser {
-  void operator()(wz_device* h) const { cna_close_handle(h); }
-};
-using WzHandle = std::unique_ptr<wz_device, WzHandleCloser>;
-
 // Fills the identity and versions of one NIC port; false drops the port.
-bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t features, CNA_STATUS& status) {
+bool loadVkPort(const char* guid, CacheCNAPort* p, const cnaNicHandle& h, uint32_t features, CNA_STATUS& status) {
   nicInfo* info = nullptr;
   if (cnaGetSetupAPIInfo(guid, &info) != 0 || !info) {
     LOG_ERROR("cnaGetSetupAPIInfo( %s ) failed", guid);
@@ -106,7 +92,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   p->chipProperty.subsysVendorId = static_cast<uint16_t>(std::strtoul(info->subsysVendorId, nullptr, 16));
   p->chipProperty.subsysId = static_cast<uint16_t>(std::strtoul(info->subsysId, nullptr, 16));
   p->chipProperty.pciBus = static_cast<uint16_t>(parseNumber(info->busNo));
-  if (info->driverKey) copyText(p->driverKeyPath, info->driverKey->c_str(), 126);
+  if (info->driverKey) cnaCopyPadded(p->driverKeyPath, info->driverKey->c_str(), 126);
   uint32_t function = static_cast<uint32_t>(std::strtoul(info->functionNo, nullptr, 10));
   p->PortProperties.pciFunction = function;
   uint16_t deviceId = p->chipProperty.deviceId;
@@ -121,9 +107,9 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   if (wz_get_active_fw_version(h.get(), text) == WZ_STATUS_SUCCESS) {
     char normal[32];
     if (threeNumbers(text, v)) std::snprintf(normal, sizeof normal, "%d.%d.%d", v[0], v[1], v[2]);
-    else copyText(normal, text, 31);
-    copyText(p->nodeProperty.firmwareVersion, normal, 31);
-    if (normal[0]) copyText(p->AdapterProperties.mpiFirmwareVersion, normal, 31);
+    else cnaCopyPadded(normal, text, 31);
+    cnaCopyPadded(p->nodeProperty.firmwareVersion, normal, 31);
+    if (normal[0]) cnaCopyPadded(p->AdapterProperties.mpiFirmwareVersion, normal, 31);
     LOG_TRACE(" active_fw_version=%s=%s", text, normal);
   } else {
     LOG_WARNING("wz_get_active_fw_version() failed");
@@ -133,7 +119,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
     if (threeNumbers(flash, v))
       std::snprintf(p->AdapterProperties.firmwareVersion, 32, "%d.%2.2d.%2.2d", v[0], v[1], v[2]);
     else
-      copyText(p->AdapterProperties.firmwareVersion, flash, 31);
+      cnaCopyPadded(p->AdapterProperties.firmwareVersion, flash, 31);
     LOG_TRACE(" fw_flash_version=%s=%s", flash, p->AdapterProperties.firmwareVersion);
   } else {
     LOG_WARNING("wz_get_fw_flash_version() failed");
@@ -153,8 +139,8 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
       status = CNA_STATUS_NOT_FOUND;
     } else {
       char value[32];
-      copyText(value, rm, 31);
-      if (!formatRm(value, p->AdapterProperties.flashVersion, 32)) copyText(p->AdapterProperties.flashVersion, value, 31);
+      cnaCopyPadded(value, rm, 31);
+      if (!formatRm(value, p->AdapterProperties.flashVersion, 32)) cnaCopyPadded(p->AdapterProperties.flashVersion, value, 31);
       LOG_TRACE(" FlashVersion=%s", p->AdapterProperties.flashVersion);
       status = CNA_STATUS_SUCCESS;
     }
@@ -164,7 +150,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   if (wz_get_driver_version(h.get(), text) == WZ_STATUS_SUCCESS) {
     for (char& c : text)
       if (std::isspace(static_cast<unsigned char>(c))) c = '\0';
-    copyText(p->AdapterProperties.driverVersion, text, 31);
+    cnaCopyPadded(p->AdapterProperties.driverVersion, text, 31);
     LOG_TRACE(" driver_version=%s", p->AdapterProperties.driverVersion);
   } else {
     LOG_TRACE("wz_get_driver_version() failed");
@@ -178,10 +164,10 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   }
   p->AdapterProperties.chipRevisionCode = static_cast<uint16_t>(revision);
   char revText[16];
-  copyText(p->AdapterProperties.chipRevisionText, chipRevisionText(revision, revText, sizeof revText), 31);
+  cnaCopyPadded(p->AdapterProperties.chipRevisionText, chipRevisionText(revision, revText, sizeof revText), 31);
   std::memset(text, 0, sizeof text);
   if (wz_get_adapter_model(h.get(), text) == WZ_STATUS_SUCCESS) {
-    copyText(p->nodeProperty.model, text, 31);
+    cnaCopyPadded(p->nodeProperty.model, text, 31);
     LOG_TRACE(" adapter_model=%s", p->nodeProperty.model);
   } else {
     LOG_TRACE("wz_get_adapter_model() failed");
@@ -206,7 +192,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
       mac.addr[3] = static_cast<uint8_t>(low >> 16);
       mac.addr[4] = static_cast<uint8_t>(low >> 8);
       mac.addr[5] = static_cast<uint8_t>(low);
-      if (!isZero(mac.addr, 6)) {
+      if (!cnaIsAllZero(mac.addr, 6)) {
         p->PortProperties.DefaultPhysicalAddr = mac;
         LOG_TRACE("DefaultPhysicalAddr=%s", cnaMACAddrToStr(mac));
       }
@@ -215,9 +201,9 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const WzHandle& h, uint32_t f
   p->deviceInstance = 0;
   p->hasDevice = 1;
   p->isReconstructedFCoEPort = 0;
-  copyText(p->nodeProperty.manufacturer, "Tarvex Corp.", 63);
-  copyText(p->AdapterProperties.manufacturer, "Tarvex Corp.", 63);
-  copyText(p->ifGUIDName, guid, 127);
+  cnaCopyPadded(p->nodeProperty.manufacturer, "Tarvex Corp.", 63);
+  cnaCopyPadded(p->AdapterProperties.manufacturer, "Tarvex Corp.", 63);
+  cnaCopyPadded(p->ifGUIDName, guid, 127);
   if (suppressed) {
     LOG_TRACE("buildCacheVkCNAPortList() CNA_API_FEATURE_BM1_SUPPRESS_CORLA - dropping corla adapter");
     return false;
@@ -254,7 +240,7 @@ CNA_STATUS cna_aux_get_fw_flash_version(WZ_HANDLE handle, char* out, uint32_t si
 CNA_STATUS cna_get_cached_fw_flash_version(const char* serial, WZ_HANDLE handle, char* out, uint32_t size) {
   if (!serial || !out || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   if (gFwFlashCache.serial[0] && std::strncmp(gFwFlashCache.serial, serial, 32) == 0) {
-    copyText(out, gFwFlashCache.version, size - 1);
+    cnaCopyPadded(out, gFwFlashCache.version, size - 1);
     return CNA_STATUS_SUCCESS;
   }
   char text[WZ_TEXT_LEN] = {};
@@ -267,9 +253,9 @@ CNA_STATUS cna_get_cached_fw_flash_version(const char* serial, WZ_HANDLE handle,
       return st;
     }
   }
-  copyText(gFwFlashCache.version, text, 31);
-  copyText(gFwFlashCache.serial, serial, 31);
-  copyText(out, gFwFlashCache.version, size - 1);
+  cnaCopyPadded(gFwFlashCache.version, text, 31);
+  cnaCopyPadded(gFwFlashCache.serial, serial, 31);
+  cnaCopyPadded(out, gFwFlashCache.version, size - 1);
   return CNA_STATUS_SUCCESS;
 }
 
@@ -277,9 +263,9 @@ CNA_STATUS cnaGetCachedNicBootVersions(const char* serial, uint32_t portHandle, 
                                        uint32_t size) {
   if (!serial || !pxe || !fcode || !efi || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   if (gBootCache.serial[0] && std::strncmp(gBootCache.serial, serial, 31) == 0) {
-    copyText(pxe, gBootCache.pxe, size - 1);
-    copyText(fcode, gBootCache.fcode, size - 1);
-    copyText(efi, gBootCache.efi, size - 1);
+    cnaCopyPadded(pxe, gBootCache.pxe, size - 1);
+    cnaCopyPadded(fcode, gBootCache.fcode, size - 1);
+    cnaCopyPadded(efi, gBootCache.efi, size - 1);
     LOG_INFO("cnaGetCachedNicBootVersions( sn=%s ) -  returning CACHED values, pxeVersion=%s, fcodeVersion=%s, "
              "efiVersion=%s", serial, pxe, fcode, efi);
     return CNA_STATUS_SUCCESS;
@@ -291,10 +277,10 @@ CNA_STATUS cnaGetCachedNicBootVersions(const char* serial, uint32_t portHandle, 
   }
   LOG_INFO("cnaGetCachedNicBootVersions( sn=%s ) -  pxeVersion=%s, fcodeVersion=%s, efiVersion=%s", serial, pxe, fcode,
            efi);
-  copyText(gBootCache.serial, serial, 31);
-  copyText(gBootCache.pxe, pxe, 31);
-  copyText(gBootCache.fcode, fcode, 31);
-  copyText(gBootCache.efi, efi, 31);
+  cnaCopyPadded(gBootCache.serial, serial, 31);
+  cnaCopyPadded(gBootCache.pxe, pxe, 31);
+  cnaCopyPadded(gBootCache.fcode, fcode, 31);
+  cnaCopyPadded(gBootCache.efi, efi, 31);
   return CNA_STATUS_SUCCESS;
 }
 
@@ -318,7 +304,7 @@ CNA_STATUS buildCacheVkCNAPortList() {
   uint32_t added = 0;
   for (uint32_t i = 0; i < count; ++i) {
     char guid[WZ_PORT_NAME_LEN];
-    copyText(guid, names[i], WZ_PORT_NAME_LEN - 1);
+    cnaCopyPadded(guid, names[i], WZ_PORT_NAME_LEN - 1);
     LOG_TRACE("%s", kRule);
     LOG_TRACE(" port_guid=%s", guid);
     LOG_TRACE("%s", kRule);
@@ -327,7 +313,7 @@ CNA_STATUS buildCacheVkCNAPortList() {
       LOG_ERROR("cna_open_handle( %s ) failed with error %d", guid, st);
       continue;
     }
-    WzHandle h(raw);
+    cnaNicHandle h(raw);
     uint32_t portNumber = 0;
     if (WZ_STATUS st = wz_get_port_number(h.get(), &portNumber); st != WZ_STATUS_SUCCESS) {
       LOG_TRACE("wz_get_port_number() failed with error %d", st);
@@ -346,8 +332,8 @@ CNA_STATUS buildCacheVkCNAPortList() {
     p->kind = CNA_BACKEND_NICDRV;
     p->sourceBits = CACHE_SOURCE_WZTOOLS;
     p->PortProperties.portNumber = portNumber;
-    copyText(p->nodeProperty.serialNumber, serial, 31);
-    copyText(p->AdapterProperties.serialNumber, serial, 31);
+    cnaCopyPadded(p->nodeProperty.serialNumber, serial, 31);
+    cnaCopyPadded(p->AdapterProperties.serialNumber, serial, 31);
     if (!loadVkPort(guid, p, h, features, status)) {
       freeCacheCNAPort(p);
       continue;
@@ -456,7 +442,7 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
     return fail(CNA_STATUS_FCOE_DATA);
   }
   if (const char* serial = mvGetSerialNumber(dev, &p->nodeProperty))
-    copyText(p->AdapterProperties.serialNumber, serial, 31);
+    cnaCopyPadded(p->AdapterProperties.serialNumber, serial, 31);
   if ((st = mvMVGetHbaDevicePortProperty(dev, 0, &p->portProperty)) != MV_STATUS_SUCCESS) {
     LOG_ERROR("mvMVGetHbaDevicePortProperty failed (0x%x) (%s)", st, mvMVGetErrorString(st));
     return fail(CNA_STATUS_FCOE_DATA);
@@ -495,12 +481,12 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
     p->fcoeLinkage[port].linkageEnd = 0;
     if (std::memcmp(p->portProperty.portWwn, p->flashWWPN[port], 8) == 0) {
       p->physicalMAC = p->flashMAC[port];
-      p->currentMAC = isZero(p->clpMAC[port].addr, 6) ? p->flashMAC[port] : p->clpMAC[port];
+      p->currentMAC = cnaIsAllZero(p->clpMAC[port].addr, 6) ? p->flashMAC[port] : p->clpMAC[port];
       std::memcpy(p->portWWPN, p->flashWWPN[port], 8);
       p->portNumber = port;
     }
   }
-  if (isZero(p->physicalMAC.addr, 6)) {
+  if (cnaIsAllZero(p->physicalMAC.addr, 6)) {
     WWN w{};
     std::memcpy(w.bytes, p->portProperty.portWwn, 8);
     LOG_INFO("LoadFcoeCnaData() - Unable to match WWPN %s to adapter flash - probably virtual - failout", cnaWWNToStr(w));
@@ -536,13 +522,13 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
           LOG_WARNING("LoadFcoeCnaData() retrieveSpecificVpdField2(FN) invalid data");
           fn[0] = '\0';
         }
-        copyText(p->AdapterProperties.vpdFN, fn, 31);
+        cnaCopyPadded(p->AdapterProperties.vpdFN, fn, 31);
       } else if (!std::strncmp(k.keyword, "RM", 2)) {
         char value[7];
-        copyText(value, k.data, 6);
+        cnaCopyPadded(value, k.data, 6);
         formatRm(value, p->AdapterProperties.flashVersion, 32);
       } else if (!std::strncmp(k.keyword, "V3", 2)) {
-        copyText(p->AdapterProperties.firmwareVersion, k.data, 31);
+        cnaCopyPadded(p->AdapterProperties.firmwareVersion, k.data, 31);
       }
     }
   }
@@ -591,7 +577,7 @@ CNA_STATUS buildCacheFcoeCNAPortList() {
     if (p->kind != CNA_BACKEND_MVLIB || p->portCount >= 2) continue;
     bool valid = true;
     for (auto& m : p->flashMAC)
-      if (isZero(m.addr, 6) || isAllFF(m.addr, 6)) valid = false;
+      if (cnaIsAllZero(m.addr, 6) || isAllFF(m.addr, 6)) valid = false;
     if (!valid || p->portNumber > 1) continue;
     uint32_t other = p->portNumber == 0 ? 1 : 0;
     ++p->portCount;
@@ -621,7 +607,7 @@ CNA_STATUS buildCacheFcoeCNAPortList() {
     WWN node{};
     std::memcpy(node.bytes, s->nodeProperty.nodeWwn, 8);
     char nodeText[32];
-    copyText(nodeText, cnaWWNToStr(node), 31);
+    cnaCopyPadded(nodeText, cnaWWNToStr(node), 31);
     LOG_TRACE("Add Missing Port (Reconstructed) isReconstructedFCoEPort=TRUE, New_SN=%s; New_WWN=%s; New_FlashMAC=%s; "
               "CNA#=%d CNA Port Index=%d; Port #=%d ", s->AdapterProperties.serialNumber, nodeText,
               cnaMACAddrToStr(s->physicalMAC), 0, s->sequence, s->portNumber);

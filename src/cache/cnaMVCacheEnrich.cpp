@@ -6,7 +6,8 @@
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "cnaDriverUtilPath.h"
-#include "cnaEnrichPending.h"
+#include "cnaDemoPorts.h"
+#include "cnaMVWznic.h"
 #include "cnaFlash.h"
 #include "cnaPorts.h"
 #include "cnaHandles.h"
@@ -20,6 +21,7 @@
 #include "cnaWMI.h"
 #include "cnaWZMIVO.h"
 #include "cnaWZNic.h"
+#include "cnaWzvtTool.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
 #include "wzhw.h"
@@ -44,7 +46,6 @@ constexpr const char* kInstallerKey =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr const char* kInstallerKeyText = "SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr size_t kToolLineMax = 1024;
-constexpr uint32_t kTeamingNotInstalled = 50043;
 // The OEM board whose converged function reports the subsystem ID below its own.
 constexpr uint16_t kOemBoardSubsysVendor = 0x1F0E;
 constexpr uint16_t kOemBoardSubsysId = 0x0331;
@@ -56,12 +57,6 @@ void copyN(char (&dst)[N], const char* src, size_t max = N - 1) {
   size_t n = src ? strnlen(src, limit) : 0;
   if (n) std::memcpy(dst, src, n);
   dst[n] = '\0';
-}
-
-bool allZero(const uint8_t* p, size_t n) {
-  for (size_t i = 0; i < n; ++i)
-    if (p[i]) return false;
-  return true;
 }
 
 std::string macText(const uint8_t* mac) {
@@ -378,7 +373,7 @@ CNA_EXPORT CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh)
   } else {
     if (refresh || !cacheDataMode || !vt.valid) {
       wzvtGetDriverInfo(&vt);
-      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == kTeamingNotInstalled ? 0 : 1;
+      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == WZVT_STATUS_NOT_INSTALLED ? 0 : 1;
     }
     vt.valid = static_cast<uint8_t>(gTeamingLibraryAvailable);
     vt.teamingAvailable = static_cast<uint8_t>(gTeamingLibraryAvailable);
@@ -397,53 +392,17 @@ CNA_STATUS getPortWZVTInstanceName(uint32_t portHandle, char* out, int32_t size)
   MACADDR cur{};
   if (CNA_STATUS st = cnaGetPhysicalMACAddress(portHandle, phys)) return st;
   if (CNA_STATUS st = cnaGetPortCurrentAddr(portHandle, &cur, 1)) return st;
-  char path[1000] = {};
-  if (CNA_STATUS st = getDriverUtilPathCached(kWzvtTool, path, sizeof path)) {
-    LOG_TRACE("wzvtGetAllTeams: error finding file wzvt.exe");
-    return st;
-  }
-  std::string cmd = std::string(path) + " -l -n";
-  if (CNA_STATUS st = executeCommand(cmd.c_str(), kWzvtOutput)) return st;
-  OutputFile cleanup{kWzvtOutput};
-  std::ifstream in(plat::toNativePath(kWzvtOutput));
-  if (!in.is_open()) return CNA_STATUS_FILE_ACCESS;
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    if (line.size() > kToolLineMax) line.resize(kToolLineMax);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    LOG_TRACE("getPortWZVTInstanceName%d: %s", ++n, line.c_str());
-    if (line.size() < 6 || line.compare(0, 3, "eth") != 0) continue;
-    size_t blank = line.find(' ');
-    if (blank == std::string::npos) {
-      LOG_TRACE("Error parsing ethX in wzvt response");
-      continue;
+  wzvtAdapterEntry* adapters = nullptr;
+  uint32_t count = 0;
+  if (CNA_STATUS st = wzvtGetAllAdapters(&adapters, &count)) return st;
+  CNA_STATUS result = CNA_STATUS_NOT_FOUND;
+  for (uint32_t i = 0; i < count && result; ++i)
+    if (std::memcmp(adapters[i].mac, phys, 6) == 0 || std::memcmp(adapters[i].mac, cur.addr, 6) == 0) {
+      safeStrCopy(out, adapters[i].name, static_cast<size_t>(size));
+      result = CNA_STATUS_SUCCESS;
     }
-    std::string name = line.substr(0, blank);
-    size_t at = line.find("Mac Addr: ", blank + 1);
-    if (at == std::string::npos) {
-      LOG_TRACE("Error finding mac addr: in wzvt response");
-      continue;
-    }
-    size_t start = at + std::strlen("Mac Addr: ");
-    if (start + 17 > line.size()) {
-      LOG_TRACE("Error macaddr too short in wzvt response, \"%s\"  %d  %d", line.c_str(), int(start), int(line.size()));
-      continue;
-    }
-    std::string macText17 = line.substr(start, 17);
-    LOG_TRACE("Parsing macaddr in wzvt response, \"%s\"", macText17.c_str());
-    unsigned b[6];
-    if (std::sscanf(macText17.c_str(), "%2x:%2x:%2x:%2x:%2x:%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6 &&
-        std::sscanf(macText17.c_str(), "%2x-%2x-%2x-%2x-%2x-%2x", &b[0], &b[1], &b[2], &b[3], &b[4], &b[5]) != 6)
-      continue;
-    uint8_t mac[6];
-    for (int i = 0; i < 6; ++i) mac[i] = static_cast<uint8_t>(b[i]);
-    if (std::memcmp(mac, phys, 6) == 0 || std::memcmp(mac, cur.addr, 6) == 0) {
-      safeStrCopy(out, name.c_str(), static_cast<size_t>(size));
-      return CNA_STATUS_SUCCESS;
-    }
-  }
-  return CNA_STATUS_NOT_FOUND;
+  std::free(adapters);
+  return result;
 }
 
 // ---- per-record enrichment ---------------------------------------------------------------
@@ -599,7 +558,7 @@ CNA_STATUS addAdditionalData() {
       if (p->kind == CNA_BACKEND_MVLIB) getCacheWOLFlashFlags(p);
       p->PortProperties.portIndex = p->portIndex;
       cnaGetPortPropertiesV2(p->portHandle, &p->PortProperties, 1);
-      if (!allZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
+      if (!cnaIsAllZero(p->currentMAC.addr, 6)) std::memcpy(p->PortProperties.PhysicalAddr.addr, p->currentMAC.addr, 6);
       p->PortProperties.reconstructedPort = p->isReconstructedFCoEPort;
     }
     addAdapterProperties(p);

@@ -6,6 +6,7 @@
 #include "cnaHandles.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"
+#include "cnaUtil.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
@@ -18,22 +19,14 @@ namespace {
 
 uint8_t gFirstRefreshPending = 1;
 
-bool isZeroMac(const MACADDR& m) {
-  static const uint8_t kZero[6] = {};
-  return std::memcmp(m.addr, kZero, 6) == 0;
-}
 
 const char* macText(const MACADDR& mac) { return cnaMACAddrToStr(mac); }
 
-void copyText(char* out, const char* in, size_t chars) {
-  std::strncpy(out, in, chars);
-  out[chars] = '\0';
-}
 
 // Temporary port and adapter handles of one record.
 void createTemporaryHandles(CacheCNAPort* p) {
   portData port{};
-  copyText(port.serialNumber, p->AdapterProperties.serialNumber, 31);
+  cnaCopyPadded(port.serialNumber, p->AdapterProperties.serialNumber, 31);
   std::memcpy(port.MAC, &p->physicalMAC, 8);
   std::memcpy(port.currentMAC, &p->currentMAC, 8);
   std::memcpy(port.portWWN, p->portProperty.portWwn, 8);
@@ -44,7 +37,7 @@ void createTemporaryHandles(CacheCNAPort* p) {
   port.deviceID = p->chipProperty.deviceId;
   port.portBackEnd = static_cast<uint8_t>(p->kind);
   port.deviceHandle = p->deviceHandle;
-  copyText(port.nicInstanceName, p->ifGUIDName, 127);
+  cnaCopyPadded(port.nicInstanceName, p->ifGUIDName, 127);
   // The port record owns the device handle now.
   p->deviceHandle = kCacheNoHandle;
   if (cnaCreatePortHandle(&p->portHandle, &port) != CNA_STATUS_SUCCESS) {
@@ -58,8 +51,8 @@ void createTemporaryHandles(CacheCNAPort* p) {
   adapter.deviceInstance = p->deviceInstance;
   adapter.deviceID = p->chipProperty.deviceId;
   adapter.backEnd = static_cast<uint8_t>(p->kind);
-  adapter.deviceHandle = kCacheNoHandle;
-  copyText(adapter.nicDeviceName, p->ifGUIDName, 126);
+  // No device handle: the port record holds the one open device.
+  cnaCopyPadded(adapter.nicDeviceName, p->ifGUIDName, 126);
   if (cnaCreateAdapterHandle(&p->adapterHandle, &adapter) != CNA_STATUS_SUCCESS) p->adapterHandle = kCacheNoHandle;
 }
 
@@ -81,7 +74,7 @@ void numberCacheCNAPorts() {
     WWN node{};
     std::memcpy(node.bytes, p->nodeProperty.nodeWwn, 8);
     char nodeText[32];
-    copyText(nodeText, cnaWWNToStr(node), sizeof nodeText - 1);
+    cnaCopyPadded(nodeText, cnaWWNToStr(node), sizeof nodeText - 1);
     LOG_TRACE("Index=%d, Current_SN=%s; Current_WWN=%s; Current_FlashMAC=%s Adapter#=%d Port#=%d; BusInstance=%d;  ", n,
               p->AdapterProperties.serialNumber, nodeText, macText(p->physicalMAC), p->adapterIndex, p->portNumber,
               p->deviceInstance);
@@ -106,8 +99,8 @@ void renumberCacheCNAPorts() {
 
 void traceInterface(const char* what, const cnaInterface& i) {
   char cur[32], perm[32];
-  copyText(cur, cnaMACAddrToStr(i.currentMAC), sizeof cur - 1);
-  copyText(perm, cnaMACAddrToStr(i.permanentMAC), sizeof perm - 1);
+  cnaCopyPadded(cur, cnaMACAddrToStr(i.currentMAC), sizeof cur - 1);
+  cnaCopyPadded(perm, cnaMACAddrToStr(i.permanentMAC), sizeof perm - 1);
   LOG_TRACE("%s: **IF=%s;Ifidx=%d;Stat=%x;FStat=%x;OSFlg=%x;Port=%x;iQ=%d;iT=%d;iV=%d;iS=%d;Vid=%d;IfType=%d;MTU=%d;"
             "CurMac=%s;PhMac=%s;Alias=%s;Desc=%s",
             what, i.name, i.ifIndex, i.status, i.operStatus, i.osFlags, i.portNumber, i.isTarvex, i.isTeam, i.isVLAN,
@@ -157,15 +150,19 @@ CNA_EXPORT CNA_STATUS cnaRefreshCacheData(void) {
   // Access mutex first, gProcessLock inside it: the one lock order.
   void* access = getNetMIVOAccessMutex();
   if (cnaLockNetMIVOAccessMutex(access, 0xFFFFFFFFu) != CNA_STATUS_SUCCESS) return CNA_STATUS_MUTEX_ERROR;
-  if (gFirstRefreshPending) {
-    resetCacheCNAPortList();
-    // Handles opened before the first refresh are released, not abandoned.
-    cnaReleaseHandleList();
-    gFirstRefreshPending = 0;
+  CNA_STATUS status = CNA_STATUS_SUCCESS;
+  {
+    CacheRecordsGuard records;  // no reader uses a record while they are rebuilt
+    if (gFirstRefreshPending) {
+      resetCacheCNAPortList();
+      // Handles opened before the first refresh are released, not abandoned.
+      cnaReleaseHandleList();
+      gFirstRefreshPending = 0;
+    }
+    if (!gLibraryLoaded) cnaLoadLibrary();
+    status = buildCNAPortCache();
+    setFirstCacheRefreshPending(0);
   }
-  if (!gLibraryLoaded) cnaLoadLibrary();
-  CNA_STATUS status = buildCNAPortCache();
-  setFirstCacheRefreshPending(0);
   cnaUnlockNetMIVOAccessMutex(access);
   return status;
 }
@@ -200,8 +197,8 @@ CNA_STATUS buildCacheNicCNAPortList() {
   if (!list) return CNA_STATUS_SYSTEM_CALL_FAILED;
   for (uint32_t i = 0; i < count; ++i) {
     const cnaInterface& itf = list[i];
-    if (!itf.name[0] || (isZeroMac(itf.currentMAC) && isZeroMac(itf.permanentMAC)) || itf.isVLAN || itf.isTeam ||
-        !itf.isTarvex || std::strncmp(itf.description, "Tarvex VT-IM", 12) == 0)
+    if (!itf.name[0] || (cnaIsAllZero(itf.currentMAC.addr, 6) && cnaIsAllZero(itf.permanentMAC.addr, 6)) ||
+        itf.isVLAN || itf.isTeam || !itf.isTarvex || std::strncmp(itf.description, "Tarvex VT-IM", 12) == 0)
       continue;
     CacheCNAPort* p = FindCacheCNAPortByMacAddr(itf.permanentMAC.addr);
     if (!p) p = FindCacheCNAPortByMacAddr(itf.currentMAC.addr);
@@ -213,9 +210,9 @@ CNA_STATUS buildCacheNicCNAPortList() {
       p = FindCacheCNAPortByIfGUIDName(itf.name);
     }
     if (p) {
-      if (isZeroMac(p->currentMAC)) p->currentMAC = itf.currentMAC;
+      if (cnaIsAllZero(p->currentMAC.addr, 6)) p->currentMAC = itf.currentMAC;
       if (!p->ifGUIDName[0]) {
-        copyText(p->ifGUIDName, itf.name, 127);
+        cnaCopyPadded(p->ifGUIDName, itf.name, 127);
         p->interface = itf;
       } else if (std::strcmp(p->ifGUIDName, itf.name) == 0) {
         p->interface = itf;
@@ -227,7 +224,7 @@ CNA_STATUS buildCacheNicCNAPortList() {
     if (!cache->tail) continue;
     CacheCNAPort* n = allocCacheCNAPort();
     if (!n) continue;
-    copyText(n->AdapterProperties.serialNumber, itf.name + 1, 31);
+    cnaCopyPadded(n->AdapterProperties.serialNumber, itf.name + 1, 31);
     std::memcpy(n->portWWPN, itf.name + 1, 7);
     n->adapterIndex = cache->tail->adapterIndex + 1;
     n->sequence = cache->tail->sequence + 1;
@@ -235,10 +232,10 @@ CNA_STATUS buildCacheNicCNAPortList() {
     n->portCount = 1;
     n->kind = 0;
     n->hasDevice = 0;
-    copyText(n->ifGUIDName, itf.name, 127);
-    copyText(n->ndisInstanceName, itf.description, 127);
+    cnaCopyPadded(n->ifGUIDName, itf.name, 127);
+    cnaCopyPadded(n->ndisInstanceName, itf.description, 127);
     portData port{};
-    copyText(port.serialNumber, n->AdapterProperties.serialNumber, 31);
+    cnaCopyPadded(port.serialNumber, n->AdapterProperties.serialNumber, 31);
     std::memcpy(port.MAC, &itf.permanentMAC, 8);
     std::memcpy(port.currentMAC, &itf.permanentMAC, 8);
     std::memcpy(port.portWWN, n->portWWPN, 8);

@@ -1,6 +1,6 @@
 // The fields of a cache record that the NIC-driver back-end opens a port from.
 #include "cnaMVCache.h"
-#include "cnaVkPending.h"
+#include "cnaMVCacheVkIdentity.h"
 #include "cnaUtil.h"
 
 #include <cstring>

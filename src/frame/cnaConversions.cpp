@@ -1,6 +1,7 @@
 // Status texts and the text conversions of the value types that cross the
 // interface. None of these needs the library to be loaded, logs or allocates.
 #include "cnaConversions.h"
+#include "cnaUtil.h"
 
 #include "cnaCommon.h"
 
@@ -103,6 +104,8 @@ constexpr std::array<const char*, 9> kTeamModeTexts = {
     "BALANCE_TLB",   "BALANCE_ALB",              "STATIC_802_3", "LOAD_BALANCE",
 };
 
+// The texts handed out live in buffers of the calling thread, valid until
+// its next call: threads converting at once never write into each other's.
 constexpr size_t kTextSize = 256;
 
 // Copies text into a fixed buffer, cut to fit, always terminated.
@@ -190,7 +193,7 @@ CNA_EXPORT const char* cnaTeamModeToStr(uint32_t mode) {
 }
 
 CNA_EXPORT const char* cnaByteToStr(const uint8_t* bytes, uint32_t count) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   // Three characters a byte: the buffer holds 85 bytes; longer input is cut.
   constexpr uint32_t kMaxBytes = (kTextSize - 1 + 1) / 3;
   if (bytes == nullptr) count = 0;
@@ -198,12 +201,12 @@ CNA_EXPORT const char* cnaByteToStr(const uint8_t* bytes, uint32_t count) {
 }
 
 CNA_EXPORT const char* cnaMACAddrToStr(MACADDR mac) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   return store(text, hexPairs(mac.addr, 6, false, ':'));
 }
 
 CNA_EXPORT const char* cnaFCADDRToStr(FCADDR address) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   return store(text, hexPairs(address.bytes, 3, true, 0));
 }
 
@@ -217,7 +220,7 @@ CNA_EXPORT char* cnaWWNToPropertyStr(WWN wwn, char* buffer, size_t size) {
 }
 
 CNA_EXPORT const char* cnaWWNToStr(WWN wwn) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   std::memset(text, 0, sizeof text);
   return store(text, hexPairs(wwn.bytes, 8, false, ':'));
 }
@@ -255,7 +258,7 @@ CNA_EXPORT cnaIPAddr* cnaPrefixLenToIPv4SubNetMask(uint8_t prefixLength, cnaIPAd
 }
 
 CNA_EXPORT const char* cnaIPAddrToStr(const cnaIPAddr* address) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   if (address == nullptr) return store(text, "");
   char part[32];
   std::string out;
@@ -310,7 +313,7 @@ CNA_EXPORT const char* cnaIPAddrToStr(const cnaIPAddr* address) {
 }
 
 char* cnaMACAddrToPropertyStr(MACADDR mac, char* buffer, size_t size) {
-  static char own[16];
+  thread_local char own[16];
   char* out = buffer != nullptr && size >= 13 ? buffer : own;
   std::string text = hexPairs(mac.addr, 6, false, 0);
   std::memcpy(out, text.c_str(), text.size() + 1);
@@ -365,7 +368,7 @@ GUID* cnaStrToGUID(const char* text, GUID* out) {
 }
 
 const char* cnaGUIDToStr(const GUID* guid) {
-  static char text[kTextSize];
+  thread_local char text[kTextSize];
   static const GUID kNil{};
   if (guid == nullptr || std::memcmp(guid, &kNil, sizeof kNil) == 0) return store(text, "");
   std::snprintf(text, sizeof text, "{%8.8X-%4.4X-%4.4X-%2.2X%2.2X-%2.2X%2.2X%2.2X%2.2X%2.2X%2.2X}", guid->Data1,
@@ -374,17 +377,18 @@ const char* cnaGUIDToStr(const GUID* guid) {
   return text;
 }
 
-const char* cnaWStrToStr(const char16_t* text) {
-  static char out[kTextSize];
-  size_t n = 0;
-  // The Latin-1 range maps onto the ANSI page as it is; anything else has no
-  // single character there and becomes '?' (a surrogate pair once).
-  for (; text != nullptr && *text != 0 && n < kTextSize - 1; ++text) {
-    char16_t c = *text;
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;
-    out[n++] = (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?';
+std::string cnaUtf16ToAnsi(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // second half of a pair: one '?' is enough
+    out.push_back((c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?');
   }
-  out[n] = '\0';
+  return out;
+}
+
+const char* cnaWStrToStr(const char16_t* text) {
+  thread_local char out[kTextSize];
+  safeStrCopy(out, cnaUtf16ToAnsi(text ? std::u16string_view(text) : std::u16string_view()).c_str(), kTextSize);
   return out;
 }
 

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 extern "C" {
 
@@ -29,6 +31,10 @@ CNA_STATUS cnaMapWZToolsStatus(uint32_t wzStatus);
 
 }  // extern "C"
 
+// The wide text in the ANSI code page: the Latin-1 range maps onto it as it
+// is, anything else becomes '?' (a surrogate pair once).
+std::string cnaUtf16ToAnsi(std::u16string_view text);
+
 // Thin wrappers of the NIC management library; they answer its WZ_STATUS,
 // which the callers log and map.
 WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle);
@@ -38,3 +44,21 @@ WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
 // The permanent MAC, overridden by the function's CAM-RAM address when that
 // is set; the status of the last library call made.
 WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size);
+
+// A NIC library handle that is closed on every way out of its scope.
+class cnaNicHandle {
+ public:
+  cnaNicHandle() = default;
+  explicit cnaNicHandle(WZ_HANDLE h) : h_(h) {}
+  cnaNicHandle(const cnaNicHandle&) = delete;
+  cnaNicHandle& operator=(const cnaNicHandle&) = delete;
+  ~cnaNicHandle() {
+    if (h_) cna_close_handle(h_);
+  }
+  WZ_STATUS open(const char* name) { return cna_open_handle(name, &h_); }
+  WZ_HANDLE get() const { return h_; }
+  WZ_HANDLE* out() { return &h_; }
+
+ private:
+  WZ_HANDLE h_ = nullptr;
+};

@@ -137,6 +137,19 @@ size_t safeStrCopy(char* dst, const char* src, size_t size) {
   return n;
 }
 
+void cnaCopyPadded(char* out, const char* src, size_t chars) {
+  const size_t n = strnlen(src, chars);
+  std::memcpy(out, src, n);
+  std::memset(out + n, 0, chars - n + 1);
+}
+
+bool cnaIsAllZero(const void* bytes, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(bytes);
+  for (size_t i = 0; i < n; ++i)
+    if (b[i] != 0) return false;
+  return true;
+}
+
 int strEqualNoCase(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return -1;
   if (*a == '\0') return -2;

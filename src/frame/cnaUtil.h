@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 extern "C" {
 
@@ -25,6 +27,12 @@ bool isLinuxHost();     // always false
 // ---- strings ----------------------------------------------------------------
 // Copies at most size-1 characters and terminates; the number copied.
 size_t safeStrCopy(char* dst, const char* src, size_t size);
+// At most chars characters of src into out, the rest of the chars zeroed and
+// out[chars] the terminator (out holds chars + 1), as the cache's records
+// are filled.
+void cnaCopyPadded(char* out, const char* src, size_t chars);
+// True when all n bytes are 0 (unset MACs, WWNs and slots read as that).
+bool cnaIsAllZero(const void* bytes, size_t n);
 // 0 equal ignoring case; -1 NULL or different; -2 a empty; -3 b empty;
 // -4 lengths differ.
 int strEqualNoCase(const char* a, const char* b);
@@ -74,6 +82,29 @@ int CoreLogMessage(uint32_t level, const char* format, ...) __attribute__((forma
 int VOLILogMessage(uint32_t level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // extern "C"
+
+// A bounded, terminated copy into a fixed text field (a NULL text: empty).
+template <size_t N>
+size_t cnaCopyField(char (&dst)[N], const char* src) {
+  return safeStrCopy(dst, src ? src : "", N);
+}
+// The same from a text that carries its length (it may hold a NUL).
+template <size_t N>
+size_t cnaCopyField(char (&dst)[N], std::string_view src) {
+  const size_t n = src.size() < N - 1 ? src.size() : N - 1;
+  std::memcpy(dst, src.data(), n);
+  dst[n] = '\0';
+  return n;
+}
+// The same from a text of the other record, which may lack its terminator:
+// at most its M characters are read.
+template <size_t N, size_t M>
+size_t cnaCopyFieldFrom(char (&dst)[N], const char (&src)[M]) {
+  const size_t n = strnlen(src, M < N ? M : N - 1);
+  std::memcpy(dst, src, n);
+  dst[n] = '\0';
+  return n;
+}
 
 // The flash code's memory functions. They live beside the library's own
 // CoreMalloc and CoreCalloc and differ in logging at warning level.

@@ -11,6 +11,7 @@
 #include "cnaConversions.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
+#include "cnaUtil.h"
 #include "cnaNPARWrapper.h"
 #include "cnaWZMIVO.h"
 #include "plat/host.h"
@@ -40,14 +41,6 @@ constexpr char kAccessMutexKey[] = "NPARMutexKey";
 
 uint32_t gAPIFeaturesInitialised = 0;
 wzLock* gWzThreadsLock = nullptr;
-
-// Bounded copy that always terminates (the platform's texts may be longer
-// than the fixed fields they are recorded in).
-void copyBounded(char* dst, size_t size, const std::string& src) {
-  size_t n = src.size() < size - 1 ? src.size() : size - 1;
-  std::memcpy(dst, src.data(), n);
-  dst[n] = '\0';
-}
 
 }  // namespace
 
@@ -135,12 +128,12 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   }
   gLibraryLoaded = 1;
 
-  copyBounded(gSystemDirectory, sizeof gSystemDirectory, plat::systemDirectory());
+  cnaCopyField(gSystemDirectory, plat::systemDirectory());
   LOG_TRACE("GetSystemDirectory() Returned: %s", gSystemDirectory);
-  copyBounded(gWindowsDirectory, sizeof gWindowsDirectory, plat::windowsDirectory());
+  cnaCopyField(gWindowsDirectory, plat::windowsDirectory());
   LOG_TRACE("GetWindowsDirectory() returned: %s", gWindowsDirectory);
   std::string module = plat::moduleFileName();
-  copyBounded(gModuleDirectory, sizeof gModuleDirectory, module);
+  cnaCopyField(gModuleDirectory, module);
   LOG_TRACE("GetModuleFileName() Returned: %s", module.c_str());
   cutModuleDirectory(gModuleDirectory);
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <set>
 
 wzLock* gProcessLock = nullptr;
 void* gNetMIVOAccessMutex = nullptr;
@@ -162,17 +163,52 @@ uint32_t timerCompare(const uint32_t* deadline, const uint32_t* now) {
 
 // ---- access mutex -----------------------------------------------------------------
 
+namespace {
+
+// The access-mutex handles handed out and not yet destroyed. Any other value
+// may name another kernel object of the process (the process lock, say),
+// which the access-mutex exports must never take, release or close.
+struct AccessHandles {
+  std::mutex mutex;
+  std::set<void*> live;
+};
+
+AccessHandles& accessHandles() {
+  static AccessHandles* handles = new AccessHandles;  // outlives static destructors
+  return *handles;
+}
+
+bool isAccessHandle(void* handle) {
+  AccessHandles& h = accessHandles();
+  std::lock_guard lock(h.mutex);
+  return h.live.count(handle) != 0;
+}
+
+}  // namespace
+
 CNA_EXPORT void* cnaCreateNetMIVOAccessMutex(const char* key, uint32_t keyLength) {
   if (!key) return nullptr;
-  return plat::createMutex(key, false, true);
+  void* handle = plat::createMutex(key, false, true);
+  if (handle) {
+    AccessHandles& h = accessHandles();
+    std::lock_guard lock(h.mutex);
+    h.live.insert(handle);
+  }
+  return handle;
 }
 
 CNA_EXPORT CNA_STATUS cnaDestroyNetMIVOAccessMutex(void* handle) {
+  {
+    AccessHandles& h = accessHandles();
+    std::lock_guard lock(h.mutex);
+    if (h.live.erase(handle) == 0) return CNA_STATUS_INVALID_PARAMETER;
+  }
   plat::closeHandle(static_cast<plat::Handle>(handle));
   return 0;
 }
 
 CNA_EXPORT CNA_STATUS cnaLockNetMIVOAccessMutex(void* handle, uint32_t timeoutMs) {
+  if (!isAccessHandle(handle)) return CNA_STATUS_MUTEX_ERROR;
   switch (plat::waitFor(static_cast<plat::Handle>(handle), timeoutMs)) {
     case plat::WaitResult::Object:
       return 0;
@@ -186,8 +222,9 @@ CNA_EXPORT CNA_STATUS cnaLockNetMIVOAccessMutex(void* handle, uint32_t timeoutMs
 }
 
 CNA_EXPORT CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* handle) {
-  plat::releaseMutex(static_cast<plat::Handle>(handle));
-  return 0;
+  if (!isAccessHandle(handle)) return CNA_STATUS_INVALID_PARAMETER;
+  // A mutex this thread does not hold is left alone.
+  return plat::releaseMutex(static_cast<plat::Handle>(handle)) ? 0 : CNA_STATUS_INVALID_PARAMETER;
 }
 
 void* getNetMIVOAccessMutex() {

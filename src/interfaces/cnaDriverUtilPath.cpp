@@ -50,10 +50,20 @@ uint32_t takePath(const std::string& path, std::string* slot, char* out, uint32_
   return CNA_STATUS_SUCCESS;
 }
 
+// A tool is named by its file name alone: a separator, a drive or ".." would
+// reach outside the two tool folders.
+bool isPlainToolName(const char* name) {
+  return *name != '\0' && std::strpbrk(name, "\\/:") == nullptr && std::strstr(name, "..") == nullptr;
+}
+
 }  // namespace
 
 uint32_t getDriverUtilPath(const char* toolName, char* out, uint32_t size, uint8_t refresh) {
   if (!toolName || !out || size == 0) return CNA_STATUS_INVALID_PARAMETER;
+  if (!isPlainToolName(toolName)) {
+    LOG_ERROR("getDriverUtilPath: %s is not a tool file name", toolName);
+    return CNA_STATUS_INVALID_PARAMETER;
+  }
   std::string* slot = rememberedSlot(toolName);
   if (refresh == 0 && cacheDataMode && slot) {
     std::lock_guard lock(gRememberedMutex);

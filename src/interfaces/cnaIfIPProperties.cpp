@@ -30,10 +30,6 @@ constexpr size_t kAdaptersInfoFirstBuffer = 704;  // the first buffer of the ada
 constexpr size_t kRegistryValueRoom = 2048;
 constexpr const char* kTarvexProvider = "Tarvex Corp.";
 
-template <size_t N>
-void copyText(char (&dst)[N], const char* src) {
-  safeStrCopy(dst, src ? src : "", N);
-}
 
 // The working arrays of one call, copied behind the header at the end.
 struct IpArrays {
@@ -148,7 +144,7 @@ CNA_STATUS liveAdapterAddresses(const char* ifName, ipProperties* header, IpArra
   }
   for (const plat::AdapterAddresses& e : list) {
     if (e.adapterName != ifName) continue;
-    copyText(header->name, e.adapterName.c_str());
+    cnaCopyField(header->name, e.adapterName.c_str());
     header->dhcpEnabled = (e.flags & plat::kIpAdapterDhcpEnabled) ? 1 : 0;
     bool haveIpv4 = false;
     for (const plat::UnicastAddress& u : e.unicast) {
@@ -263,11 +259,11 @@ void fillFromTeamingDriver(cnaIfDriverInfo* out) {
     LOG_INFO("cnaGetVTDriverInfo() failed");
     return;
   }
-  copyText(out->description, vt.nicDriverName);
-  copyText(out->fileName, vt.nicDriverName);
-  copyText(out->version, vt.nicDriverVersion);
-  copyText(out->date, vt.nicDriverDate);
-  copyText(out->provider, kTarvexProvider);
+  cnaCopyField(out->description, vt.nicDriverName);
+  cnaCopyField(out->fileName, vt.nicDriverName);
+  cnaCopyField(out->version, vt.nicDriverVersion);
+  cnaCopyField(out->date, vt.nicDriverDate);
+  cnaCopyField(out->provider, kTarvexProvider);
 }
 
 bool guidFromText(const char* text, GUID* out) {
@@ -332,7 +328,7 @@ CNA_EXPORT CNA_STATUS cnaGetIPProperties(const char* ifName, ipProperties** prop
 
 CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (!ifName || !out) return CNA_STATUS_INVALID_PARAMETER;
   *out = cnaIfResources{};
   if (gDemoMode) {
     return forDemoPortNamed(ifName, [&](cnaPropertyFile* f, const std::string& prefix) {
@@ -451,8 +447,8 @@ CNA_STATUS getIfDriverFromRegistry(const char* guid, cnaIfDriverInfo* out) {
   for (auto [name, value] : {std::pair{"DriverDesc", &desc}, std::pair{"ProviderName", &provider},
                              std::pair{"InfPath", &infPath}, std::pair{"InfSection", &infSection}})
     if (CNA_STATUS st = requireRegString(key, name, value)) return st;
-  copyText(out->description, desc.c_str());
-  copyText(out->provider, provider.c_str());
+  cnaCopyField(out->description, desc.c_str());
+  cnaCopyField(out->provider, provider.c_str());
   if (readRegString(key, "InfSectionExt", &infSectionExt) != RegRead::Ok) infSectionExt.clear();
   infPath = infPath.substr(0, 127);
   infSection = infSection.substr(0, 127);
@@ -464,29 +460,29 @@ CNA_STATUS getIfDriverFromRegistry(const char* guid, cnaIfDriverInfo* out) {
     LOG_ERROR("Error retrieving driver file name from oemX.inf file");
     fileName[0] = '\0';
   }
-  copyText(out->fileName, fileName);
+  cnaCopyField(out->fileName, fileName);
 
   if (!startsWithNoCase(deviceId, "pci") && isTeamingVirtualPnpId(deviceId.c_str())) {
     cnaVTDriverInfo vt{};
     CNA_STATUS st = cnaGetVTDriverInfo(&vt, 0);
     if (st == CNA_STATUS_SUCCESS && vt.driverName[0]) {
-      copyText(out->description, vt.driverName);
-      copyText(out->version, vt.driverVersion);
-      copyText(out->date, vt.driverDate);
+      cnaCopyField(out->description, vt.driverName);
+      cnaCopyField(out->version, vt.driverVersion);
+      cnaCopyField(out->date, vt.driverDate);
     }
     return st;
   }
   std::string date, version;
   if (CNA_STATUS st = requireRegString(key, "DriverDate", &date)) return st;
   if (CNA_STATUS st = requireRegString(key, "DriverVersion", &version)) return st;
-  copyText(out->date, date.c_str());
-  copyText(out->version, version.c_str());
+  cnaCopyField(out->date, date.c_str());
+  cnaCopyField(out->version, version.c_str());
   return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* out) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  if (!ifName || !out) return CNA_STATUS_INVALID_PARAMETER;
   *out = cnaIfDriverInfo{};
   if (gDemoMode) {
     return forDemoPortNamed(ifName, [&](cnaPropertyFile* f, const std::string& prefix) {
@@ -543,8 +539,8 @@ CNA_EXPORT CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* out) {
     LOG_ERROR("SetupDiEnumDriverInfo() failed with error %d", int(e));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  copyText(out->description, drv.description.c_str());
-  copyText(out->provider, drv.provider.c_str());
+  cnaCopyField(out->description, drv.description.c_str());
+  cnaCopyField(out->provider, drv.provider.c_str());
   std::snprintf(out->date, sizeof out->date, "%2.2d/%2.2d/%4.4d", drv.month, drv.day, drv.year);
   std::snprintf(out->version, sizeof out->version, "%lld.%lld.%lld.%lld", (long long)((drv.version >> 48) & 0xFFFF),
                 (long long)((drv.version >> 32) & 0xFFFF), (long long)((drv.version >> 16) & 0xFFFF),

@@ -80,10 +80,3 @@ constexpr char kVtAdaptersKeyPath[] =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZVTIDP\\Parameters\\Adapters";
 constexpr char kVtTeamsKeyPath[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZVTIDP\\Parameters\\Teams";
 
-// Bounded, terminated copy into a fixed field.
-template <size_t N>
-void copyField(char (&dst)[N], const std::string& src) {
-  size_t n = src.size() < N - 1 ? src.size() : N - 1;
-  src.copy(dst, n);
-  dst[n] = '\0';
-}

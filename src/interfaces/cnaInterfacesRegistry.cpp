@@ -6,6 +6,7 @@
 #include "cnaCommon.h"
 #include "cnaTeams.h"
 #include "plat/host.h"
+#include "cnaUtil.h"
 
 #include <cctype>
 #include <cstdio>
@@ -120,7 +121,7 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
   }
   const bool composite = id.compare(0, 12, "COMPOSITEBUS") == 0;
   if (!composite) {
-    auto cut = [&](char(&dst)[5], size_t at) { copyField(dst, at < id.size() ? id.substr(at, 4) : std::string()); };
+    auto cut = [&](char(&dst)[5], size_t at) { cnaCopyField(dst, at < id.size() ? id.substr(at, 4) : std::string()); };
     cut(info->vendorId, 8);
     cut(info->deviceId, 17);
     cut(info->subsysId, 29);
@@ -253,7 +254,7 @@ uint32_t getDeviceAttrFromRegistry(const std::string& classKey, const char* guid
 
   auto addMember = [&](const std::string& name) {
     if (out->memberCount >= 32) return;
-    copyField(out->members[out->memberCount++], name);
+    cnaCopyField(out->members[out->memberCount++], name);
   };
   if (out->vlanId >= 1 && out->teamId >= 1) {
     // A VLAN on a team: the team key with the same ID and mode and no VLAN.
@@ -307,7 +308,7 @@ uint32_t cnaGetTeamVLANAdapterRegistryList(cnaTeamAdapterEntry* entries, uint32_
       case DwordRead::Ok: break;
     }
     LOG_TRACE("Registry Entry Team GUID=%s; TeamId=%d", k.c_str(), int(teamId));
-    copyField(e.guid, k);
+    cnaCopyField(e.guid, k);
     e.teamId = teamId;
   }
   *count = visited;

@@ -123,8 +123,8 @@ void assignPortNumber(cnaInterface& r, bool logFailure) {
 // A record of an interface that Windows does not list.
 cnaInterface unlistedRecord(const std::string& name, const std::string& description) {
   cnaInterface r{};
-  copyField(r.name, name);
-  copyField(r.description, description);
+  cnaCopyField(r.name, name);
+  cnaCopyField(r.description, description);
   r.ifType = plat::kIfTypeEthernet;
   r.status = 2;
   return r;
@@ -188,18 +188,18 @@ CNA_STATUS demoInterfaces(std::vector<cnaInterface>& list) {
 
 // ---- live road ------------------------------------------------------------------
 void traceTeamingLists() {
-  std::unique_ptr<vkAdaptersList> adapters(new (std::nothrow) vkAdaptersList{});
+  std::unique_ptr<vkAdapterList> adapters(new (std::nothrow) vkAdapterList{});
   if (adapters) {
     WZVT_STATUS st = cna_wzvt_get_all_adapters_list(adapters.get());
     if (st != WZVT_STATUS_SUCCESS) {
       LOG_ERROR("cna_wzvt_get_all_adapters_list() failed with error %i:%s", int(st),
                 ansi(cna_wzvt_get_error_string(st)).c_str());
     } else {
-      for (uint32_t i = 0; i < std::min(adapters->count, kVkMaxAdapters); ++i) {
-        const vkAdapter& a = adapters->adapters[i];
+      for (uint32_t i = 0; i < std::min(adapters->Count, kVkMaxAdapters); ++i) {
+        const vkAdapter& a = adapters->Adapters[i];
         LOG_TRACE("adapter GUID=%s; name=%s; hwid=%s; location=%s; directBind=%u; cna=%u; npar=%u",
-                  cnaGUIDToStr(&a.guid), ansiField(a.name).c_str(), ansiField(a.hardwareId).c_str(),
-                  ansiField(a.location).c_str(), a.directBind, a.cnaEnabled, a.npar);
+                  cnaGUIDToStr(&a.AdapterGUID), ansiField(a.AdapterName).c_str(), ansiField(a.HardwareId).c_str(),
+                  ansiField(a.LocationId).c_str(), a.bDirectBind, a.bIsCNA, a.bIsNPAR);
       }
     }
   }
@@ -209,9 +209,9 @@ void traceTeamingLists() {
     if (st != WZVT_STATUS_SUCCESS) {
       LOG_ERROR("cna_wzvt_get_teams_list() failed with error %i:%s", int(st), ansi(cna_wzvt_get_error_string(st)).c_str());
     } else {
-      for (uint32_t i = 0; i < std::min(teams->count, kVkMaxTeams); ++i) {
-        const vkTeam& t = teams->teams[i];
-        LOG_TRACE("team name=%s; GUID=%s; VLANs=%u", ansiField(t.name).c_str(), cnaGUIDToStr(&t.guid), t.vlanCount);
+      for (uint32_t i = 0; i < std::min(teams->TeamCount, kVkMaxTeams); ++i) {
+        const vkTeam& t = teams->Teams[i];
+        LOG_TRACE("team name=%s; GUID=%s; VLANs=%u", ansiField(t.TeamName).c_str(), cnaGUIDToStr(&t.TeamGuid), t.VirtualsList.VirtualsCount);
       }
     }
   }
@@ -219,7 +219,7 @@ void traceTeamingLists() {
 
 cnaInterface recordOfEntry(const plat::AdapterAddresses& e) {
   cnaInterface r{};
-  copyField(r.description, ansi(e.description.c_str()));
+  cnaCopyField(r.description, ansi(e.description.c_str()));
   r.ifIndex = e.ifIndex;
   if (!(e.flags & plat::kIpAdapterIpv4Enabled) && (e.flags & plat::kIpAdapterIpv6Enabled)) {
     LOG_INFO("IPv4Disabled, ignoring ifindex %d, using v6ifindex %d", int(e.ifIndex), int(e.ipv6IfIndex));
@@ -228,14 +228,14 @@ cnaInterface recordOfEntry(const plat::AdapterAddresses& e) {
   r.ifType = e.ifType;
   r.operStatus = static_cast<uint16_t>(e.operStatus);
   r.osFlags = e.flags;
-  copyField(r.name, e.adapterName);
+  cnaCopyField(r.name, e.adapterName);
   if (e.physicalAddress.size() <= 6) {
     if (!e.physicalAddress.empty()) std::memcpy(r.currentMAC.addr, e.physicalAddress.data(), e.physicalAddress.size());
   } else {
     wmiGetCurrentAddressByGUID(r.name, r.currentMAC.addr);
   }
   wmiGetPermanentAddressByGUID(r.name, r.permanentMAC.addr);
-  copyField(r.alias, ansi(e.friendlyName.c_str()));
+  cnaCopyField(r.alias, ansi(e.friendlyName.c_str()));
   r.MTU = frameSizeOfMtu(e.mtu);
   r.status = (e.operStatus == 1 || e.operStatus == 3) ? e.operStatus : 2;
   return r;
@@ -266,7 +266,8 @@ void markFromDeviceAttr(cnaInterface& r, std::vector<std::string>& members) {
     }
   }
   if (!r.isTarvex) {
-    uint16_t vid = 0;
+    // An ID that cannot be read leaves the registry's in place.
+    uint16_t vid = r.vlanId;
     if (wmiGetVlanIdByGUID(r.name, &vid) == CNA_STATUS_SUCCESS) {
       r.vlanId = vid;
       if (vid != 0) r.isVLAN = 1;
@@ -387,32 +388,32 @@ void teamingRoad(std::vector<cnaInterface>& list) {
   std::unique_ptr<vkTeamsList> teams(new (std::nothrow) vkTeamsList{});
   // Teams that Windows does not list.
   if (teams && cna_wzvt_get_teams_list(teams.get()) == WZVT_STATUS_SUCCESS) {
-    for (uint32_t i = 0; i < std::min(teams->count, kVkMaxTeams); ++i) {
-      const vkTeam& t = teams->teams[i];
-      std::string guid = cnaGUIDToStr(&t.guid);
-      if (t.type == kVkTeamTypeVlanCarrier || findNoCase(list, guid) >= 0) continue;
-      cnaInterface r = unlistedRecord(guid, ansiField(t.name));
+    for (uint32_t i = 0; i < std::min(teams->TeamCount, kVkMaxTeams); ++i) {
+      const vkTeam& t = teams->Teams[i];
+      std::string guid = cnaGUIDToStr(&t.TeamGuid);
+      if (t.TeamType == kVkTeamVlanCarrier || findNoCase(list, guid) >= 0) continue;
+      cnaInterface r = unlistedRecord(guid, ansiField(t.TeamName));
       r.isTarvex = r.isTeam = r.isSlave = 1;
-      std::memcpy(r.currentMAC.addr, t.mac, 6);
-      std::memcpy(r.permanentMAC.addr, t.mac, 6);
+      std::memcpy(r.currentMAC.addr, t.TeamMac, 6);
+      std::memcpy(r.permanentMAC.addr, t.TeamMac, 6);
       list.push_back(r);
     }
   }
   // Physical adapters that Windows does not list.
   LOG_TRACE("cnaGetInterfaces: load physical adapters that are missing from interfaces list");
-  std::unique_ptr<vkAdaptersList> unteamed(new (std::nothrow) vkAdaptersList{});
+  std::unique_ptr<vkAdapterList> unteamed(new (std::nothrow) vkAdapterList{});
   WZVT_STATUS st = unteamed ? cna_wzvt_get_unteamed_adapters_list(unteamed.get()) : WZVT_STATUS_COM_FAILURE;
   if (st != WZVT_STATUS_SUCCESS) {
     LOG_ERROR("cnaGetInterfaces: cna_wzvt_get_unteamed_adapters_list() failed with error %u", st);
   } else {
-    for (uint32_t i = 0; i < std::min(unteamed->count, kVkMaxAdapters); ++i) {
-      const vkAdapter& a = unteamed->adapters[i];
-      std::string guid = cnaGUIDToStr(&a.guid);
+    for (uint32_t i = 0; i < std::min(unteamed->Count, kVkMaxAdapters); ++i) {
+      const vkAdapter& a = unteamed->Adapters[i];
+      std::string guid = cnaGUIDToStr(&a.AdapterGUID);
       if (findNoCase(list, guid) >= 0) continue;
       LOG_TRACE("cnaGetInterfaces: adding physical adapter %s", guid.c_str());
-      cnaInterface r = unlistedRecord(guid, ansiField(a.name));
-      r.portNumber = getPciFunctionFromLocation(ansiField(a.location).c_str());
-      if (a.directBind) {
+      cnaInterface r = unlistedRecord(guid, ansiField(a.AdapterName));
+      r.portNumber = getPciFunctionFromLocation(ansiField(a.LocationId).c_str());
+      if (a.bDirectBind) {
         r.isTarvex = 1;
         WZ_HANDLE h = nullptr;
         WZ_STATUS wz = cna_open_handle(guid.c_str(), &h);
@@ -438,16 +439,16 @@ void teamingRoad(std::vector<cnaInterface>& list) {
   if (st != WZVT_STATUS_SUCCESS) {
     LOG_ERROR("cnaGetInterfaces: cna_wzvt_get_teams_list() failed with error %u", st);
   } else {
-    for (uint32_t i = 0; i < std::min(teams->count, kVkMaxTeams); ++i) {
-      const vkTeam& t = teams->teams[i];
-      for (uint32_t m = 0; m < std::min(t.memberCount, kVkMaxMembers); ++m) {
-        const vkAdapter& a = t.members[m];
-        std::string guid = cnaGUIDToStr(&a.guid);
+    for (uint32_t i = 0; i < std::min(teams->TeamCount, kVkMaxTeams); ++i) {
+      const vkTeam& t = teams->Teams[i];
+      for (uint32_t m = 0; m < std::min(t.MemberCount, kVkMaxMembers); ++m) {
+        const vkAdapter& a = t.Members[m];
+        std::string guid = cnaGUIDToStr(&a.AdapterGUID);
         int at = findNoCase(list, guid);
         if (at < 0) {
-          cnaInterface r = unlistedRecord(guid, ansiField(a.name));
-          r.isTarvex = isTarvexPnpId(ansiField(a.hardwareId).c_str());
-          r.portNumber = getPciFunctionFromLocation(ansiField(a.location).c_str());
+          cnaInterface r = unlistedRecord(guid, ansiField(a.AdapterName));
+          r.isTarvex = isTarvexPnpId(ansiField(a.HardwareId).c_str());
+          r.portNumber = getPciFunctionFromLocation(ansiField(a.LocationId).c_str());
           wmiGetPermanentAddressByGUID(r.name, r.permanentMAC.addr);
           wmiGetCurrentAddressByGUID(r.name, r.currentMAC.addr);
           list.push_back(r);
@@ -458,23 +459,23 @@ void teamingRoad(std::vector<cnaInterface>& list) {
         r.isTeam = r.isVLAN = 0;
         r.vlanId = 0;
       }
-      std::string teamName = "[" + ansiField(t.name) + "]";
-      for (uint32_t v = 0; v < std::min(t.vlanCount, kVkMaxVlans); ++v) {
-        const vkVlan& vl = t.vlans[v];
-        std::string guid = cnaGUIDToStr(&vl.guid);
-        std::string vlanName = "[" + ansiField(vl.name) + "]";
+      std::string teamName = "[" + ansiField(t.TeamName) + "]";
+      for (uint32_t v = 0; v < std::min(t.VirtualsList.VirtualsCount, kVkMaxVirtuals); ++v) {
+        const vkVirtual& vl = t.VirtualsList.Virtuals[v];
+        std::string guid = cnaGUIDToStr(&vl.VirtualGuid);
+        std::string vlanName = "[" + ansiField(vl.VirtualName) + "]";
         int at = findNoCase(list, guid);
         if (at >= 0) {
           cnaInterface& r = list[at];
           if (std::strncmp(r.description, vlanName.c_str(), vlanName.size()) != 0)
-            copyField(r.description, vlanName + teamName + ":" + r.description);
+            cnaCopyField(r.description, vlanName + teamName + ":" + r.description);
         } else {
           cnaInterface r{};
-          copyField(r.name, guid);
-          copyField(r.description, vlanName + teamName + ":Tarvex Teaming Virtual Adapter");
+          cnaCopyField(r.name, guid);
+          cnaCopyField(r.description, vlanName + teamName + ":Tarvex Teaming Virtual Adapter");
           r.ifType = plat::kIfTypeEthernet;
-          std::memcpy(r.currentMAC.addr, t.mac, 6);
-          std::memcpy(r.permanentMAC.addr, t.mac, 6);
+          std::memcpy(r.currentMAC.addr, t.TeamMac, 6);
+          std::memcpy(r.permanentMAC.addr, t.TeamMac, 6);
           list.push_back(r);
           at = static_cast<int>(list.size() - 1);
         }
@@ -482,8 +483,8 @@ void teamingRoad(std::vector<cnaInterface>& list) {
         r.isTarvex = 1;
         r.isSlave = r.isTeam = 0;
         r.isVLAN = 1;
-        // The flag word 1 marks an untagged VLAN.
-        r.vlanId = vl.flags == kVkVlanUntagged ? 0 : static_cast<uint16_t>(vl.vlanId);
+        // The VLAN ID of a tagged VLAN; an untagged one has none.
+        r.vlanId = vl.bTagged == 1 ? static_cast<uint16_t>(vl.VlanId) : 0;
       }
     }
   }
@@ -642,18 +643,18 @@ uint32_t getDeviceAttrFromGUID(const char* guid, deviceAttr* out) {
     cnaStrToGUID(guid, &g);
     auto team = std::make_unique<vkTeam>();
     auto copyMembers = [&](const vkTeam& t) {
-      out->memberCount = std::min(t.memberCount, kVkMaxMembers);
-      for (uint32_t i = 0; i < out->memberCount; ++i) copyField(out->members[i], cnaGUIDToStr(&t.members[i].guid));
+      out->memberCount = std::min(t.MemberCount, kVkMaxMembers);
+      for (uint32_t i = 0; i < out->memberCount; ++i) cnaCopyField(out->members[i], cnaGUIDToStr(&t.Members[i].AdapterGUID));
     };
     if (vkGetTeamFromGUID(&g, team.get()) == CNA_STATUS_SUCCESS) {
       out->isVirtual = 1;
-      if (team->type != 0 && team->type != kVkTeamTypeVlanCarrier) {
-        out->teamMode = team->type == 2 ? 7 : team->type == 3 ? 4 : 1;
+      if (team->TeamType != 0 && team->TeamType != kVkTeamVlanCarrier) {
+        out->teamMode = team->TeamType == 2 ? 7 : team->TeamType == 3 ? 4 : 1;
         copyMembers(*team);
-        copyField(out->teamName, ansiField(team->name));
+        cnaCopyField(out->teamName, ansiField(team->TeamName));
       }
     }
-    vkVlan vlan{};
+    vkVirtual vlan{};
     if (uint32_t st = vkGetTeamFromVirtGUID(&g, team.get(), &vlan)) {
       out->isVirtual = 0;
       LOG_ERROR("vkGetTeamFromVirtGUID() failed with error %u", st);
@@ -662,14 +663,14 @@ uint32_t getDeviceAttrFromGUID(const char* guid, deviceAttr* out) {
     out->isVirtual = 1;
     out->teamMode = 0;
     out->isVLAN = 1;
-    out->vlanId = vlan.flags == kVkVlanUntagged ? 0 : vlan.vlanId;
-    if (team->type == kVkTeamTypeVlanCarrier) {
+    out->vlanId = vlan.bTagged == 1 ? vlan.VlanId : 0;
+    if (team->TeamType == kVkTeamVlanCarrier) {
       copyMembers(*team);
     } else {
       out->memberCount = 1;
-      copyField(out->members[0], cnaGUIDToStr(&team->guid));
+      cnaCopyField(out->members[0], cnaGUIDToStr(&team->TeamGuid));
     }
-    copyField(out->vlanName, ansiField(vlan.name));
+    cnaCopyField(out->vlanName, ansiField(vlan.VirtualName));
     return CNA_STATUS_SUCCESS;
   }
   out->isTarvex = isTarvexPnpId(d.c_str()) ? 1 : 0;

@@ -1,8 +1,8 @@
 // What the port front end asks of a port back-end (1 demo data, 2 the
 // device-management library, 3 the NIC driver). Each back-end unit fills one
 // cnaPortBackEnd with its operations and returns it from its accessor below;
-// a null member is an operation the back-end does not serve, and a null table
-// a back-end that is not in the library (the front end then answers 29).
+// a null member is an operation the back-end does not serve or that is not
+// built yet, and the front end answers 29 for it.
 #pragma once
 
 #include "cnaCommon.h"
@@ -18,110 +18,135 @@ struct cnaPortRef {
 
 struct cnaPortBackEnd {
   // ---- identity, opening and closing ----------------------------------------
-  CNA_STATUS (*enumerateAdapters)();
-  CNA_STATUS (*openByAdapter)(uint32_t adapterHandle, uint32_t portIndex, uint32_t* portHandle);
-  CNA_STATUS (*openByPhysMAC)(MACADDR mac, uint32_t* portHandle);
-  CNA_STATUS (*openByPortWWN)(WWN wwn, uint32_t* portHandle);
+  CNA_STATUS (*enumerateAdapters)() = nullptr;
+  CNA_STATUS (*openByAdapter)(uint32_t adapterHandle, uint32_t portIndex, uint32_t* portHandle) = nullptr;
+  CNA_STATUS (*openByPhysMAC)(MACADDR mac, uint32_t* portHandle) = nullptr;
+  CNA_STATUS (*openByPortWWN)(WWN wwn, uint32_t* portHandle) = nullptr;
   // Proves that the device behind the record still answers.
-  CNA_STATUS (*checkDevice)(cnaPortRef port);
+  CNA_STATUS (*checkDevice)(cnaPortRef port) = nullptr;
   // Frees what the record owns and deletes the handle.
-  CNA_STATUS (*closePort)(cnaPortRef port);
-  CNA_STATUS (*getPortNo)(cnaPortRef port, uint32_t* portNumber);
-  CNA_STATUS (*getCurrentAddress)(cnaPortRef port, MACADDR* out);
-  CNA_STATUS (*getPhysicalMACAddress)(cnaPortRef port, MACADDR* out);
-  CNA_STATUS (*getPortAlias)(cnaPortRef port, char* out, uint32_t size);
-  CNA_STATUS (*setPortAlias)(cnaPortRef port, const char* alias);
-  CNA_STATUS (*getIfName)(cnaPortRef port, char* out, uint32_t size);
+  CNA_STATUS (*closePort)(cnaPortRef port) = nullptr;
+  CNA_STATUS (*getPortNo)(cnaPortRef port, uint32_t* portNumber) = nullptr;
+  CNA_STATUS (*getCurrentAddress)(cnaPortRef port, MACADDR* out) = nullptr;
+  CNA_STATUS (*getPhysicalMACAddress)(cnaPortRef port, MACADDR* out) = nullptr;
+  CNA_STATUS (*getPortAlias)(cnaPortRef port, char* out, uint32_t size) = nullptr;
+  CNA_STATUS (*setPortAlias)(cnaPortRef port, const char* alias) = nullptr;
+  CNA_STATUS (*getIfName)(cnaPortRef port, char* out, uint32_t size) = nullptr;
   // The port's place in the property file, added when missing (demo ports).
-  CNA_STATUS (*getPropertyIndices)(cnaPortRef port, uint32_t* hba, uint32_t* portIndex);
+  CNA_STATUS (*getPropertyIndices)(cnaPortRef port, uint32_t* hba, uint32_t* portIndex) = nullptr;
 
   // ---- settings: getters get the live byte, setters the reset byte ------------
-  CNA_STATUS (*getJumboFramesConfig)(cnaPortRef, cnaJumboFramesConfig*, uint8_t live);
-  CNA_STATUS (*setJumboFramesConfig)(cnaPortRef, const cnaJumboFramesConfig*, uint8_t reset);
-  CNA_STATUS (*setMTU)(cnaPortRef, uint32_t mtu, uint8_t reset);
-  CNA_STATUS (*getLargeSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setLargeSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getGiantSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setGiantSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getHeaderDataSplitEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setHeaderDataSplitEnabled)(cnaPortRef, uint8_t, uint8_t reset);
+  CNA_STATUS (*getJumboFramesConfig)(cnaPortRef, cnaJumboFramesConfig*, uint8_t live) = nullptr;
+  CNA_STATUS (*setJumboFramesConfig)(cnaPortRef, const cnaJumboFramesConfig*, uint8_t reset) = nullptr;
+  CNA_STATUS (*setMTU)(cnaPortRef, uint32_t mtu, uint8_t reset) = nullptr;
+  CNA_STATUS (*getLargeSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setLargeSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getGiantSendOffloadEnabled)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setGiantSendOffloadEnabled)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getHeaderDataSplitEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setHeaderDataSplitEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
   CNA_STATUS (*getChecksumOffloadConfig)(cnaPortRef, cnaChecksumOffloadConfig*, cnaChecksumOffloadConfig* second,
-                                         uint8_t live);
-  CNA_STATUS (*setChecksumOffloadConfig)(cnaPortRef, const cnaChecksumOffloadConfig*, uint8_t reset);
-  CNA_STATUS (*getRSSModeEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setRSSModeEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getRSSRingCount)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setRSSRingCount)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getPortVLANID)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setPortVLANID)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getWOLConfig)(cnaPortRef, cnaWOLConfig*, uint8_t live);
-  CNA_STATUS (*setWOLConfig)(cnaPortRef, const cnaWOLConfig*, uint8_t reset);
-  CNA_STATUS (*getConfigLocalAdminAddress)(cnaPortRef, MACADDR*, uint8_t live);
-  CNA_STATUS (*setConfigLocalAdminAddress)(cnaPortRef, MACADDR, uint8_t reset);
+                                         uint8_t live) = nullptr;
+  CNA_STATUS (*setChecksumOffloadConfig)(cnaPortRef, const cnaChecksumOffloadConfig*, uint8_t reset) = nullptr;
+  CNA_STATUS (*getRSSModeEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setRSSModeEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getRSSRingCount)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setRSSRingCount)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getPortVLANID)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setPortVLANID)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getWOLConfig)(cnaPortRef, cnaWOLConfig*, uint8_t live) = nullptr;
+  CNA_STATUS (*setWOLConfig)(cnaPortRef, const cnaWOLConfig*, uint8_t reset) = nullptr;
+  CNA_STATUS (*getConfigLocalAdminAddress)(cnaPortRef, MACADDR*, uint8_t live) = nullptr;
+  CNA_STATUS (*setConfigLocalAdminAddress)(cnaPortRef, MACADDR, uint8_t reset) = nullptr;
   // The second output is optional.
-  CNA_STATUS (*getFlowControl)(cnaPortRef, uint32_t*, uint32_t* second);
-  CNA_STATUS (*setFlowControl)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getPriorityFlowControl)(cnaPortRef, uint32_t*, uint32_t* second);
-  CNA_STATUS (*setPriorityFlowControl)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getInterruptModerationEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setInterruptModerationEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getRxCompletionQueueSize)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setRxCompletionQueueSize)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getTxWorkQueueSize)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setTxWorkQueueSize)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getPromiscuousModeEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setPromiscuousModeEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getRateControlEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setRateControlEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getPXEEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setPXEEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getPortOptimizationMode)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setPortOptimizationMode)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getTransmitBufferCount)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setTransmitBufferCount)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getReceiveBufferCount)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setReceiveBufferCount)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getMaxJumboBuffers)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setMaxJumboBuffers)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getHealthMonitoringEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setHealthMonitoringEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getChimneyMode)(cnaPortRef, uint32_t*, uint8_t live);
-  CNA_STATUS (*setChimneyMode)(cnaPortRef, uint32_t, uint8_t reset);
-  CNA_STATUS (*getVLANTaggingEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setVLANTaggingEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*getLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t*, uint8_t live);
-  CNA_STATUS (*setLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t, uint8_t reset);
-  CNA_STATUS (*activateConfigParameters)(cnaPortRef);
+  CNA_STATUS (*getFlowControl)(cnaPortRef, uint32_t*, uint32_t* second) = nullptr;
+  CNA_STATUS (*setFlowControl)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getPriorityFlowControl)(cnaPortRef, uint32_t*, uint32_t* second) = nullptr;
+  CNA_STATUS (*setPriorityFlowControl)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getInterruptModerationEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setInterruptModerationEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getRxCompletionQueueSize)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setRxCompletionQueueSize)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getTxWorkQueueSize)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setTxWorkQueueSize)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getPromiscuousModeEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setPromiscuousModeEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getRateControlEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setRateControlEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getPXEEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setPXEEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getPortOptimizationMode)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setPortOptimizationMode)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getTransmitBufferCount)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setTransmitBufferCount)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getReceiveBufferCount)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setReceiveBufferCount)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getMaxJumboBuffers)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setMaxJumboBuffers)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getHealthMonitoringEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setHealthMonitoringEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getChimneyMode)(cnaPortRef, uint32_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setChimneyMode)(cnaPortRef, uint32_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getVLANTaggingEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setVLANTaggingEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setTCPConnectionOffloadIPv4Enabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*getLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t*, uint8_t live) = nullptr;
+  CNA_STATUS (*setLargeReceiveOffloadEnabled)(cnaPortRef, uint8_t, uint8_t reset) = nullptr;
+  CNA_STATUS (*activateConfigParameters)(cnaPortRef) = nullptr;
 
   // ---- capabilities -------------------------------------------------------------
-  CNA_STATUS (*getTransmitBufferCountCaps)(cnaPortRef, cnaCapsRecord*);
-  CNA_STATUS (*getReceiveBufferCountCaps)(cnaPortRef, cnaCapsRecord*);
-  CNA_STATUS (*getMaxJumboBufferCaps)(cnaPortRef, cnaCapsRecord*);
-  CNA_STATUS (*getRSSRingCountCaps)(cnaPortRef, cnaCapsRecord*);
-  CNA_STATUS (*getLargeSendOffloadCaps)(cnaPortRef, cnaCapsRecord*);
-  CNA_STATUS (*getFlowControlCapabilities)(cnaPortRef, cnaFlowControlCapabilities*);
-  CNA_STATUS (*getChecksumOffloadCapabilities)(cnaPortRef, cnaChecksumOffloadCapabilities*);
+  CNA_STATUS (*getTransmitBufferCountCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getReceiveBufferCountCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getMaxJumboBufferCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getRSSRingCountCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getLargeSendOffloadCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getMTUCaps)(cnaPortRef, cnaCapsRecord*) = nullptr;
+  CNA_STATUS (*getFlowControlCapabilities)(cnaPortRef, cnaFlowControlCapabilities*) = nullptr;
+  CNA_STATUS (*getChecksumOffloadCapabilities)(cnaPortRef, cnaChecksumOffloadCapabilities*) = nullptr;
 
   // ---- statistics, link and data-centre bridging ----------------------------------
-  CNA_STATUS (*getNICStatistics)(cnaPortRef, cnaNICStatistics*);
-  CNA_STATUS (*getXGMACStatistics)(cnaPortRef, cnaXGMACStatistics*);
-  CNA_STATUS (*getLinkProperties)(cnaPortRef, cnaLinkProperties*);
-  CNA_STATUS (*getPortBandwidth)(cnaPortRef, uint32_t* mbits);
-  CNA_STATUS (*getOperBandwidthConfig)(cnaPortRef, cnaBandwidthConfig*);
+  CNA_STATUS (*getNICStatistics)(cnaPortRef, cnaNICStatistics*) = nullptr;
+  CNA_STATUS (*getXGMACStatistics)(cnaPortRef, cnaXGMACStatistics*) = nullptr;
+  CNA_STATUS (*getLinkProperties)(cnaPortRef, cnaLinkProperties*) = nullptr;
+  CNA_STATUS (*getPortBandwidth)(cnaPortRef, uint32_t* mbits) = nullptr;
+  CNA_STATUS (*getOperBandwidthConfig)(cnaPortRef, cnaBandwidthConfig*) = nullptr;
   // A new array of FCoE linkage records, released with cnaFreeMem.
-  CNA_STATUS (*getFCoELinkage)(cnaPortRef, void** records, uint32_t* count);
-  CNA_STATUS (*getCNAParamSupportInfo)(cnaPortRef, uint32_t words[4]);
-  CNA_STATUS (*getDCBXCapabilities)(cnaPortRef, cnaDCBXCapabilities*);
-  CNA_STATUS (*setParityControl)(cnaPortRef, uint32_t value);
-  CNA_STATUS (*getParityInfo)(cnaPortRef, cnaParityInfo*);
-  CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*);
-  CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*);
-  CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags);
+  CNA_STATUS (*getFCoELinkage)(cnaPortRef, void** records, uint32_t* count) = nullptr;
+  CNA_STATUS (*getCNAParamSupportInfo)(cnaPortRef, uint32_t words[4]) = nullptr;
+  CNA_STATUS (*getDCBXCapabilities)(cnaPortRef, cnaDCBXCapabilities*) = nullptr;
+  CNA_STATUS (*setParityControl)(cnaPortRef, uint32_t value) = nullptr;
+  CNA_STATUS (*getParityInfo)(cnaPortRef, cnaParityInfo*) = nullptr;
+  CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*) = nullptr;
+  CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*) = nullptr;
+  CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags) = nullptr;
+
+  // ---- VMQ, firmware mini-dump, SR-IOV, board temperature ----------------
+  CNA_STATUS (*getVMQInfo)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getVMQStatus)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
+  CNA_STATUS (*getFwMiniDumpState)(cnaPortRef, uint32_t* state) = nullptr;
+  CNA_STATUS (*setFwMiniDumpState)(cnaPortRef, uint32_t state) = nullptr;
+  CNA_STATUS (*getFwMiniDumpCaptureMask)(cnaPortRef, uint32_t* mask) = nullptr;
+  CNA_STATUS (*setFwMiniDumpCaptureMask)(cnaPortRef, uint32_t mask) = nullptr;
+  CNA_STATUS (*getMiniDumpPhase2Caps)(cnaPortRef, cnaMiniDumpPhase2Caps*) = nullptr;
+  CNA_STATUS (*getSriovPhase2Caps)(cnaPortRef, cnaSriovPhase2Caps*) = nullptr;
+  CNA_STATUS (*sriovGetVPortInfo)(cnaPortRef, cnaSRIOVVPortInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfBandwidth)(cnaPortRef, uint32_t function, uint32_t first, uint32_t second,
+                                    uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfAntiMacSpoofChk)(cnaPortRef, uint32_t function, uint32_t on, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfPortVlanId)(cnaPortRef, uint32_t function, uint32_t vlanId, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovSetVfMacAddress)(cnaPortRef, uint32_t function, MACADDR mac, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovCreateVfs)(cnaPortRef, uint32_t count, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetVfInfo)(cnaPortRef, uint32_t function, cnaSRIOVVfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*sriovGetPfInfo)(cnaPortRef, cnaSRIOVPfInfo*, uint64_t value) = nullptr;
+  CNA_STATUS (*setSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third,
+                               uint64_t value) = nullptr;
+  CNA_STATUS (*getSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third) = nullptr;
+  CNA_STATUS (*getBoardTemperature)(cnaPortRef, uint32_t* temperature, uint64_t value) = nullptr;
 };
 
-// The back-ends' tables; nullptr while a back-end is not in the library.
+// The back-ends' tables, each defined in its back-end's folder (demo/,
+// devmgmt/, nicdrv/).
 const cnaPortBackEnd* demoPortBackEnd();
 const cnaPortBackEnd* mvPortBackEnd();
 const cnaPortBackEnd* vkPortBackEnd();

@@ -38,11 +38,11 @@ using SetOp = CNA_STATUS (*)(cnaPortRef, InArg<T>, uint8_t reset);
 template <class T>
 struct Setting {
   using value_type = T;
-  const char* getName;  // the name a getter logs under
-  const char* setName;  // the name a setter logs under (no _V2)
-  GetOp<T> cnaPortBackEnd::*get;
-  SetOp<T> cnaPortBackEnd::*set;
-  uint8_t served;
+  const char* getName = nullptr;  // the name a getter logs under
+  const char* setName = nullptr;  // the name a setter logs under (no _V2)
+  GetOp<T> cnaPortBackEnd::*get = nullptr;
+  SetOp<T> cnaPortBackEnd::*set = nullptr;
+  uint8_t served = 0;  // the kinds whose back-end is asked (D, M, V)
   T cnaPortProperties::*cached = nullptr;  // the field a cached read answers
   Miss miss = Miss::None;
   Zero zero = Zero::None;
@@ -51,13 +51,11 @@ struct Setting {
   CNA_STATUS (*precheck)(InArg<T>) = nullptr;  // range check before the handle
 };
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
 CNA_STATUS resolvePort(Resolve how, const char* name, uint32_t handle, portData** pd) {
   if (how == Resolve::Parsing)
     return cnaParsePortHandle(handle, pd) == CNA_STATUS_SUCCESS ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_HANDLE;
   CNA_STATUS st = cnaGetValidPortData(handle, pd);
-  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("%s() invalid port handle - error %d:%s", name, st, statusText(st));
+  if (st != CNA_STATUS_SUCCESS) LOG_ERROR("%s() invalid port handle - error %d:%s", name, st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -125,84 +123,102 @@ CNA_STATUS settingSet(uint32_t handle, InArg<ValueOf<S>> value, uint8_t reset) {
 // A group address is no station's address.
 CNA_STATUS unicastOnly(MACADDR mac) { return (mac.addr[0] & 1) ? CNA_STATUS_INVALID_MAC : CNA_STATUS_SUCCESS; }
 
+
 using P = cnaPortBackEnd;
 using PP = cnaPortProperties;
 
 // ---- the table of settings ----------------------------------------------------------------
-// Dimensions: value type; names logged; back-end operations; kinds served;
-// cache field and miss level; when the output is cleared; cache before kind.
+// One descriptor per setting; a field left out keeps the default above.
 
 constexpr Setting<cnaJumboFramesConfig> kJumboFramesConfig{
-    "cnaGetJumboFramesConfigV2", "cnaSetJumboFramesConfig", &P::getJumboFramesConfig, &P::setJumboFramesConfig,
-    D | M | V, &PP::jumboFramesConfig, Miss::Error};
-constexpr Setting<uint32_t> kMTU{nullptr, "cnaSetMTU", nullptr, &P::setMTU, M | V};
+    .getName = "cnaGetJumboFramesConfigV2", .setName = "cnaSetJumboFramesConfig", .get = &P::getJumboFramesConfig,
+    .set = &P::setJumboFramesConfig, .served = D | M | V, .cached = &PP::jumboFramesConfig, .miss = Miss::Error};
+constexpr Setting<uint32_t> kMTU{.setName = "cnaSetMTU", .set = &P::setMTU, .served = M | V};
 constexpr Setting<uint32_t> kLargeSendOffloadEnabled{
-    "cnaGetLargeSendOffloadEnabledV2", "cnaSetLargeSendOffloadEnabled", &P::getLargeSendOffloadEnabled,
-    &P::setLargeSendOffloadEnabled, D | M | V, &PP::largeSendMask, Miss::Warning, Zero::BeforeResolve};
+    .getName = "cnaGetLargeSendOffloadEnabledV2", .setName = "cnaSetLargeSendOffloadEnabled",
+    .get = &P::getLargeSendOffloadEnabled, .set = &P::setLargeSendOffloadEnabled, .served = D | M | V,
+    .cached = &PP::largeSendMask, .miss = Miss::Warning, .zero = Zero::BeforeResolve};
 constexpr Setting<uint32_t> kGiantSendOffloadEnabled{
-    "cnaGetGiantSendOffloadEnabledV2", "cnaSetGiantSendOffloadEnabled", &P::getGiantSendOffloadEnabled,
-    &P::setGiantSendOffloadEnabled, D | M, nullptr, Miss::None, Zero::AfterResolve};
+    .getName = "cnaGetGiantSendOffloadEnabledV2", .setName = "cnaSetGiantSendOffloadEnabled",
+    .get = &P::getGiantSendOffloadEnabled, .set = &P::setGiantSendOffloadEnabled, .served = D | M,
+    .zero = Zero::AfterResolve};
 constexpr Setting<uint8_t> kHeaderDataSplitEnabled{
-    "cnaGetHeaderDataSplitEnabledV2", "cnaSetHeaderDataSplitEnabled", &P::getHeaderDataSplitEnabled,
-    &P::setHeaderDataSplitEnabled, D | M, nullptr, Miss::None, Zero::AfterResolve};
-constexpr Setting<uint8_t> kRSSModeEnabled{"cnaGetRSSModeEnabledV2", "cnaSetRSSModeEnabled", &P::getRSSModeEnabled,
-                                           &P::setRSSModeEnabled, D | M | V, &PP::rssEnabled, Miss::Error};
-constexpr Setting<uint32_t> kRSSRingCount{"cnaGetRSSRingCount", "cnaSetRSSRingCount", &P::getRSSRingCount,
-                                          &P::setRSSRingCount, V, &PP::rssRingCount, Miss::Error, Zero::None, true};
-constexpr Setting<uint32_t> kPortVLANID{"cnaGetPortVLANIDV2", "cnaSetPortVLANID", &P::getPortVLANID,
-                                        &P::setPortVLANID, D | M | V, &PP::portVLANID, Miss::Warning};
-constexpr Setting<cnaWOLConfig> kWOLConfig{"cnaGetWOLConfigV2", "cnaSetWOLConfig", &P::getWOLConfig,
-                                           &P::setWOLConfig, D | M | V, &PP::wolConfig, Miss::Warning,
-                                           Zero::BeforeResolve};
+    .getName = "cnaGetHeaderDataSplitEnabledV2", .setName = "cnaSetHeaderDataSplitEnabled",
+    .get = &P::getHeaderDataSplitEnabled, .set = &P::setHeaderDataSplitEnabled, .served = D | M,
+    .zero = Zero::AfterResolve};
+constexpr Setting<uint8_t> kRSSModeEnabled{
+    .getName = "cnaGetRSSModeEnabledV2", .setName = "cnaSetRSSModeEnabled", .get = &P::getRSSModeEnabled,
+    .set = &P::setRSSModeEnabled, .served = D | M | V, .cached = &PP::rssEnabled, .miss = Miss::Error};
+constexpr Setting<uint32_t> kRSSRingCount{
+    .getName = "cnaGetRSSRingCount", .setName = "cnaSetRSSRingCount", .get = &P::getRSSRingCount,
+    .set = &P::setRSSRingCount, .served = V, .cached = &PP::rssRingCount, .miss = Miss::Error, .cacheFirst = true};
+constexpr Setting<uint32_t> kPortVLANID{
+    .getName = "cnaGetPortVLANIDV2", .setName = "cnaSetPortVLANID", .get = &P::getPortVLANID, .set = &P::setPortVLANID,
+    .served = D | M | V, .cached = &PP::portVLANID, .miss = Miss::Warning};
+constexpr Setting<cnaWOLConfig> kWOLConfig{
+    .getName = "cnaGetWOLConfigV2", .setName = "cnaSetWOLConfig", .get = &P::getWOLConfig, .set = &P::setWOLConfig,
+    .served = D | M | V, .cached = &PP::wolConfig, .miss = Miss::Warning, .zero = Zero::BeforeResolve};
 constexpr Setting<MACADDR> kConfigLocalAdminAddress{
-    "cnaGetConfigLocalAdminAddress", "cnaSetConfigLocalAdminAddress", &P::getConfigLocalAdminAddress,
-    &P::setConfigLocalAdminAddress, D | M | V, &PP::localAddr, Miss::Error, Zero::None, false, Resolve::Validating,
-    unicastOnly};
-constexpr Setting<uint32_t> kFlowControl{nullptr, "cnaSetFlowControl", nullptr, &P::setFlowControl, D | M | V,
-                                         nullptr, Miss::None, Zero::None, false, Resolve::Parsing};
-constexpr Setting<uint32_t> kPriorityFlowControl{nullptr, "cnaSetPriorityFlowControl", nullptr,
-                                                 &P::setPriorityFlowControl, D | M | V, nullptr, Miss::None,
-                                                 Zero::None, false, Resolve::Parsing};
+    .getName = "cnaGetConfigLocalAdminAddress", .setName = "cnaSetConfigLocalAdminAddress",
+    .get = &P::getConfigLocalAdminAddress, .set = &P::setConfigLocalAdminAddress, .served = D | M | V,
+    .cached = &PP::localAddr, .miss = Miss::Error, .precheck = unicastOnly};
+constexpr Setting<uint32_t> kFlowControl{
+    .setName = "cnaSetFlowControl", .set = &P::setFlowControl, .served = D | M | V, .resolve = Resolve::Parsing};
+constexpr Setting<uint32_t> kPriorityFlowControl{
+    .setName = "cnaSetPriorityFlowControl", .set = &P::setPriorityFlowControl, .served = D | M | V,
+    .resolve = Resolve::Parsing};
 constexpr Setting<uint8_t> kInterruptModerationEnabled{
-    "cnaGetInterruptModerationEnabled", "cnaSetInterruptModerationEnabled", &P::getInterruptModerationEnabled,
-    &P::setInterruptModerationEnabled, D | V};
-constexpr Setting<uint32_t> kRxCompletionQueueSize{"cnaGetRxCompletionQueueSize", "cnaSetRxCompletionQueueSize",
-                                                   &P::getRxCompletionQueueSize, &P::setRxCompletionQueueSize, D | V};
-constexpr Setting<uint32_t> kTxWorkQueueSize{"cnaGetTxWorkQueueSize", "cnaSetTxWorkQueueSize", &P::getTxWorkQueueSize,
-                                             &P::setTxWorkQueueSize, D};
-constexpr Setting<uint8_t> kPromiscuousModeEnabled{"cnaGetPromiscuousModeEnabled", "cnaSetPromiscuousModeEnabled",
-                                                   &P::getPromiscuousModeEnabled, &P::setPromiscuousModeEnabled, D};
-constexpr Setting<uint8_t> kRateControlEnabled{"cnaGetRateControlEnabled", "cnaSetRateControlEnabled",
-                                               &P::getRateControlEnabled, &P::setRateControlEnabled, D};
-constexpr Setting<uint8_t> kPXEEnabled{"cnaGetPXEEnabled", "cnaSetPXEEnabled", &P::getPXEEnabled, &P::setPXEEnabled,
-                                       V, &PP::pxeEnabled, Miss::Warning, Zero::None, true};
-constexpr Setting<uint32_t> kPortOptimizationMode{"cnaGetPortOptimizationMode", "cnaSetPortOptimizationMode",
-                                                  &P::getPortOptimizationMode, &P::setPortOptimizationMode, V,
-                                                  &PP::optimizationMode, Miss::Warning};
-constexpr Setting<uint32_t> kTransmitBufferCount{"cnaGetTransmitBufferCount", "cnaSetTransmitBufferCount",
-                                                 &P::getTransmitBufferCount, &P::setTransmitBufferCount, V,
-                                                 &PP::txBufferCount, Miss::Warning};
-constexpr Setting<uint32_t> kReceiveBufferCount{"cnaGetReceiveBufferCount", "cnaSetReceiveBufferCount",
-                                                &P::getReceiveBufferCount, &P::setReceiveBufferCount, V,
-                                                &PP::rxBufferCount, Miss::Warning};
-constexpr Setting<uint32_t> kMaxJumboBuffers{"cnaGetMaxJumboBuffers", "cnaSetMaxJumboBuffers", &P::getMaxJumboBuffers,
-                                             &P::setMaxJumboBuffers, V, &PP::maxJumboBuffers, Miss::Warning};
+    .getName = "cnaGetInterruptModerationEnabled", .setName = "cnaSetInterruptModerationEnabled",
+    .get = &P::getInterruptModerationEnabled, .set = &P::setInterruptModerationEnabled, .served = D | V};
+constexpr Setting<uint32_t> kRxCompletionQueueSize{
+    .getName = "cnaGetRxCompletionQueueSize", .setName = "cnaSetRxCompletionQueueSize",
+    .get = &P::getRxCompletionQueueSize, .set = &P::setRxCompletionQueueSize, .served = D | V};
+constexpr Setting<uint32_t> kTxWorkQueueSize{
+    .getName = "cnaGetTxWorkQueueSize", .setName = "cnaSetTxWorkQueueSize", .get = &P::getTxWorkQueueSize,
+    .set = &P::setTxWorkQueueSize, .served = D};
+constexpr Setting<uint8_t> kPromiscuousModeEnabled{
+    .getName = "cnaGetPromiscuousModeEnabled", .setName = "cnaSetPromiscuousModeEnabled",
+    .get = &P::getPromiscuousModeEnabled, .set = &P::setPromiscuousModeEnabled, .served = D};
+constexpr Setting<uint8_t> kRateControlEnabled{
+    .getName = "cnaGetRateControlEnabled", .setName = "cnaSetRateControlEnabled", .get = &P::getRateControlEnabled,
+    .set = &P::setRateControlEnabled, .served = D};
+constexpr Setting<uint8_t> kPXEEnabled{
+    .getName = "cnaGetPXEEnabled", .setName = "cnaSetPXEEnabled", .get = &P::getPXEEnabled, .set = &P::setPXEEnabled,
+    .served = V, .cached = &PP::pxeEnabled, .miss = Miss::Warning, .cacheFirst = true};
+constexpr Setting<uint32_t> kPortOptimizationMode{
+    .getName = "cnaGetPortOptimizationMode", .setName = "cnaSetPortOptimizationMode",
+    .get = &P::getPortOptimizationMode, .set = &P::setPortOptimizationMode, .served = V,
+    .cached = &PP::optimizationMode, .miss = Miss::Warning};
+constexpr Setting<uint32_t> kTransmitBufferCount{
+    .getName = "cnaGetTransmitBufferCount", .setName = "cnaSetTransmitBufferCount", .get = &P::getTransmitBufferCount,
+    .set = &P::setTransmitBufferCount, .served = V, .cached = &PP::txBufferCount, .miss = Miss::Warning};
+constexpr Setting<uint32_t> kReceiveBufferCount{
+    .getName = "cnaGetReceiveBufferCount", .setName = "cnaSetReceiveBufferCount", .get = &P::getReceiveBufferCount,
+    .set = &P::setReceiveBufferCount, .served = V, .cached = &PP::rxBufferCount, .miss = Miss::Warning};
+constexpr Setting<uint32_t> kMaxJumboBuffers{
+    .getName = "cnaGetMaxJumboBuffers", .setName = "cnaSetMaxJumboBuffers", .get = &P::getMaxJumboBuffers,
+    .set = &P::setMaxJumboBuffers, .served = V, .cached = &PP::maxJumboBuffers, .miss = Miss::Warning};
 constexpr Setting<uint8_t> kHealthMonitoringEnabled{
-    "cnaGetHealthMonitoringEnabled", "cnaSetHealthMonitoringEnabled", &P::getHealthMonitoringEnabled,
-    &P::setHealthMonitoringEnabled, V, &PP::healthMonitoringEnabled, Miss::Warning};
-constexpr Setting<uint32_t> kChimneyMode{"cnaGetChimneyMode", "cnaSetChimneyMode", &P::getChimneyMode,
-                                         &P::setChimneyMode, V, &PP::chimneyMode, Miss::Warning};
-constexpr Setting<uint8_t> kVLANTaggingEnabled{"cnaGetVLANTaggingEnabled", "cnaSetVLANTaggingEnabled",
-                                               &P::getVLANTaggingEnabled, &P::setVLANTaggingEnabled, V,
-                                               &PP::vlanTaggingEnabled, Miss::Error, Zero::None, true};
+    .getName = "cnaGetHealthMonitoringEnabled", .setName = "cnaSetHealthMonitoringEnabled",
+    .get = &P::getHealthMonitoringEnabled, .set = &P::setHealthMonitoringEnabled, .served = V,
+    .cached = &PP::healthMonitoringEnabled, .miss = Miss::Warning};
+constexpr Setting<uint32_t> kChimneyMode{
+    .getName = "cnaGetChimneyMode", .setName = "cnaSetChimneyMode", .get = &P::getChimneyMode,
+    .set = &P::setChimneyMode, .served = V, .cached = &PP::chimneyMode, .miss = Miss::Warning};
+constexpr Setting<uint8_t> kVLANTaggingEnabled{
+    .getName = "cnaGetVLANTaggingEnabled", .setName = "cnaSetVLANTaggingEnabled", .get = &P::getVLANTaggingEnabled,
+    .set = &P::setVLANTaggingEnabled, .served = V, .cached = &PP::vlanTaggingEnabled, .miss = Miss::Error,
+    .cacheFirst = true};
 constexpr Setting<uint8_t> kTCPConnectionOffloadIPv4Enabled{
-    "cnaGetTCPConnectionOffloadIPv4Enabled", "cnaSetTCPConnectionOffloadIPv4Enabled",
-    &P::getTCPConnectionOffloadIPv4Enabled, &P::setTCPConnectionOffloadIPv4Enabled, V, &PP::tcpOffloadEnabled};
+    .getName = "cnaGetTCPConnectionOffloadIPv4Enabled", .setName = "cnaSetTCPConnectionOffloadIPv4Enabled",
+    .get = &P::getTCPConnectionOffloadIPv4Enabled, .set = &P::setTCPConnectionOffloadIPv4Enabled, .served = V,
+    .cached = &PP::tcpOffloadEnabled};
 constexpr Setting<uint8_t> kLargeReceiveOffloadEnabled{
-    "cnaGetLargeReceiveOffloadEnabled", "cnaSetLargeReceiveOffloadEnabled", &P::getLargeReceiveOffloadEnabled,
-    &P::setLargeReceiveOffloadEnabled, V, &PP::largeReceiveOffloadEnabled, Miss::Warning, Zero::BeforeResolve};
-constexpr Setting<uint32_t> kMaxOffloadConnections{"cnaGetMaxOffloadConnections", "cnaSetMaxOffloadConnections",
-                                                   nullptr, nullptr, 0};
+    .getName = "cnaGetLargeReceiveOffloadEnabled", .setName = "cnaSetLargeReceiveOffloadEnabled",
+    .get = &P::getLargeReceiveOffloadEnabled, .set = &P::setLargeReceiveOffloadEnabled, .served = V,
+    .cached = &PP::largeReceiveOffloadEnabled, .miss = Miss::Warning, .zero = Zero::BeforeResolve};
+constexpr Setting<uint32_t> kMaxOffloadConnections{
+    .getName = "cnaGetMaxOffloadConnections", .setName = "cnaSetMaxOffloadConnections"};
 
 }  // namespace
 
@@ -581,12 +597,13 @@ CNA_EXPORT CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config) {
   return call(V, pd, &P::getDCBXConfig, cnaPortRef{port, pd}, config);
 }
 
-CNA_EXPORT CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t buffer, uint64_t length, uint64_t flags) {
+CNA_EXPORT CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
+                                             uint64_t flags) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (length == 0) return CNA_STATUS_INVALID_PARAMETER;
+  if (lengthAddress == 0) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
   if (CNA_STATUS st = resolvePort(Resolve::Parsing, nullptr, port, &pd)) return st;
-  return call(V, pd, &P::getRawDCBXTLVParams, cnaPortRef{port, pd}, buffer, length, flags);
+  return call(V, pd, &P::getRawDCBXTLVParams, cnaPortRef{port, pd}, bufferAddress, lengthAddress, flags);
 }
 
 // ---- chip-family tests ---------------------------------------------------------------------------------
@@ -609,10 +626,10 @@ CNA_STATUS familyTest(const char* name, Family family, uint32_t handle, uint8_t*
     uint16_t vendor = 0, subVendor = 0, sub = 0;
     if (CNA_STATUS st = getCacheAdapterDeviceID(pd->serialNumber, &vendor, &deviceID, &subVendor, &sub)) {
       if (family == Family::R4VGeneration)
-        LOG_ERROR("%s() : getCacheAdapterDeviceID() failed with error %d:%s", name, st, statusText(st));
+        LOG_ERROR("%s() : getCacheAdapterDeviceID() failed with error %d:%s", name, st, cnaGetStatusDescription(st));
       else
         LOG_ERROR("%s() invalid port handle - getCacheAdapterDeviceID() failed with error %d:%s", name, st,
-                  statusText(st));
+                  cnaGetStatusDescription(st));
       return st;
     }
   }

@@ -31,15 +31,13 @@ struct AdapterIdentifierTable {
 AdapterIdentifierTable adapterIdentifierTable;
 bool gAdaptersEnumerated = false;
 
-const char* statusText(CNA_STATUS st) { return cnaGetStatusDescription(st); }
-
 bool sameMac(const MACADDR& a, const MACADDR& b) { return std::memcmp(a.addr, b.addr, 6) == 0; }
 
 // Resolves a handle for a validating export and logs a failure under its name.
 CNA_STATUS resolve(const char* exportName, uint32_t handle, portData** pd) {
   CNA_STATUS st = cnaGetValidPortData(handle, pd);
   if (st != CNA_STATUS_SUCCESS)
-    LOG_ERROR("%s() invalid port handle - error %d:%s", exportName, st, statusText(st));
+    LOG_ERROR("%s() invalid port handle - error %d:%s", exportName, st, cnaGetStatusDescription(st));
   return st;
 }
 
@@ -79,9 +77,9 @@ CNA_STATUS cnaGetValidPortData(uint32_t portHandle, portData** out) {
   CNA_STATUS st = callOp(cnaPortBackEndOf(kind), &cnaPortBackEnd::checkDevice, cnaPortRef{portHandle, pd});
   if (st != CNA_STATUS_SUCCESS) {
     if (kind == CNA_BACKEND_MVLIB)
-      LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, statusText(st));
+      LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
     else
-      LOG_ERROR("getPortVKDeviceHandle() failed with error %d:%s", st, statusText(st));
+      LOG_ERROR("getPortVKDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
   }
   return st;
 }
@@ -213,7 +211,7 @@ CNA_EXPORT CNA_STATUS cnaClosePort(CNA_HANDLE portHandle) {
     // Only a port's number is given back: an adapter or a test named by the
     // number stays open.
     if (pd) releasePortRecord(portHandle, pd);
-    LOG_ERROR("cnaClosePort() invalid port handle - error %d:%s", st, statusText(st));
+    LOG_ERROR("cnaClosePort() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }
   if (gDemoMode) {
@@ -319,9 +317,9 @@ struct Filler {
   void step(const char* name, CNA_STATUS st, bool shortFormat = false) {
     if (st != CNA_STATUS_SUCCESS) {
       if (shortFormat)
-        LOG_ERROR("%s() returned error %u:%s", name, st, statusText(st));
+        LOG_ERROR("%s() returned error %u:%s", name, st, cnaGetStatusDescription(st));
       else
-        LOG_ERROR("%s() returned error %lu:%s", name, static_cast<unsigned long>(st), statusText(st));
+        LOG_ERROR("%s() returned error %lu:%s", name, static_cast<unsigned long>(st), cnaGetStatusDescription(st));
     }
     last = st;
   }

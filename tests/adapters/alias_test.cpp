@@ -4,9 +4,15 @@
 #include "cnaAdapters.h"
 #include "sim/dravent.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -48,6 +54,15 @@ TEST_F(LiveAliases, AnAliasAddsTheAdapterToTheFileAndReadsBack) {
   uint32_t number = 99;
   EXPECT_EQ(getAdapterPropertiesIndex(a_, &number), 0u);
   EXPECT_EQ(number, 1u);
+}
+
+TEST_F(LiveAliases, AnAliasHoldingEqualSignsReadsBackWhole) {
+  for (const char* value : {"a=b=c", "="}) {
+    ASSERT_EQ(cnaSetAdapterAlias(a_, value), 0u);
+    char alias[32];
+    ASSERT_EQ(cnaGetAdapterAlias(a_, alias, sizeof alias), 0u);
+    EXPECT_STREQ(alias, value);
+  }
 }
 
 TEST_F(LiveAliases, RefusedAliasesLeaveTheFileAsItWas) {
@@ -98,6 +113,105 @@ TEST_F(LiveAliases, AnAdapterIsAppendedPastTheLastHbaWithASerial) {
   ASSERT_EQ(getAdapterPropertiesIndex(b_, &number), 0u);
   EXPECT_EQ(number, 3u);
   EXPECT_EQ(properties(), text);
+}
+
+// Several processes share the host and its property file; in each, threads
+// open the process's own adapter, register it, set its alias and write port
+// settings at once. No write of any of them may be lost or land elsewhere.
+class SharedFileWriters : public AdapterFixture {
+ protected:
+  static constexpr uint32_t kProcesses = 4, kThreads = 4, kRounds = 6;
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    for (uint32_t i = 0; i < kProcesses; ++i) {
+      sim::DraventAdapterSpec a = sim::makeDraventAdapter(serial(i), 1);
+      a.firstInstance = i;
+      h.addDraventAdapter(a);
+    }
+    return h;
+  }
+  void SetUp() override {
+    AdapterFixture::SetUp();
+    if (HasFatalFailure()) return;
+    writeProperties("host.demomode=0\n");
+  }
+  static std::string serial(uint32_t i) { return "DRVW000" + std::to_string(i); }
+  static std::string alias(uint32_t process, uint32_t round) {
+    return "p" + std::to_string(process) + " r" + std::to_string(round);
+  }
+  static std::string settingKey(uint32_t hba, uint32_t port) {
+    return "host.cna.ethernet.hba." + std::to_string(hba) + ".port." + std::to_string(port) + ".txWorkQueueSize";
+  }
+  static uint32_t setting(uint32_t process, uint32_t thread, uint32_t round) {
+    return 1000 * process + 10 * thread + round;
+  }
+
+  // The child's work: thread 0 sets the adapter's alias, the others write
+  // the setting of "their" port. Answers the number of failed calls.
+  static int writeFromThreads(uint32_t process) {
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (uint32_t t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        uint32_t adapter = 0, count = 0, hba = 0;
+        if (cnaOpenAdapter(process, &adapter) != 0 || cnaGetNumberOfAdapters(&count) != 0) {
+          ++failures;
+          return;
+        }
+        for (uint32_t r = 1; r <= kRounds; ++r) {
+          CNA_STATUS st = 0;
+          if (t == 0) {
+            st = cnaSetAdapterAlias(adapter, alias(process, r).c_str());
+          } else if ((st = getAdapterPropertiesIndex(adapter, &hba)) == 0) {
+            st = demoSetUINT32(nullptr, settingKey(hba, t).c_str(), setting(process, t, r), 1);
+          }
+          if (st != 0) ++failures;
+        }
+        if (cnaCloseAdapter(adapter) != 0) ++failures;
+      });
+    }
+    for (std::thread& th : threads) th.join();
+    return failures.load();
+  }
+};
+
+TEST_F(SharedFileWriters, NoWriteOfAnyProcessOrThreadIsLost) {
+  std::vector<pid_t> children;
+  for (uint32_t p = 0; p < kProcesses; ++p) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) ::_exit(std::min(writeFromThreads(p), 100));
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed calls in process " << pid;
+  }
+
+  const std::string text = properties();
+  EXPECT_NE(text.find("host.cna.ethernet.hba.count=" + std::to_string(kProcesses) + "\n"), std::string::npos) << text;
+  for (uint32_t p = 0; p < kProcesses; ++p) {
+    const std::string serialLine = ".port.0.serial=" + serial(p) + "\n";
+    size_t at = text.find(serialLine);
+    ASSERT_NE(at, std::string::npos) << serial(p) << " not registered\n" << text;
+    EXPECT_EQ(text.find(serialLine, at + 1), std::string::npos) << serial(p) << " registered twice\n" << text;
+
+    uint32_t adapter = 0, hba = 99;
+    ASSERT_EQ(cnaOpenAdapter(p, &adapter), 0u);
+    ASSERT_EQ(getAdapterPropertiesIndex(adapter, &hba), 0u);
+    char stored[32] = {};
+    EXPECT_EQ(cnaGetAdapterAlias(adapter, stored, sizeof stored), 0u);
+    EXPECT_EQ(stored, alias(p, kRounds)) << "hba " << hba << "\n" << text;
+    for (uint32_t t = 1; t < kThreads; ++t) {
+      uint32_t value = 0;
+      EXPECT_EQ(demoGetUINT32(nullptr, settingKey(hba, t).c_str(), &value), 0u) << settingKey(hba, t);
+      EXPECT_EQ(value, setting(p, t, kRounds)) << settingKey(hba, t);
+    }
+    cnaCloseAdapter(adapter);
+  }
+  EXPECT_EQ(properties(), text);  // the checks registered nothing new
 }
 
 }  // namespace

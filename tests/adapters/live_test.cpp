@@ -2,6 +2,7 @@
 // over Dravent adapters of the simulated host.
 #include "AdapterFixture.h"
 #include "cnaAdapters.h"
+#include "cnaMVAdapters.h"
 #include "cnaWZMIVO.h"
 #include "sim/dravent.h"
 #include "wzhw.h"

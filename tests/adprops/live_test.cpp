@@ -231,7 +231,7 @@ class WithNicDriver : public LiveProperties {
 // Dravent ports open through the device-management port back-end; a build
 // without it opens no port, and the failure is reported, never a record that
 // claims a port.
-bool draventPortsOpen() { return mvPortBackEnd() != nullptr; }
+bool draventPortsOpen() { return mvPortBackEnd()->openByAdapter != nullptr; }
 
 TEST_F(WithNicDriver, EveryPortAnswersWithTheDriverTexts) {
   adapterProperties p{};

@@ -6,13 +6,16 @@
 #include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
+#include "cnaWZMIVO.h"
 #include "netMIVOAPI.h"
 #include "sim/draventFlash.h"
 #include "sim/nicdriver.h"
 #include "wzhw.h"
 
 #include <cstring>
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -74,6 +77,78 @@ TEST_F(DraventRefreshTest, DraventPortsJoinTheOtherFamiliesInSerialOrder) {
   EXPECT_EQ(countCacheCNAPortsBySN("DRVA0000001"), 2u);
   EXPECT_EQ(countCacheCNAPortsBySN("DRVC0000003"), 0u);  // its port-1 MAC block is missing
   EXPECT_EQ(countCacheCNAPortsBySN("DRV0OLD0001"), 0u);  // not the converged function
+}
+
+// Every device-management close of a refresh names a device it opened.
+std::vector<uint32_t> gClosedDevices;
+decltype(&::MVCloseDevice) gRealClose = nullptr;
+uint32_t recordingClose(uint32_t handle) {
+  gClosedDevices.push_back(handle);
+  return gRealClose(handle);
+}
+
+TEST_F(DraventRefreshTest, ARefreshClosesOnlyDevicesItOpened) {
+  ASSERT_EQ(cnaOpenWZMIVOLibrary(), 0u);
+  gRealClose = gMVFunctionTable.MVCloseDevice;
+  gMVFunctionTable.MVCloseDevice = &recordingClose;
+  gClosedDevices.clear();
+  EXPECT_EQ(cnaRefreshCacheData(), 0u);
+  EXPECT_EQ(cnaRefreshCacheData(), 0u);
+  gMVFunctionTable.MVCloseDevice = gRealClose;
+  EXPECT_FALSE(gClosedDevices.empty());
+  for (uint32_t handle : gClosedDevices) EXPECT_NE(handle, 0x0FFFFF00u);
+}
+
+// Readers of the cache wait for a refresh that runs at the same time and then
+// use the new records, never freed ones.
+TEST_F(DraventRefreshTest, ReadersDuringRefreshesSeeAWholeCache) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  uint32_t adapters = 0;
+  ASSERT_EQ(cnaGetNumberOfAdapters(&adapters), 0u);
+  ASSERT_GT(adapters, 1u);
+  // An adapter of the NIC driver, whose ports open from the cache.
+  uint32_t nicAdapter = adapters;
+  for (uint32_t i = 0; i < adapters && nicAdapter == adapters; ++i) {
+    uint32_t handle = 0, port = 0;
+    ASSERT_EQ(cnaOpenAdapter(i, &handle), 0u);
+    if (cnaOpenPortByAdapter(handle, 0, &port) == 0) {
+      nicAdapter = i;
+      cnaClosePort(port);
+    }
+    cnaCloseAdapter(handle);
+  }
+  ASSERT_LT(nicAdapter, adapters);
+  std::atomic<bool> refreshing{true};
+  std::atomic<int> failures{0};
+  std::thread refresher([&] {
+    for (int i = 0; i < 4; ++i)
+      if (cnaRefreshCacheData() != 0) ++failures;
+    refreshing = false;
+  });
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 3; ++t) {
+    readers.emplace_back([&, t] {
+      do {
+        uint32_t count = 0, handle = 0, port = 0;
+        if (cnaGetNumberOfAdapters(&count) != 0 || count != adapters) ++failures;
+        const uint32_t index = t == 0 ? nicAdapter : uint32_t(t) % adapters;
+        if (cnaOpenAdapter(index, &handle) != 0) {
+          ++failures;
+          continue;
+        }
+        if (index == nicAdapter) {
+          if (cnaOpenPortByAdapter(handle, 0, &port) == 0)
+            cnaClosePort(port);
+          else
+            ++failures;
+        }
+        cnaCloseAdapter(handle);
+      } while (refreshing);
+    });
+  }
+  refresher.join();
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 TEST_F(DraventRefreshTest, RecordsCarryTheFlashIdentityOfTheirPorts) {

@@ -91,4 +91,18 @@ TEST(ExportSurface, EveryExportIsDeclaredInThePublicHeader) {
         << name << " has no declaration in the public header";
 }
 
+// A caller written from the header alone passes what the names say: the
+// raw DCBX read takes the address of its length, not a length.
+TEST(ExportSurface, HeaderNamesTheRawDcbxValuesByWhatTheyCarry) {
+  std::ifstream in(NETMIVO_PUBLIC_HEADER);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch m;
+  const std::string header = text.str();
+  ASSERT_TRUE(std::regex_search(header, m, std::regex("cnaGetRawDCBXTLVParams\\(([^)]*)\\)")));
+  const std::string params = std::regex_replace(m[1].str(), std::regex("\\s+"), " ");
+  EXPECT_EQ(params, "CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress, uint64_t flags");
+}
+
 }  // namespace
+

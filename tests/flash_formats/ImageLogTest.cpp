@@ -4,11 +4,13 @@
 #include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuIlt.h"
+#include "wzfuFirmware.h"
 #include "wzfuImageValidation.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,4 +186,56 @@ TEST_F(ImageLog, SilentRowsWriteNothing) {
   }
 }
 
+// The configuration check sums a copy of the component, and the copy says
+// what it copied, after the signature check and before the checksum lines.
+TEST_F(ImageLog, MpiConfigurationCheckTracesItsComponentCopy) {
+  const Bytes image = imageFor(draventDevice()).region({0x41, mpiConfigComponent(1, 2, 3)}).build();
+  const ILT_Region_t* r = wzfuILT_Region_GetRegionByIndex(span(image), 0);
+  ASSERT_NE(r, nullptr);
+  lines().clear();
+  wzfuImageVersions v{};
+  EXPECT_EQ(ValidateMpiConfigParamImage(span(image), r, wzfuSlotsOf(&v), WzfuCopy::Library), 1);
+  char offset[64];
+  std::snprintf(offset, sizeof offset, "wzfuGetSpecificImageComponentInBuffer: iOffset=0x%x", ILT_RegionOffset(*r));
+  const std::vector<std::string> inOrder = {
+      "ValidateMpiCfgParamsSignature: MPI VerSubMinor= 3",
+      "wzfuGetSpecificImageComponentInBuffer: region 0x41",
+      offset,
+      "wzfuGetSpecificImageComponentInBuffer: regionLen=0x500",
+      "VerifyMpiCfgParamsHeaderChkSum: signature=0x5555aaaa",
+      "ValidateMpiConfigParamImage: Mpi config param image OK",
+  };
+  size_t at = 0;
+  for (const std::string& line : inOrder) {
+    EXPECT_EQ(count(WZFU_LOG_TRACE, line), 1u) << line;
+    auto it = std::find_if(lines().begin() + at, lines().end(), [&](const Line& l) { return l.second == line; });
+    ASSERT_NE(it, lines().end()) << line << " not after the line before it";
+    at = size_t(it - lines().begin()) + 1;
+  }
+}
+
+// A failing region's signed code goes through "%u" as its widened value.
+TEST_F(ImageLog, AFailedWalkTracesTheCodeAsWidenedUnsigned) {
+  struct Case {
+    const char* name;
+    uint16_t device;
+    Region region;
+    const char* line;
+  };
+  Bytes badMpi = mpiConfigComponent(1, 2, 3);
+  put32(badMpi, 0, 0x5555AAAB);
+  const Case cases[] = {
+      {"dravent mpi configuration", draventDevice(), {0x41, badMpi}, "Validated failed with error 4294967290"},
+      {"no family", 0x0001, {0x41, badMpi}, "Validated failed with error 2"},
+  };
+  for (const Case& c : cases) {
+    const Bytes image = imageFor(c.device).region(c.region).region({0x99, Bytes(8)}).build();
+    lines().clear();
+    wzfuImageVersions v{};
+    EXPECT_EQ(ValidateImageComponents(c.device, 0, span(image), 2, 0, &v), -1) << c.name;
+    EXPECT_EQ(count(WZFU_LOG_TRACE, std::string("ValidateImageComponents: ") + c.line), 1u) << c.name;
+  }
+}
+
 }  // namespace
+

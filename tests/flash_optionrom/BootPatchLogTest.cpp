@@ -74,4 +74,16 @@ TEST(UpdatePathPatchLog, TracesStayAtTraceLevel) {
   EXPECT_FALSE(log.contains("UpdateImage: HBA's KTP Type: KTP0712"));
 }
 
+// The update path traces the model it was given whole and caps only what it
+// writes: 18 characters.
+TEST(UpdatePathPatchLog, TheModelLineShowsTheWholeModel) {
+  EventLogCapture log;
+  Bytes img = Chain().x86(0x0700).build();
+  const std::string model = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  ASSERT_EQ(UpdateImage(0, 1, img, model.c_str(), "KTP0711", 0), 0u);
+  EXPECT_EQ(log.count("UpdateImage: HBA Model is " + model), 1u);
+  EXPECT_EQ(log.count("UpdateImage: HBA Model length is 18"), 1u);
+  EXPECT_EQ(std::string(img.begin() + 68, img.begin() + 86), model.substr(0, 18));
+}
+
 }  // namespace

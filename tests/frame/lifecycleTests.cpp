@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "TestHost.h"
+#include "sim/teaming.h"
 #include "cnaConversions.h"
 #include "cnaTeams.h"
 #include "netMIVOAPI.h"
@@ -202,19 +203,24 @@ TEST_F(Lifecycle, FreeMemOfNullAnswersOneWithATrace) {
 }
 
 TEST_F(Lifecycle, WithoutTeamingOrNparNothingIsMarkedAvailable) {
+  sim::SimHost h = buildHost(hostDir());
+  sim::removeTeaming(h).setTimeScale(0);
+  reinstall(h);
   EXPECT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gTeamingLibraryAvailable, 0u);
   EXPECT_EQ(gNparMgmtFuncPresent, 0u);
-  EXPECT_EQ(log().find("initialized wzvtapi version"), std::string::npos);
+  // The library starts without the teaming driver; only the driver is missing.
+  EXPECT_NE(log().find("initialized wzvtapi version 5.5.0"), std::string::npos);
   EXPECT_NE(log().find("cnaNparGetMgmtFunc: returned port=0 count=0"), std::string::npos);
 }
 
-// A Windows 6.1 host with the teaming driver's service installed.
+// A Windows 6.1 host with the teaming driver installed.
 class LifecycleWithTeaming : public Lifecycle {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     auto h = TestHost::buildHost(folder);
-    h.setOsVersion(6, 1, 7601, 3).createRegKey("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VkAncs");
+    h.setOsVersion(6, 1, 7601, 3);
+    sim::installTeaming(h);
     return h;
   }
 };

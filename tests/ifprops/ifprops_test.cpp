@@ -1,5 +1,6 @@
 // Interface-property exports and the host-version tests.
 #include "TestHost.h"
+#include "sim/teaming.h"
 #include "cnaTeams.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
@@ -15,8 +16,14 @@ namespace {
 
 constexpr const char* kVlanName = "{5A1C2D3E-0000-4000-8000-00000000A001}";
 
+// The default host without the teaming driver.
 class IfPropertiesTest : public TestHost {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = TestHost::buildHost(folder);
+    sim::removeTeaming(h);
+    return h;
+  }
   void SetUp() override {
     TestHost::SetUp();
     logPath_ = hostDir() + "/event.log";

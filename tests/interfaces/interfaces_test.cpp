@@ -1,14 +1,17 @@
 // The host interface list and the registry and device lookups behind it, on
 // simulated hosts built per test.
 #include "TestHost.h"
+#include "sim/teaming.h"
 
 #include "cnaInterfaces.h"
 #include "cnaProperties.h"
+#include "cnaWMI.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
 #include "sim/interfaces.h"
 #include "sim/registry.h"
+#include "sim/wmi.h"
 #include "wzhw.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -42,8 +46,14 @@ struct List {
 
 std::vector<uint8_t> mac(uint8_t last) { return {0x02, 0x11, 0x22, 0x33, 0x44, last}; }
 
+// The default host without the teaming driver: the legacy road.
 class Interfaces : public TestHost {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = TestHost::buildHost(folder);
+    sim::removeTeaming(h);
+    return h;
+  }
   void SetUp() override {
     TestHost::SetUp();
     ASSERT_EQ(cnaLoadLibrary(), 0u);
@@ -87,6 +97,50 @@ TEST_F(Interfaces, ArgumentsAndLoadedFlag) {
   EXPECT_EQ(count, 0u);
   cnaInterface one{};
   EXPECT_EQ(cnaGetInterface(kOtherNic, &one), 11u);
+}
+
+// Every export that takes a text, or fills one, answers 1 for NULL, live and
+// in demo mode.
+TEST_F(Interfaces, NullTextsAnswer1) {
+  struct Case {
+    const char* name;
+    std::function<CNA_STATUS()> call;
+  };
+  cnaInterface itf{};
+  ipProperties* ip = nullptr;
+  cnaIfResources resources{};
+  cnaIfDriverInfo driver{};
+  CNA_IF_PROPERTY_LIST list{};
+  CNA_HANDLE port = 0;
+  char path[256];
+  uint8_t board[4096];
+  const Case cases[] = {
+      {"cnaGetInterface", [&] { return cnaGetInterface(nullptr, &itf); }},
+      {"cnaGetInterfaceV2", [&] { return cnaGetInterfaceV2(nullptr, &itf, 1); }},
+      {"cnaGetIPProperties", [&] { return cnaGetIPProperties(nullptr, &ip); }},
+      {"cnaGetIPPropertiesV2", [&] { return cnaGetIPPropertiesV2(nullptr, &ip, 1); }},
+      {"cnaGetIfResources", [&] { return cnaGetIfResources(nullptr, &resources); }},
+      {"cnaGetIfDriver", [&] { return cnaGetIfDriver(nullptr, &driver); }},
+      {"cnaGetIfPropertyList", [&] { return cnaGetIfPropertyList(nullptr, &list); }},
+      {"cnaSetIfPropertyList", [&] { return cnaSetIfPropertyList(nullptr, &list); }},
+      {"cnaOpenPortByIfName", [&] { return cnaOpenPortByIfName(nullptr, &port); }},
+      {"cnaSetPortAlias", [&] { return cnaSetPortAlias(port, nullptr); }},
+      {"cnaSetAdapterAlias", [&] { return cnaSetAdapterAlias(0, nullptr); }},
+      {"cnaGetDriverUtilPath", [&] { return cnaGetDriverUtilPath(nullptr, path, sizeof path); }},
+      {"cnaNparGetBoardInfo", [&] { return cnaNparGetBoardInfo(nullptr, sizeof board, board); }},
+      {"cnaSetEventLogFile", [&] { return cnaSetEventLogFile(nullptr); }},
+      {"cnaGetVersion", [&] { return cnaGetVersion(nullptr, 64); }},
+      {"cnaGetEventLogFileName", [&] { return cnaGetEventLogFileName(nullptr, 64); }},
+      {"cnaGetAdapterAlias", [&] { return cnaGetAdapterAlias(0, nullptr, 32); }},
+      {"cnaGetPortAlias", [&] { return cnaGetPortAlias(port, nullptr, 32); }},
+  };
+  for (const char* mode : {"0", "1"}) {
+    std::ofstream("agent.properties") << "host.demomode=" << mode << "\n";
+    cnaFreeLibrary();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    ASSERT_EQ(gDemoMode, mode[0] == '1' ? 1u : 0u);
+    for (const Case& c : cases) EXPECT_EQ(c.call(), 1u) << c.name << " demo mode " << mode;
+  }
 }
 
 TEST_F(Interfaces, DefaultHostMarksOwnAdaptersAndLeavesOutLoopback) {
@@ -250,26 +304,28 @@ TEST_F(Interfaces, NicLibraryFailureFailsTheLegacyRoad) {
 // A legacy team of two ports with one VLAN on it.
 class LegacyTeam : public Interfaces {
  protected:
+  // An interface of the legacy teaming driver's virtual miniport.
+  static void addVirtual(sim::SimHost& h, const char* guid, const char* desc, const char* inst,
+                         const std::vector<uint8_t>& m, const char* component = "wzvtidp_vminiport") {
+    sim::InterfaceSpec i;
+    i.guid = guid;
+    i.description = desc;
+    i.mac = m;
+    h.addInterface(i);
+    sim::NetDeviceSpec d;
+    d.instanceId = inst;
+    d.guid = guid;
+    d.description = desc;
+    d.componentId = component;
+    h.addNetDevice(d);
+  }
   static constexpr const char* kTeam = "{7E000000-0000-0000-0000-0000000000A1}";
   static constexpr const char* kVlan = "{7E000000-0000-0000-0000-0000000000B2}";
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
     h.addR4VAdapter(sim::makeAdapter(wzhw::kR4VIds[0], "RFE0001", 2));
-    auto virt = [&](const char* guid, const char* desc, const char* inst, const std::vector<uint8_t>& m) {
-      sim::InterfaceSpec i;
-      i.guid = guid;
-      i.description = desc;
-      i.mac = m;
-      h.addInterface(i);
-      sim::NetDeviceSpec d;
-      d.instanceId = inst;
-      d.guid = guid;
-      d.description = desc;
-      d.componentId = "wzvtidp_vminiport";
-      h.addNetDevice(d);
-    };
-    virt(kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
-    virt(kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
+    addVirtual(h, kTeam, "Team A", "WZVTIDP\\TEAM\\0001", mac(0x10));
+    addVirtual(h, kVlan, "VLAN 100", "WZVTIDP\\VLAN\\0002", mac(0x10));
     std::vector<std::string> ports = sim::portNames(h.root());
     const std::string teams = kVtTeamsKeyPath, adapters = kVtAdaptersKeyPath;
     auto dw = [&](const std::string& k, const char* n, uint32_t v) { h.setRegValue(k, n, plat::RegValue::ofDword(v)); };
@@ -304,6 +360,40 @@ TEST_F(LegacyTeam, TeamVlanAndMembersAreMarked) {
     EXPECT_EQ(m->isSlave, 1) << p;  // team members
     EXPECT_EQ(m->isTarvex, 1) << p;
   }
+}
+
+// A VLAN of the legacy teaming driver over another maker's miniport (so not
+// the maker's): its VLAN ID comes from the registry, and WMI has its NDIS
+// objects but no readable NdisVlanId.
+class ForeignVlan : public LegacyTeam {
+ protected:
+  static constexpr const char* kForeign = "{7E000000-0000-0000-0000-0000000000D4}";
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = LegacyTeam::buildHost(folder);
+    addVirtual(h, kForeign, "Other VLAN", "WZVTIDP\\VLAN\\0004", mac(0x40), "other_vminiport");
+    h.setRegValue(std::string(kVtTeamsKeyPath) + "\\" + kForeign, "VlanId", plat::RegValue::ofDword(55));
+    sim::NdisAdapterSpec n;
+    n.instanceName = "Other VLAN";
+    n.guid = kForeign;
+    h.addNdisAdapter(n);
+    sim::removeWmiInstances(h.root(), sim::kNsWmi, "MSNdis_VlanIdentifier", "InstanceName", "Other VLAN");
+    sim::addWmiInstance(h.root(), sim::kNsWmi, "MSNdis_VlanIdentifier",
+                        {{"InstanceName", plat::Variant::ofStr(u"Other VLAN")}, {"Active", plat::Variant::ofBool(true)}});
+    return h;
+  }
+};
+
+TEST_F(ForeignVlan, AnUnreadableWmiVlanIdKeepsTheRegistryVlanId) {
+  uint16_t vid = 99;
+  ASSERT_EQ(wmiGetVlanIdByGUID(kForeign, &vid), 0u);
+  EXPECT_EQ(vid, 99u);  // the property cannot be read: left as it was
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  const cnaInterface* vlan = l.find(kForeign);
+  ASSERT_NE(vlan, nullptr);
+  EXPECT_EQ(vlan->isTarvex, 0);
+  EXPECT_EQ(vlan->isVLAN, 1);
+  EXPECT_EQ(vlan->vlanId, 55u);
 }
 
 TEST_F(LegacyTeam, RegistryAttributes) {
@@ -635,6 +725,77 @@ TEST_F(Interfaces, TeamingAttributeLookupOfAVirtualMiniportFails) {
   ASSERT_EQ(getDeviceAttrFromGUID(guid.c_str(), &a), 0u);
   EXPECT_EQ(a.isTarvex, 1u);
   EXPECT_EQ(getDeviceAttrFromGUID(nullptr, &a), 1u);
+}
+
+// The default host with its teaming driver: a failsafe team of the R4V
+// adapter's two ports with the tagged VLAN 100; the test adds an untagged one.
+class InterfacesTeaming : public Interfaces {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    auto h = TestHost::buildHost(folder);
+    h.edit([](sim::Node& root) {
+      sim::Node* team = root.child("teaming")->child("team");
+      team->add("vlan").set("guid", sim::newGuidText(root)).set("name", "Native").setU("tagged", 0).setU("vlanId", 7);
+    });
+    return h;
+  }
+  static std::string teamGuid() {
+    return sim::readValue<std::string>([](const sim::Node& r) { return sim::teamGuid(r, "Team - 1"); });
+  }
+  static std::string vlanGuid(const std::string& name) {
+    return sim::readValue<std::string>([&](const sim::Node& r) {
+      const sim::Node* v = r.child("teaming")->child("team")->find("vlan", "name", name);
+      return v ? v->get("guid") : std::string();
+    });
+  }
+};
+
+TEST_F(InterfacesTeaming, TeamsMembersAndVlansWithTheirIds) {
+  ASSERT_EQ(gTeamingLibraryAvailable, 1u);
+  List l;
+  ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
+  const cnaInterface* team = l.find(teamGuid());
+  ASSERT_NE(team, nullptr);
+  EXPECT_EQ(team->isTeam, 1);
+  EXPECT_STREQ(team->description, "Team - 1");
+  const std::vector<std::string> own = r4vPorts();
+  for (size_t i = 0; i < 2; ++i) {
+    const cnaInterface* m = l.find(own[i]);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->isSlave, 1) << own[i];
+    EXPECT_EQ(m->isTeam + m->isVLAN, 0) << own[i];
+  }
+  EXPECT_EQ(l.find(own[2])->isSlave, 0);
+  // The VLAN ID of a tagged VLAN; an untagged one has none.
+  struct {
+    const char* name;
+    uint16_t vlanId;
+  } vlans[] = {{"Vlan100", 100}, {"Native", 0}};
+  for (const auto& v : vlans) {
+    const cnaInterface* r = l.find(vlanGuid(v.name));
+    ASSERT_NE(r, nullptr) << v.name;
+    EXPECT_EQ(r->isVLAN, 1) << v.name;
+    EXPECT_EQ(r->vlanId, v.vlanId) << v.name;
+    EXPECT_EQ(std::string(r->description).rfind(std::string("[") + v.name + "][Team - 1]:", 0), 0u) << r->description;
+  }
+}
+
+TEST_F(InterfacesTeaming, AttributesOfATeamsVlanMiniport) {
+  const std::string guid = vlanGuid("Vlan100");
+  sim::SimHost h = buildHost(hostDir());
+  sim::NetDeviceSpec d;
+  d.instanceId = "ROOT\\VK_TEAM_MP\\0001";
+  d.guid = guid;
+  d.description = "Tarvex Teaming Virtual Adapter";
+  h.addNetDevice(d).setTimeScale(0);
+  reinstall(h);
+  deviceAttr a;
+  ASSERT_EQ(getDeviceAttrFromGUID(vlanGuid("Vlan100").c_str(), &a), 0u);
+  EXPECT_EQ(a.isVLAN, 1u);
+  EXPECT_EQ(a.vlanId, 100u);
+  EXPECT_EQ(a.memberCount, 1u);
+  EXPECT_EQ(std::string(a.members[0]), teamGuid());
+  EXPECT_STREQ(a.vlanName, "Vlan100");
 }
 
 // ---- demo road -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // The cross-process access mutex: a second process is the helper executable.
 #include "helperProcess.h"
 #include "netMIVOAPI.h"
+#include "plat/kernel.h"
 #include "processLockFixture.h"
 
 #include <gtest/gtest.h>
@@ -101,15 +102,39 @@ TEST_F(AccessMutexTest, ThreadThatEndsHoldingItAbandonsIt) {
   cnaDestroyNetMIVOAccessMutex(mutex);
 }
 
-TEST_F(AccessMutexTest, BadHandlesAnswer21AndKeysAreWholeTexts) {
-  EXPECT_EQ(cnaLockNetMIVOAccessMutex(nullptr, 0), 21u);
+TEST_F(AccessMutexTest, ValuesNotHandedOutAreRefusedAndTouchNothing) {
+  // A kernel mutex of this process that the access-mutex exports never made.
+  plat::Handle other = plat::createMutex(nullptr, false, true);
+  ASSERT_NE(other, nullptr);
+  void* const foreign[] = {nullptr, reinterpret_cast<void*>(1), reinterpret_cast<void*>(-1),
+                           reinterpret_cast<void*>(0x100000001ull), reinterpret_cast<void*>(0x7777000012345ull),
+                           other};
+  for (void* value : foreign) {
+    EXPECT_EQ(cnaLockNetMIVOAccessMutex(value, 0), 21u) << value;
+    EXPECT_EQ(cnaUnlockNetMIVOAccessMutex(value), 1u) << value;
+    EXPECT_EQ(cnaDestroyNetMIVOAccessMutex(value), 1u) << value;
+  }
+  // The foreign mutex is still open and free: another thread takes it.
+  plat::WaitResult fromOther = plat::WaitResult::Failed;
+  std::thread([&] {
+    fromOther = plat::waitFor(other, 0);
+    if (fromOther == plat::WaitResult::Object) plat::releaseMutex(other);
+  }).join();
+  EXPECT_EQ(fromOther, plat::WaitResult::Object);
+  plat::closeHandle(other);
+
+  void* mutex = createAccessMutex(uniqueName("access-bad"));
+  ASSERT_NE(mutex, nullptr);
+  EXPECT_EQ(cnaUnlockNetMIVOAccessMutex(mutex), 1u);  // not held
+  EXPECT_EQ(cnaDestroyNetMIVOAccessMutex(mutex), 0u);
+  EXPECT_EQ(cnaDestroyNetMIVOAccessMutex(mutex), 1u);  // a second destroy
+  EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 0), 21u);
+  EXPECT_EQ(cnaUnlockNetMIVOAccessMutex(mutex), 1u);
+}
+
+TEST_F(AccessMutexTest, KeysAreWholeTexts) {
   EXPECT_EQ(cnaCreateNetMIVOAccessMutex(nullptr, 0), nullptr);
   std::string name = uniqueName("access-len");
-  void* mutex = createAccessMutex(name);
-  cnaDestroyNetMIVOAccessMutex(mutex);
-  EXPECT_EQ(cnaLockNetMIVOAccessMutex(mutex, 0), 21u);  // closed
-  EXPECT_EQ(cnaUnlockNetMIVOAccessMutex(mutex), 0u);
-
   // The length plays no part in the name.
   void* full = cnaCreateNetMIVOAccessMutex(name.c_str(), 3);
   ASSERT_EQ(cnaLockNetMIVOAccessMutex(full, 0), 0u);

@@ -53,15 +53,22 @@ KERNELTEST_LOG_FN(cnaLogError, "E")
 namespace kerneltest {
 
 void startLogCapture() {
-  std::lock_guard lock(gMutex);
-  gLines.clear();
-  if (&cnaSetEventLogFile && &cnaSetEventLogFilter) {
-    char path[] = "/tmp/netmivo-kernel-log-XXXXXX";
-    int fd = mkstemp(path);
-    if (fd >= 0) close(fd);
-    gFile = path;
-    std::atexit([] { unlink(gFile.c_str()); });
-    cnaSetEventLogFile(gFile.c_str());
+  std::string file;
+  {
+    std::lock_guard lock(gMutex);
+    gLines.clear();
+    if (&cnaSetEventLogFile && &cnaSetEventLogFilter) {
+      char path[] = "/tmp/netmivo-kernel-log-XXXXXX";
+      int fd = mkstemp(path);
+      if (fd >= 0) close(fd);
+      gFile = file = path;
+      std::atexit([] { unlink(gFile.c_str()); });
+    }
+  }
+  // Outside gMutex: the library takes its process lock here, and a test may
+  // read the log while it holds that lock.
+  if (!file.empty()) {
+    cnaSetEventLogFile(file.c_str());
     cnaSetEventLogFilter(0);
   }
 }

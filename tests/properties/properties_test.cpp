@@ -91,7 +91,8 @@ const FindCase kFindCases[] = {
     {"a=1\nb=2\n", "c", nullptr},
     {"ab=1\n", "a", nullptr},
     {"a=1\n", "A", nullptr},
-    {"k=v=w\n", "k", "v"},
+    {"k=v=w\n", "k", "v=w"},  // a value is all that follows the key's '='
+    {"k==\n", "k", "="},
     {"k=\nb=2\n", "k", ""},
     {"k\nb=2\n", "k", nullptr},
     {"k=1\nk=2\n", "k", "1"},
@@ -153,6 +154,7 @@ const SetCase kSetCases[] = {
     {"a=b\nb=2\n", "b", "9", "a=b\nb=9\n"},
     {"a=b\n", "b", "9", "a=b\nb=9\n"},
     {"ab=1\n", "a", "2", "ab=1\na=2\n"},
+    {"k=1\nb=2\n", "k", "a=b=c", "k=a=b=c\nb=2\n"},
 };
 
 class SetTable : public PropertyFiles, public ::testing::WithParamInterface<SetCase> {};
@@ -166,6 +168,31 @@ TEST_P(SetTable, RewritesTheKeysLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, SetTable, ::testing::ValuesIn(kSetCases));
+
+TEST_F(PropertyFiles, LinesWithNulBytesAreCopiedWhole) {
+  const std::string before("a=1\n\0b=2\nc=\0\n", 13);
+  writeAll(local(), before);
+  ASSERT_EQ(setPropertyValue(nullptr, "x", "3"), 0);
+  EXPECT_EQ(readAll(local()), before + "x=3\n");
+  ASSERT_EQ(setPropertyValue(nullptr, "a", "9"), 0);
+  EXPECT_EQ(readAll(local()), "a=9\n" + before.substr(4) + "x=3\n");
+  EXPECT_STREQ(findPropertyValue(nullptr, "x"), "3");
+}
+
+// A writer that ended in the middle of a write leaves its temporary file; the
+// next write of the same file removes it, and nothing else.
+TEST_F(PropertyFiles, StaleTemporariesOfTheFileAreRemovedByTheNextWrite) {
+  writeAll(local(), "a=1\n");
+  const char* const stale[] = {"agent.properties.tmp0", "agent.properties.tmp123456"};
+  const char* const kept[] = {"agent.properties.tmp", "agent.properties.tmp1234567", "agent.properties.tmp12x",
+                              "other.properties.tmp123456", "agent.properties.bak"};
+  for (const char* name : stale) writeAll(root_ / "cwd" / name, "a=0\n");
+  for (const char* name : kept) writeAll(root_ / "cwd" / name, "keep");
+  ASSERT_EQ(setPropertyValue(nullptr, "a", "2"), 0);
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(root_ / "cwd" / name)) << name;
+  for (const char* name : kept) EXPECT_EQ(readAll(root_ / "cwd" / name), "keep") << name;
+  EXPECT_EQ(readAll(local()), "a=2\n");
+}
 
 TEST_F(PropertyFiles, SetWithoutFileFails) {
   EXPECT_EQ(setPropertyValue(nullptr, "a", "1"), -1);

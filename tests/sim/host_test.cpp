@@ -67,7 +67,7 @@ TEST_F(HostServicesTest, OsVersionComesFromTheHost) {
   EXPECT_EQ(v.productType, 1);
 }
 
-const std::string kKey = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VkAncs\\Parameters";
+const std::string kKey = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WzScratch\\Parameters";
 
 TEST_F(HostServicesTest, RegistryKeepsEveryValueType) {
   ASSERT_EQ(plat::regCreateKey(kKey), plat::kRegOk);
@@ -98,7 +98,7 @@ TEST_F(HostServicesTest, RegistryKeepsEveryValueType) {
 TEST_F(HostServicesTest, RegistryNamesIgnoreCase) {
   ASSERT_EQ(plat::regCreateKey(kKey), plat::kRegOk);
   ASSERT_EQ(plat::regSetValue(kKey, "TeamCount", plat::RegValue::ofDword(3)), plat::kRegOk);
-  std::string upper = "hkey_local_machine\\system\\CURRENTCONTROLSET\\services\\vkancs\\PARAMETERS";
+  std::string upper = "hkey_local_machine\\system\\CURRENTCONTROLSET\\services\\wzscratch\\PARAMETERS";
   EXPECT_TRUE(plat::regKeyExists(upper));
   auto v = plat::regGetValue(upper, "teamcount");
   ASSERT_TRUE(v);
@@ -108,7 +108,7 @@ TEST_F(HostServicesTest, RegistryNamesIgnoreCase) {
   EXPECT_EQ(plat::regValueNames(kKey).size(), 1u);
   EXPECT_EQ(plat::regGetValue(kKey, "TeamCount")->dword, 4u);
   EXPECT_EQ(plat::regSubkeys("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services"),
-            (std::vector<std::string>{"WZGENet", "VkAncs"}));  // the default host's NIC driver, then ours
+            (std::vector<std::string>{"WZGENet", "VkAncs", "WzScratch"}));  // the default host's drivers, then ours
 }
 
 TEST_F(HostServicesTest, RegistryMissingKeysAndDeletes) {
@@ -121,7 +121,7 @@ TEST_F(HostServicesTest, RegistryMissingKeysAndDeletes) {
   ASSERT_EQ(plat::regSetValue(kKey, "x", plat::RegValue::ofDword(1)), plat::kRegOk);
   EXPECT_EQ(plat::regDeleteValue(kKey, "X"), plat::kRegOk);
   EXPECT_FALSE(plat::regGetValue(kKey, "x"));
-  EXPECT_EQ(plat::regDeleteKey("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\VkAncs"), plat::kRegOk);
+  EXPECT_EQ(plat::regDeleteKey("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WzScratch"), plat::kRegOk);
   EXPECT_FALSE(plat::regKeyExists(kKey + "\\Sub"));
   EXPECT_EQ(plat::regDeleteKey(kKey), plat::kRegNotFound);
 }

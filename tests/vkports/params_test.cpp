@@ -2,6 +2,7 @@
 // multi-parameter sequences and library failures.
 #include "VkPortFixture.h"
 #include "cnaConversions.h"
+#include "cnaVkParams.h"
 #include "cnaVkPorts.h"
 #include "plat/clock.h"
 
@@ -12,18 +13,23 @@ namespace {
 using Getter = std::function<CNA_STATUS(const portData*, uint32_t*)>;
 using Setter = std::function<CNA_STATUS(const portData*, uint32_t, uint8_t)>;
 
-template <class T>
-Getter u8Getter(CNA_STATUS (*fn)(const portData*, T*)) {
-  return [fn](const portData* p, uint32_t* out) {
-    T v = 0;
-    CNA_STATUS st = fn(p, &v);
+// A parameter's generic accessors as the case tables call them.
+Getter get32(const vkDriverParam& d) {
+  return [&d](const portData* p, uint32_t* out) { return vkGetParam(d, p, out); };
+}
+Getter getU8(const vkDriverParam& d) {
+  return [&d](const portData* p, uint32_t* out) {
+    uint8_t v = 0;
+    CNA_STATUS st = vkGetParam(d, p, &v);
     *out = v;
     return st;
   };
 }
-template <class T>
-Setter u8Setter(CNA_STATUS (*fn)(const portData*, T, uint8_t)) {
-  return [fn](const portData* p, uint32_t v, uint8_t r) { return fn(p, static_cast<T>(v), r); };
+Setter set(const vkDriverParam& d) {
+  return [&d](const portData* p, uint32_t v, uint8_t r) { return vkSetParam(d, p, v, r); };
+}
+Setter setU8(const vkDriverParam& d) {
+  return [&d](const portData* p, uint32_t v, uint8_t r) { return vkSetParam(d, p, static_cast<uint8_t>(v), r); };
 }
 
 struct ParamCase {
@@ -37,26 +43,26 @@ struct ParamCase {
 
 std::vector<ParamCase> paramCases() {
   return {
-      {"vlan", "VlanID", vkSetPortVLANID, vkGetPortVLANID, 100, "100"},
-      {"optimization", "Optimization", vkSetPortOptimizationMode, vkGetPortOptimizationMode, 2, "1"},
-      {"tx buffers", "Number of Transmit Buffers", vkSetTransmitBufferCount, vkGetTransmitBufferCount, 4096, "2"},
-      {"rx buffers", "Number of Receive Buffers ", vkSetReceiveBufferCount, vkGetReceiveBufferCount, 16384, "4"},
-      {"jumbo buffers", "Max Jumbo Buffers", vkSetMaxJumboBuffers, vkGetMaxJumboBuffers, 8192, "3"},
-      {"health", "Health Monitoring", u8Setter(vkSetHealthMonitoringEnabled), u8Getter(vkGetHealthMonitoringEnabled),
+      {"vlan", "VlanID", set(kVkPortVLANID), get32(kVkPortVLANID), 100, "100"},
+      {"optimization", "Optimization", set(kVkPortOptimizationMode), get32(kVkPortOptimizationMode), 2, "1"},
+      {"tx buffers", "Number of Transmit Buffers", set(kVkTransmitBufferCount), get32(kVkTransmitBufferCount), 4096, "2"},
+      {"rx buffers", "Number of Receive Buffers ", set(kVkReceiveBufferCount), get32(kVkReceiveBufferCount), 16384, "4"},
+      {"jumbo buffers", "Max Jumbo Buffers", set(kVkMaxJumboBuffers), get32(kVkMaxJumboBuffers), 8192, "3"},
+      {"health", "Health Monitoring", setU8(kVkHealthMonitoringEnabled), getU8(kVkHealthMonitoringEnabled),
        0, "0"},
-      {"chimney", "Chimney Mode", vkSetChimneyMode, vkGetChimneyMode, 2, "1"},
-      {"completion queue", "CompletionQueueSize", vkSetRxCompletionQueueSize, vkGetRxCompletionQueueSize, 32768,
+      {"chimney", "Chimney Mode", set(kVkChimneyMode), get32(kVkChimneyMode), 2, "1"},
+      {"completion queue", "CompletionQueueSize", set(kVkRxCompletionQueueSize), get32(kVkRxCompletionQueueSize), 32768,
        "5"},
-      {"interrupt moderation", "Interrupt Moderation", u8Setter(vkSetInterruptModerationEnabled),
-       u8Getter(vkGetInterruptModerationEnabled), 0, "0"},
-      {"rss rings", "Receive Side Scaling Rings", vkSetRSSRingCount, vkGetRSSRingCount, 8, "8"},
-      {"rss", "ReceiveSideScaling", u8Setter(vkSetRSSModeEnabled), u8Getter(vkGetRSSModeEnabled), 0, "0"},
-      {"flow control", "FlowControl", vkSetFlowControl,
+      {"interrupt moderation", "Interrupt Moderation", setU8(kVkInterruptModerationEnabled),
+       getU8(kVkInterruptModerationEnabled), 0, "0"},
+      {"rss rings", "Receive Side Scaling Rings", set(kVkRSSRingCount), get32(kVkRSSRingCount), 8, "8"},
+      {"rss", "ReceiveSideScaling", setU8(kVkRSSModeEnabled), getU8(kVkRSSModeEnabled), 0, "0"},
+      {"flow control", "FlowControl", set(kVkFlowControl),
        [](const portData* p, uint32_t* o) { return vkGetFlowControl(p, o, nullptr); }, 4, "1"},
-      {"tcp offload", "TCPConnectionOffloadIPv4 ", u8Setter(vkSetTCPConnectionOffloadIPv4Enabled),
-       u8Getter(vkGetTCPConnectionOffloadIPv4Enabled), 0, "0"},
-      {"large receive", "Large Receive Offload", u8Setter(vkSetLargeReceiveOffloadEnabled),
-       u8Getter(vkGetLargeReceiveOffloadEnabled), 0, "0"},
+      {"tcp offload", "TCPConnectionOffloadIPv4 ", setU8(kVkTCPConnectionOffloadIPv4Enabled),
+       getU8(kVkTCPConnectionOffloadIPv4Enabled), 0, "0"},
+      {"large receive", "Large Receive Offload", setU8(kVkLargeReceiveOffloadEnabled),
+       getU8(kVkLargeReceiveOffloadEnabled), 0, "0"},
   };
 }
 
@@ -78,7 +84,7 @@ TEST_F(VkPortTest, EveryParameterRoundTripsOnEveryFamily) {
 TEST_F(VkPortTest, ResetByteChoosesResetText) {
   const portData pd = record(CORLA);
   for (uint8_t reset : {0, 1, 2}) {
-    ASSERT_EQ(vkSetPortVLANID(&pd, 7 + reset, reset), 0u);
+    ASSERT_EQ(vkSetParam(kVkPortVLANID, &pd, 7 + reset, reset), 0u);
     EXPECT_EQ(writes(CORLA).back().reset, reset == 1 ? "Reset" : "NoReset");
   }
   EXPECT_EQ(active(CORLA, "VlanID"), "8");  // the one write with "Reset"
@@ -86,9 +92,9 @@ TEST_F(VkPortTest, ResetByteChoosesResetText) {
 
 TEST_F(VkPortTest, OutOfTableValuesAreRefusedOrReported) {
   const portData pd = record(R4V);
-  EXPECT_EQ(vkSetReceiveBufferCount(&pd, 3000, 1), CNA_STATUS_OUT_OF_RANGE);
-  EXPECT_EQ(vkSetFlowControl(&pd, 2, 1), CNA_STATUS_OUT_OF_RANGE);
-  EXPECT_EQ(vkSetPortOptimizationMode(&pd, 0, 1), CNA_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(vkSetParam(kVkReceiveBufferCount, &pd, 3000, 1), CNA_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(vkSetParam(kVkFlowControl, &pd, 2, 1), CNA_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(vkSetParam(kVkPortOptimizationMode, &pd, 0, 1), CNA_STATUS_OUT_OF_RANGE);
   EXPECT_TRUE(writes(R4V).empty());
 
   struct Case {
@@ -98,10 +104,10 @@ TEST_F(VkPortTest, OutOfTableValuesAreRefusedOrReported) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"Number of Transmit Buffers", "3", vkGetTransmitBufferCount, 0},
-      {"CompletionQueueSize", "9", vkGetRxCompletionQueueSize, 0},
-      {"TCPConnectionOffloadIPv4 ", "4", u8Getter(vkGetTCPConnectionOffloadIPv4Enabled), 1},  // keeps its preset
-      {"Large Receive Offload", "-1", u8Getter(vkGetLargeReceiveOffloadEnabled), 1},
+      {"Number of Transmit Buffers", "3", get32(kVkTransmitBufferCount), 0},
+      {"CompletionQueueSize", "9", get32(kVkRxCompletionQueueSize), 0},
+      {"TCPConnectionOffloadIPv4 ", "4", getU8(kVkTCPConnectionOffloadIPv4Enabled), 1},  // keeps its preset
+      {"Large Receive Offload", "-1", getU8(kVkLargeReceiveOffloadEnabled), 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.param);
@@ -141,10 +147,10 @@ TEST_F(VkPortTest, FlowControlGetterFillsTheSecondOutput) {
 TEST_F(VkPortTest, RssRingsParameterFollowsTheHostVersion) {
   const portData pd = record(R4V);
   setOs(6, 2);
-  ASSERT_EQ(vkSetRSSRingCount(&pd, 2, 1), 0u);
+  ASSERT_EQ(vkSetParam(kVkRSSRingCount, &pd, 2, 1), 0u);
   EXPECT_EQ(writes(R4V).back().name, "Receive Side Scaling Rings V2");
   setOs(5, 2);
-  ASSERT_EQ(vkSetRSSRingCount(&pd, 2, 1), 0u);
+  ASSERT_EQ(vkSetParam(kVkRSSRingCount, &pd, 2, 1), 0u);
   EXPECT_EQ(writes(R4V).back().name, "Receive Side Scaling Rings");
 }
 
@@ -325,7 +331,7 @@ TEST_F(VkPortTest, MiniDumpSwitchResetTextDependsOnHost) {
 
 TEST_F(VkPortTest, ActivateWritesJumboBuffersBackWithResetAndWaits) {
   const portData pd = record(R4V);
-  ASSERT_EQ(vkSetMaxJumboBuffers(&pd, 4096, 0), 0u);
+  ASSERT_EQ(vkSetParam(kVkMaxJumboBuffers, &pd, 4096, 0), 0u);
   EXPECT_EQ(active(R4V, "Max Jumbo Buffers"), "1");
   const uint32_t t0 = plat::tickCount();
   ASSERT_EQ(vkActivateConfigParameters(&pd), 0u);
@@ -340,7 +346,7 @@ TEST_F(VkPortTest, LibraryFailuresAreMappedAndOutputsKeepPresets) {
   const portData pd = record(BRISA);
   fail("wz_read_nic_param", WZ_STATUS_DRIVER_IOCTL_ERROR, dev(BRISA));
   uint8_t tcp = 0;
-  EXPECT_EQ(vkGetTCPConnectionOffloadIPv4Enabled(&pd, &tcp), CNA_STATUS_WZTOOLS_ERROR);
+  EXPECT_EQ(vkGetParam(kVkTCPConnectionOffloadIPv4Enabled, &pd, &tcp), CNA_STATUS_WZTOOLS_ERROR);
   EXPECT_EQ(tcp, 1);
   uint32_t pfc = 0;
   EXPECT_EQ(vkGetPriorityFlowControl(&pd, &pfc), CNA_STATUS_WZTOOLS_ERROR);
@@ -349,10 +355,10 @@ TEST_F(VkPortTest, LibraryFailuresAreMappedAndOutputsKeepPresets) {
   EXPECT_EQ(vkActivateConfigParameters(&pd), CNA_STATUS_WZTOOLS_ERROR);
 
   fail("wz_write_nic_param", WZ_STATUS_NOT_FOUND, dev(BRISA));
-  EXPECT_EQ(vkSetPortVLANID(&pd, 5, 1), CNA_STATUS_NOT_FOUND);
+  EXPECT_EQ(vkSetParam(kVkPortVLANID, &pd, 5, 1), CNA_STATUS_NOT_FOUND);
   // The driver refuses a value outside its own list.
   const portData r4v = record(R4V);
-  EXPECT_EQ(vkSetPortVLANID(&r4v, 5000, 1), CNA_STATUS_WZTOOLS_ERROR);
+  EXPECT_EQ(vkSetParam(kVkPortVLANID, &r4v, 5000, 1), CNA_STATUS_WZTOOLS_ERROR);
 }
 
 TEST_F(VkPortTest, IdentityGetters) {

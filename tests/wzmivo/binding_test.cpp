@@ -5,8 +5,10 @@
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "sim/libraries.h"
+#include "sim/teaming.h"
 
 #include <dlfcn.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,6 +162,22 @@ TEST_F(BindingTest, CloseEmptiesTheTableAndALaterLoadOpensAgain) {
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_OPEN);
   uint32_t h = 0;
   EXPECT_EQ(mvMVOpenDevice(0, &h), MV_STATUS_SUCCESS);
+}
+
+// Each load of the library and each unload leave the heap as they found it.
+TEST_F(BindingTest, LoadsAndUnloadsLeaveNothingOnTheHeap) {
+  auto cycle = [] {
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    uint32_t h = 0;
+    ASSERT_EQ(mvMVOpenDevice(0, &h), MV_STATUS_SUCCESS);
+    mvMVCloseDevice(h);
+    ASSERT_EQ(cnaFreeLibrary(), 0u);
+    sim::clearDebugOutput();  // the simulated debugger keeps every line it is shown
+  };
+  for (int i = 0; i < 3; ++i) cycle();  // first-use allocations of the process
+  const size_t before = mallinfo2().uordblks;
+  for (int i = 0; i < 20; ++i) cycle();
+  EXPECT_LT(mallinfo2().uordblks, before + 20 * 48);
 }
 
 TEST_F(BindingTest, CloseOutsideTheOpenStateChangesNothing) {

@@ -356,6 +356,19 @@ TEST_F(WznicTest, ToolPathPrefersTheHostExecutablesFolder) {
   EXPECT_EQ(getDriverUtilPath("nothere.exe", path, sizeof path, 1), 5u);
 }
 
+TEST_F(WznicTest, ToolNamesThatAreNotPlainFileNamesAreRefused) {
+  // A file two folders above system32, which a name with ".." would reach.
+  std::ofstream(plat::toNativePath("C:\\secret.txt")) << "x";
+  const char* const names[] = {"..\\..\\secret.txt", "../../secret.txt", "..", "C:\\secret.txt", "C:secret.txt",
+                               "system32\\wznic.exe", "", "..\\..\\..\\etc\\passwd"};
+  for (const char* name : names) {
+    char path[1024] = "untouched";
+    EXPECT_EQ(cnaGetDriverUtilPath(name, path, sizeof path), 1u) << name;
+    EXPECT_EQ(getDriverUtilPath(name, path, sizeof path, 1), 1u) << name;
+    EXPECT_STREQ(path, "untouched") << name;
+  }
+}
+
 TEST_F(WznicTest, CacheDataModeRemembersTheToolPath) {
   char path[1024];
   cnaSetCacheDataMode(1);

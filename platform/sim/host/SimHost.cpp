@@ -1,5 +1,6 @@
 // The builder of simulated hosts and the embedded default host.
 #include "sim/SimHost.h"
+#include "sim/teaming.h"
 #include "sim/nicfeatures.h"
 
 #include "sim/libraries.h"
@@ -76,6 +77,18 @@ SimHost SimHost::defaultHost(std::string folder) {
   dravent.model = "Dravent 10GbE CNA";
   h.addDraventAdapter(dravent);
   addDraventNicFunctions(h, dravent);
+  // The teaming driver, with the R4V adapter's two ports in a failsafe team
+  // that carries one tagged VLAN.
+  installTeaming(h);
+  h.edit([&](Node& root) {
+    TeamSpec team;
+    team.name = "Team - 1";
+    team.type = 1;
+    team.members = {r4v.ports[0].name, r4v.ports[1].name};
+    team.mac = macToText(r4v.ports[0].permanentMac.data());
+    team.vlans = {{"Vlan100", 100, true}};
+    addTeam(root, team);
+  });
   return h;
 }
 

@@ -29,9 +29,10 @@ constexpr const char* kDefaultLibraryVersion = "3.4.2.0";
 // Open devices of this process: handle -> instance.
 std::mutex gHandlesMutex;
 uint32_t gNextHandle = 1;
+// An object of the library itself, so that unloading the library frees it.
 std::map<uint32_t, uint32_t>& handles() {
-  static auto* m = new std::map<uint32_t, uint32_t>;
-  return *m;
+  static std::map<uint32_t, uint32_t> m;
+  return m;
 }
 
 std::optional<uint32_t> instanceOf(uint32_t handle) {

@@ -2,6 +2,7 @@
 // operations over the vk functions of the NIC-driver unit.
 #include "cnaPortBackEnd.h"
 #include "cnaConversions.h"
+#include "cnaVkParams.h"
 #include "cnaVkPorts.h"
 
 namespace {
@@ -10,6 +11,9 @@ namespace {
 #define VK_GET(fn) [](cnaPortRef p, auto* out, uint8_t) { return fn(p.data, out); }
 #define VK_SET(fn) [](cnaPortRef p, auto value, uint8_t reset) { return fn(p.data, value, reset); }
 #define VK_SET_NO_RESET(fn) [](cnaPortRef p, auto value, uint8_t) { return fn(p.data, value); }
+// A single-value driver parameter through the generic accessors.
+#define VK_PARAM_GET(param) [](cnaPortRef p, auto* out, uint8_t) { return vkGetParam(param, p.data, out); }
+#define VK_PARAM_SET(param) [](cnaPortRef p, auto value, uint8_t reset) { return vkSetParam(param, p.data, value, reset); }
 #define VK_RECORD(fn) [](cnaPortRef p, auto* out) { return fn(p.data, out); }
 #define VK_BY_HANDLE(fn) [](cnaPortRef p, auto* out) { return fn(p.handle, out); }
 
@@ -39,44 +43,44 @@ const cnaPortBackEnd kVkPortBackEnd{
     .getChecksumOffloadConfig = [](cnaPortRef p, cnaChecksumOffloadConfig* out, cnaChecksumOffloadConfig* second,
                                    uint8_t) { return vkGetChecksumOffloadConfig(p.data, out, second); },
     .setChecksumOffloadConfig = VK_SET(vkSetChecksumOffloadConfig),
-    .getRSSModeEnabled = VK_GET(vkGetRSSModeEnabled),
-    .setRSSModeEnabled = VK_SET(vkSetRSSModeEnabled),
-    .getRSSRingCount = VK_GET(vkGetRSSRingCount),
-    .setRSSRingCount = VK_SET(vkSetRSSRingCount),
-    .getPortVLANID = VK_GET(vkGetPortVLANID),
-    .setPortVLANID = VK_SET(vkSetPortVLANID),
+    .getRSSModeEnabled = VK_PARAM_GET(kVkRSSModeEnabled),
+    .setRSSModeEnabled = VK_PARAM_SET(kVkRSSModeEnabled),
+    .getRSSRingCount = VK_PARAM_GET(kVkRSSRingCount),
+    .setRSSRingCount = VK_PARAM_SET(kVkRSSRingCount),
+    .getPortVLANID = VK_PARAM_GET(kVkPortVLANID),
+    .setPortVLANID = VK_PARAM_SET(kVkPortVLANID),
     .getWOLConfig = VK_GET(vkGetWOLConfig),
     .setWOLConfig = VK_SET_NO_RESET(vkSetWOLConfig),
     .getConfigLocalAdminAddress = VK_GET(vkGetConfigLocalAdminAddress),
     .setConfigLocalAdminAddress = VK_SET(vkSetConfigLocalAdminAddress),
     .getFlowControl = [](cnaPortRef p, uint32_t* out, uint32_t* second) { return vkGetFlowControl(p.data, out, second); },
-    .setFlowControl = VK_SET(vkSetFlowControl),
+    .setFlowControl = VK_PARAM_SET(kVkFlowControl),
     .getPriorityFlowControl = [](cnaPortRef p, uint32_t* out, uint32_t*) { return vkGetPriorityFlowControl(p.data, out); },
     .setPriorityFlowControl = VK_SET(vkSetPriorityFlowControl),
-    .getInterruptModerationEnabled = VK_GET(vkGetInterruptModerationEnabled),
-    .setInterruptModerationEnabled = VK_SET(vkSetInterruptModerationEnabled),
-    .getRxCompletionQueueSize = VK_GET(vkGetRxCompletionQueueSize),
-    .setRxCompletionQueueSize = VK_SET(vkSetRxCompletionQueueSize),
+    .getInterruptModerationEnabled = VK_PARAM_GET(kVkInterruptModerationEnabled),
+    .setInterruptModerationEnabled = VK_PARAM_SET(kVkInterruptModerationEnabled),
+    .getRxCompletionQueueSize = VK_PARAM_GET(kVkRxCompletionQueueSize),
+    .setRxCompletionQueueSize = VK_PARAM_SET(kVkRxCompletionQueueSize),
     .getPXEEnabled = VK_GET(vkGetPXEEnabled),
     .setPXEEnabled = VK_SET_NO_RESET(vkSetPXEEnabled),
-    .getPortOptimizationMode = VK_GET(vkGetPortOptimizationMode),
-    .setPortOptimizationMode = VK_SET(vkSetPortOptimizationMode),
-    .getTransmitBufferCount = VK_GET(vkGetTransmitBufferCount),
-    .setTransmitBufferCount = VK_SET(vkSetTransmitBufferCount),
-    .getReceiveBufferCount = VK_GET(vkGetReceiveBufferCount),
-    .setReceiveBufferCount = VK_SET(vkSetReceiveBufferCount),
-    .getMaxJumboBuffers = VK_GET(vkGetMaxJumboBuffers),
-    .setMaxJumboBuffers = VK_SET(vkSetMaxJumboBuffers),
-    .getHealthMonitoringEnabled = VK_GET(vkGetHealthMonitoringEnabled),
-    .setHealthMonitoringEnabled = VK_SET(vkSetHealthMonitoringEnabled),
-    .getChimneyMode = VK_GET(vkGetChimneyMode),
-    .setChimneyMode = VK_SET(vkSetChimneyMode),
+    .getPortOptimizationMode = VK_PARAM_GET(kVkPortOptimizationMode),
+    .setPortOptimizationMode = VK_PARAM_SET(kVkPortOptimizationMode),
+    .getTransmitBufferCount = VK_PARAM_GET(kVkTransmitBufferCount),
+    .setTransmitBufferCount = VK_PARAM_SET(kVkTransmitBufferCount),
+    .getReceiveBufferCount = VK_PARAM_GET(kVkReceiveBufferCount),
+    .setReceiveBufferCount = VK_PARAM_SET(kVkReceiveBufferCount),
+    .getMaxJumboBuffers = VK_PARAM_GET(kVkMaxJumboBuffers),
+    .setMaxJumboBuffers = VK_PARAM_SET(kVkMaxJumboBuffers),
+    .getHealthMonitoringEnabled = VK_PARAM_GET(kVkHealthMonitoringEnabled),
+    .setHealthMonitoringEnabled = VK_PARAM_SET(kVkHealthMonitoringEnabled),
+    .getChimneyMode = VK_PARAM_GET(kVkChimneyMode),
+    .setChimneyMode = VK_PARAM_SET(kVkChimneyMode),
     .getVLANTaggingEnabled = VK_GET(vkGetVLANTaggingEnabled),
     .setVLANTaggingEnabled = VK_SET(vkSetVLANTaggingEnabled),
-    .getTCPConnectionOffloadIPv4Enabled = VK_GET(vkGetTCPConnectionOffloadIPv4Enabled),
-    .setTCPConnectionOffloadIPv4Enabled = VK_SET(vkSetTCPConnectionOffloadIPv4Enabled),
-    .getLargeReceiveOffloadEnabled = VK_GET(vkGetLargeReceiveOffloadEnabled),
-    .setLargeReceiveOffloadEnabled = VK_SET(vkSetLargeReceiveOffloadEnabled),
+    .getTCPConnectionOffloadIPv4Enabled = VK_PARAM_GET(kVkTCPConnectionOffloadIPv4Enabled),
+    .setTCPConnectionOffloadIPv4Enabled = VK_PARAM_SET(kVkTCPConnectionOffloadIPv4Enabled),
+    .getLargeReceiveOffloadEnabled = VK_PARAM_GET(kVkLargeReceiveOffloadEnabled),
+    .setLargeReceiveOffloadEnabled = VK_PARAM_SET(kVkLargeReceiveOffloadEnabled),
     .activateConfigParameters = [](cnaPortRef p) { return vkActivateConfigParameters(p.data); },
 
     .getTransmitBufferCountCaps = VK_RECORD(vkGetTransmitBufferCountCaps),
@@ -84,6 +88,7 @@ const cnaPortBackEnd kVkPortBackEnd{
     .getMaxJumboBufferCaps = VK_RECORD(vkGetMaxJumboBufferCaps),
     .getRSSRingCountCaps = VK_RECORD(vkGetRSSRingCountCaps),
     .getLargeSendOffloadCaps = VK_RECORD(vkGetLargeSendOffloadCaps),
+    .getMTUCaps = VK_RECORD(vkGetMTUCaps),
     .getFlowControlCapabilities = VK_RECORD(vkGetFlowControlCapabilities),
     .getChecksumOffloadCapabilities = VK_BY_HANDLE(vkGetChecksumOffloadCapabilities),
 
@@ -98,6 +103,36 @@ const cnaPortBackEnd kVkPortBackEnd{
     .getDCBXConfig = VK_RECORD(vkGetDCBXConfig),
     .getRawDCBXTLVParams = [](cnaPortRef p, uint64_t buffer, uint64_t length,
                               uint64_t flags) { return vkGetRawDCBXTLVParams(p.data, buffer, length, flags); },
+
+    .getVMQInfo = [](cnaPortRef p, void* buffer, uint64_t size) { return vkGetVMQInfo(p.handle, buffer, size); },
+    .getVMQStatus = [](cnaPortRef p, void* buffer, uint64_t size) { return vkGetVMQStatus(p.handle, buffer, size); },
+    .getFwMiniDumpState = VK_BY_HANDLE(vkGetFwMiniDumpState),
+    .setFwMiniDumpState = [](cnaPortRef p, uint32_t state) { return vkSetFwMiniDumpState(p.handle, state); },
+    .getFwMiniDumpCaptureMask = VK_BY_HANDLE(vkGetFwMiniDumpCaptureMask),
+    .setFwMiniDumpCaptureMask = [](cnaPortRef p, uint32_t mask) { return vkSetFwMiniDumpCaptureMask(p.handle, mask); },
+    .getMiniDumpPhase2Caps = VK_RECORD(vkGetMiniDumpPhase2Caps),
+    .getSriovPhase2Caps = VK_RECORD(vkGetSriovPhase2Caps),
+    .sriovGetVPortInfo = [](cnaPortRef p, cnaSRIOVVPortInfo* info,
+                            uint64_t value) { return vkSRIOVGetVPortInfo(p.handle, info, value); },
+    .sriovSetVfBandwidth = [](cnaPortRef p, uint32_t function, uint32_t first, uint32_t second,
+                              uint64_t value) { return vkSRIOVSetVfBandwidth(p.handle, function, first, second, value); },
+    .sriovSetVfAntiMacSpoofChk = [](cnaPortRef p, uint32_t function, uint32_t on,
+                                    uint64_t value) { return vkSRIOVSetVfAntiMacSpoofChk(p.handle, function, on, value); },
+    .sriovSetVfPortVlanId = [](cnaPortRef p, uint32_t function, uint32_t vlanId,
+                               uint64_t value) { return vkSRIOVSetVfPortVlanId(p.handle, function, vlanId, value); },
+    .sriovSetVfMacAddress = [](cnaPortRef p, uint32_t function, MACADDR mac,
+                               uint64_t value) { return vkSRIOVSetVfMacAddress(p.handle, function, mac, value); },
+    .sriovCreateVfs = [](cnaPortRef p, uint32_t count, uint64_t value) { return vkSRIOVCreateVfs(p.handle, count, value); },
+    .sriovGetVfInfo = [](cnaPortRef p, uint32_t function, cnaSRIOVVfInfo* info,
+                         uint64_t value) { return vkSRIOVGetVfInfo(p.handle, function, info, value); },
+    .sriovGetPfInfo = [](cnaPortRef p, cnaSRIOVPfInfo* info,
+                         uint64_t value) { return vkSRIOVGetPfInfo(p.handle, info, value); },
+    .setSRIOVStatus = [](cnaPortRef p, uint32_t* first, uint32_t* second, uint32_t* third,
+                         uint64_t value) { return vkChangeSRIOVStatus(p.handle, first, second, third, value); },
+    .getSRIOVStatus = [](cnaPortRef p, uint32_t* first, uint32_t* second,
+                         uint32_t* third) { return vkGetSRIOVStatus(p.handle, first, second, third); },
+    .getBoardTemperature = [](cnaPortRef p, uint32_t* temperature,
+                              uint64_t value) { return vkGetBoardTemperature(p.handle, temperature, value); },
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // features, capabilities, statistics and link of R4V-generation ports.
 #define CNA_LOG_UNIT "cnaVkPorts"
 #include "cnaVkPorts.h"
+#include "cnaVkParams.h"
 
 #include "cnaConversions.h"
 #include "cnaFlash.h"
@@ -9,7 +10,8 @@
 #include "cnaLog.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
-#include "cnaVkPending.h"
+#include "cnaDemoPorts.h"
+#include "cnaMVCacheVkIdentity.h"
 #include "cnaVpd.h"
 #include "netMIVOAPIMain.h"
 #include "plat/clock.h"
@@ -28,24 +30,6 @@
 namespace {
 
 // ---- small helpers ------------------------------------------------------------
-
-// A NIC library handle that is closed on every way out of the operation.
-class VkDevice {
- public:
-  VkDevice() = default;
-  explicit VkDevice(WZ_HANDLE h) : h_(h) {}
-  VkDevice(const VkDevice&) = delete;
-  VkDevice& operator=(const VkDevice&) = delete;
-  ~VkDevice() {
-    if (h_) cna_close_handle(h_);
-  }
-  WZ_STATUS open(const char* name) { return cna_open_handle(name, &h_); }
-  WZ_HANDLE get() const { return h_; }
-  WZ_HANDLE* out() { return &h_; }
-
- private:
-  WZ_HANDLE h_ = nullptr;
-};
 
 struct FreeDeleter {
   void operator()(uint8_t* p) const { std::free(p); }
@@ -81,7 +65,7 @@ struct ParamText {
   char text[WZ_PARAM_TEXT_LEN + 1];
 };
 
-enum class ReadLog { Name, InstanceAndName };
+using ReadLog = vkParamLog;
 
 CNA_STATUS readParam(const char* op, const portData* pd, const char* param, ParamText& t,
                      ReadLog style = ReadLog::Name, bool infoLine = true) {
@@ -116,80 +100,29 @@ CNA_STATUS writeParam(const char* op, const portData* pd, const char* param, con
 
 std::string decimal(int64_t v) { return std::to_string(v); }
 
-// ---- the table of single driver parameters --------------------------------------
-
-enum class Conv {
-  Indexed,      // interface value values[i] <-> text "i"
-  Bool,         // non-zero -> "1"; 0/1 read as they are
-  RssBool,      // exactly 1 -> "1"
-  Number,       // the number itself, unchecked
-  FlowControl,  // 1/3/4/5 <-> 0/2/1/3
-};
-
-struct ParamSpec {
-  const char* getOp;
-  const char* setOp;
-  const char* name;  // nullptr: the name depends on the host (RSS rings)
-  Conv conv;
-  std::vector<uint32_t> values;
-  uint32_t preset = 0;
-  ReadLog readLog = ReadLog::Name;
-};
+// ---- the single driver parameters (descriptors in cnaVkParams.h) ----------------
 
 const char* rssRingsName() {
   return isWindows62() ? "Receive Side Scaling Rings V2" : "Receive Side Scaling Rings";
 }
-const char* nameOf(const ParamSpec& s) { return s.name ? s.name : rssRingsName(); }
+const char* nameOf(const vkDriverParam& s) { return s.name ? s.name : rssRingsName(); }
 
 constexpr uint32_t kFlowWrite[][2] = {{1, 0}, {3, 2}, {4, 1}, {5, 3}};
 
-enum ParamId {
-  P_VLANID, P_OPT, P_TXBUF, P_RXBUF, P_JUMBOBUF, P_HEALTH, P_CHIMNEY, P_CQ, P_INTMOD, P_RSSRINGS, P_RSS,
-  P_FLOW, P_TCPOFF, P_LRO, P_COUNT
-};
-
-const ParamSpec& desc(ParamId id) {
-  static const ParamSpec table[P_COUNT] = {
-      {"vkGetPortVLANID", "vkSetPortVLANID", "VlanID", Conv::Number, {}},
-      {"vkGetPortOptimizationMode", "vkSetPortOptimizationMode", "Optimization", Conv::Indexed, {1, 2}},
-      {"vkGetTransmitBufferCount", "vkSetTransmitBufferCount", "Number of Transmit Buffers", Conv::Indexed,
-       {1024, 2048, 4096}},
-      {"vkGetReceiveBufferCount", "vkSetReceiveBufferCount", "Number of Receive Buffers ", Conv::Indexed,
-       {1024, 2048, 4096, 8192, 16384, 32768}},
-      {"vkGetMaxJumboBuffers", "vkSetMaxJumboBuffers", "Max Jumbo Buffers", Conv::Indexed, {1024, 2048, 4096, 8192},
-       0, ReadLog::InstanceAndName},
-      {"vkGetHealthMonitoringEnabled", "vkSetHealthMonitoringEnabled", "Health Monitoring", Conv::Bool, {}, 0,
-       ReadLog::InstanceAndName},
-      {"vkGetChimneyMode", "vkSetChimneyMode", "Chimney Mode", Conv::Indexed, {1, 2}},
-      {"vkGetRxCompletionQueueSize", "vkSetRxCompletionQueueSize", "CompletionQueueSize", Conv::Indexed,
-       {1024, 2048, 4096, 8192, 16384, 32768}},
-      {"vkGetInterruptModerationEnabled", "vkSetInterruptModerationEnabled", "Interrupt Moderation", Conv::Bool, {}},
-      {"vkGetRSSRingCount", "vkSetRSSRingCount", nullptr, Conv::Number, {}},
-      {"vkGetRSSModeEnabled", "vkSetRSSModeEnabled", "ReceiveSideScaling", Conv::RssBool, {}},
-      {"vkGetFlowControl", "vkSetFlowControl", "FlowControl", Conv::FlowControl, {}, 0, ReadLog::InstanceAndName},
-      {"vkGetTCPConnectionOffloadIPv4Enabled", "vkSetTCPConnectionOffloadIPv4Enabled", "TCPConnectionOffloadIPv4 ",
-       Conv::Bool, {}, 1},
-      {"vkGetLargeReceiveOffloadEnabled", "vkSetLargeReceiveOffloadEnabled", "Large Receive Offload", Conv::Bool, {},
-       1},
-  };
-  return table[id];
-}
-
 // The text written for an interface value; nothing when the value is outside the table.
-std::optional<std::string> toText(const ParamSpec& s, uint32_t v) {
+std::optional<std::string> toText(const vkDriverParam& s, uint32_t v) {
   switch (s.conv) {
-    case Conv::Indexed:
+    case vkParamConv::Indexed:
       for (size_t i = 0; i < s.values.size(); ++i)
         if (s.values[i] == v) return decimal(static_cast<int64_t>(i));
       return std::nullopt;
-    case Conv::Bool:
+    case vkParamConv::Bool:
       return std::string(v ? "1" : "0");
-    case Conv::RssBool:
+    case vkParamConv::RssBool:
       return std::string(v == 1 ? "1" : "0");
-    case Conv::Number:
-      // VLAN IDs are "%d", ring counts "%u".
-      return s.name ? decimal(static_cast<int32_t>(v)) : decimal(v);
-    case Conv::FlowControl:
+    case vkParamConv::Number:
+      return s.unsignedText ? decimal(v) : decimal(static_cast<int32_t>(v));
+    case vkParamConv::FlowControl:
       for (auto& m : kFlowWrite)
         if (m[0] == v) return decimal(m[1]);
       return std::nullopt;
@@ -198,51 +131,23 @@ std::optional<std::string> toText(const ParamSpec& s, uint32_t v) {
 }
 
 // The interface value of a parameter number; nothing when it is outside the table.
-std::optional<uint32_t> fromNumber(const ParamSpec& s, int32_t n) {
+std::optional<uint32_t> fromNumber(const vkDriverParam& s, int32_t n) {
   switch (s.conv) {
-    case Conv::Indexed:
+    case vkParamConv::Indexed:
       if (n >= 0 && static_cast<size_t>(n) < s.values.size()) return s.values[n];
       return std::nullopt;
-    case Conv::Bool:
-    case Conv::RssBool:
+    case vkParamConv::Bool:
+    case vkParamConv::RssBool:
       if (n == 0 || n == 1) return static_cast<uint32_t>(n);
       return std::nullopt;
-    case Conv::Number:
+    case vkParamConv::Number:
       return static_cast<uint32_t>(n);
-    case Conv::FlowControl:
+    case vkParamConv::FlowControl:
       for (auto& m : kFlowWrite)
         if (static_cast<int32_t>(m[1]) == n) return m[0];
       return std::nullopt;
   }
   return std::nullopt;
-}
-
-CNA_STATUS getParam(ParamId id, const portData* pd, uint32_t* out) {
-  const ParamSpec& s = desc(id);
-  if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  *out = s.preset;
-  ParamText t;
-  if (CNA_STATUS st = readParam(s.getOp, pd, nameOf(s), t, s.readLog)) return st;
-  auto v = fromNumber(s, paramNumber(t));
-  if (!v) return CNA_STATUS_OUT_OF_RANGE;
-  *out = *v;
-  return CNA_STATUS_SUCCESS;
-}
-
-CNA_STATUS getParamU8(ParamId id, const portData* pd, uint8_t* out) {
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
-  uint32_t v = desc(id).preset;
-  CNA_STATUS st = getParam(id, pd, &v);
-  *out = static_cast<uint8_t>(v);
-  return st;
-}
-
-CNA_STATUS setParam(ParamId id, const portData* pd, uint32_t value, uint8_t reset) {
-  const ParamSpec& s = desc(id);
-  if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  auto text = toText(s, value);
-  if (!text) return CNA_STATUS_OUT_OF_RANGE;
-  return writeParam(s.setOp, pd, nameOf(s), *text, resetText(reset));
 }
 
 // ---- DCBX region layout ---------------------------------------------------------
@@ -350,7 +255,7 @@ CNA_STATUS openFromCache(const char* op, const CacheCNAPort* rec, uint32_t* port
     return CNA_STATUS_NOT_FOUND;
   }
   id.ifGUIDName[sizeof id.ifGUIDName - 1] = '\0';
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS wst = dev.open(id.ifGUIDName);
   if (wst != WZ_STATUS_SUCCESS) {
     if (byMac)
@@ -379,6 +284,7 @@ CNA_STATUS vkOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   adapterData* ad = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &ad) != CNA_STATUS_SUCCESS || !ad) return CNA_STATUS_INVALID_HANDLE;
+  CacheRecordsGuard records;  // the record is used after its lookup
   CacheCNAPort* rec = FindCacheCNAPortBySNAndPortIndex(ad->serialNumber, portIndex);
   if (!rec) {
     LOG_WARNING("vkOpenPortByAdapter::FindCacheCNAPortBySNAndPortIndex( %s, %u ) failed", ad->serialNumber,
@@ -391,6 +297,7 @@ CNA_STATUS vkOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
 CNA_STATUS vkOpenPortByPhysMACAddr(MACADDR mac, uint32_t* portHandle) {
   if (!cnaIsCacheDataMode()) return CNA_STATUS_CONFIG_CONFLICT;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
+  CacheRecordsGuard records;  // the record is used after its lookup
   CacheCNAPort* rec = FindCacheCNAPortByMacAddr(mac.addr);
   if (!rec) {
     LOG_WARNING("vkOpenPortByPhysMACAddr::FindCacheCNAPortByMacAddr(%s) failed", cnaMACAddrToStr(mac));
@@ -424,7 +331,7 @@ CNA_STATUS vkSetPortAlias(uint32_t portHandle, const char* alias) {
 CNA_STATUS vkGetCurrentAddress(const portData* pd, MACADDR* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
   const std::string inst = instanceOf(pd);
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS st = dev.open(inst.c_str());
   if (st != WZ_STATUS_SUCCESS) {
     LOG_ERROR("vkGetCurrentAddress() : cna_open_handle(%s) failed with error %u", inst.c_str(), st);
@@ -449,7 +356,7 @@ CNA_STATUS vkGetPhysicalMACAddress(const portData* pd, MACADDR* out) {
     return CNA_STATUS_SUCCESS;
   }
   const std::string inst = instanceOf(pd);
-  VkDevice dev;
+  cnaNicHandle dev;
   WZ_STATUS wst = dev.open(inst.c_str());
   if (wst != WZ_STATUS_SUCCESS) {
     LOG_ERROR("vkGetPhysicalMACAddress(%s) : cna_open_handle() failed with error %u", inst.c_str(), wst);
@@ -509,42 +416,37 @@ char* vkParseParamValue(char* text) {
   return start ? start : end;
 }
 
-CNA_STATUS vkSetPortVLANID(const portData* p, uint32_t v, uint8_t r) { return setParam(P_VLANID, p, v, r); }
-CNA_STATUS vkGetPortVLANID(const portData* p, uint32_t* o) { return getParam(P_VLANID, p, o); }
-CNA_STATUS vkSetPortOptimizationMode(const portData* p, uint32_t v, uint8_t r) { return setParam(P_OPT, p, v, r); }
-CNA_STATUS vkGetPortOptimizationMode(const portData* p, uint32_t* o) { return getParam(P_OPT, p, o); }
-CNA_STATUS vkSetTransmitBufferCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_TXBUF, p, v, r); }
-CNA_STATUS vkGetTransmitBufferCount(const portData* p, uint32_t* o) { return getParam(P_TXBUF, p, o); }
-CNA_STATUS vkSetReceiveBufferCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_RXBUF, p, v, r); }
-CNA_STATUS vkGetReceiveBufferCount(const portData* p, uint32_t* o) { return getParam(P_RXBUF, p, o); }
-CNA_STATUS vkSetMaxJumboBuffers(const portData* p, uint32_t v, uint8_t r) { return setParam(P_JUMBOBUF, p, v, r); }
-CNA_STATUS vkGetMaxJumboBuffers(const portData* p, uint32_t* o) { return getParam(P_JUMBOBUF, p, o); }
-CNA_STATUS vkSetHealthMonitoringEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_HEALTH, p, v, r); }
-CNA_STATUS vkGetHealthMonitoringEnabled(const portData* p, uint8_t* o) { return getParamU8(P_HEALTH, p, o); }
-CNA_STATUS vkSetChimneyMode(const portData* p, uint32_t v, uint8_t r) { return setParam(P_CHIMNEY, p, v, r); }
-CNA_STATUS vkGetChimneyMode(const portData* p, uint32_t* o) { return getParam(P_CHIMNEY, p, o); }
-CNA_STATUS vkSetRxCompletionQueueSize(const portData* p, uint32_t v, uint8_t r) { return setParam(P_CQ, p, v, r); }
-CNA_STATUS vkGetRxCompletionQueueSize(const portData* p, uint32_t* o) { return getParam(P_CQ, p, o); }
-CNA_STATUS vkSetInterruptModerationEnabled(const portData* p, uint8_t v, uint8_t r) {
-  return setParam(P_INTMOD, p, v, r);
+CNA_STATUS vkGetParam(const vkDriverParam& s, const portData* pd, uint32_t* out) {
+  if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
+  *out = s.preset;
+  ParamText t;
+  if (CNA_STATUS st = readParam(s.getOp, pd, nameOf(s), t, s.readLog)) return st;
+  auto v = fromNumber(s, paramNumber(t));
+  if (!v) return CNA_STATUS_OUT_OF_RANGE;
+  *out = *v;
+  return CNA_STATUS_SUCCESS;
 }
-CNA_STATUS vkGetInterruptModerationEnabled(const portData* p, uint8_t* o) { return getParamU8(P_INTMOD, p, o); }
-CNA_STATUS vkSetRSSRingCount(const portData* p, uint32_t v, uint8_t r) { return setParam(P_RSSRINGS, p, v, r); }
-CNA_STATUS vkGetRSSRingCount(const portData* p, uint32_t* o) { return getParam(P_RSSRINGS, p, o); }
-CNA_STATUS vkSetRSSModeEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_RSS, p, v, r); }
-CNA_STATUS vkGetRSSModeEnabled(const portData* p, uint8_t* o) { return getParamU8(P_RSS, p, o); }
-CNA_STATUS vkSetFlowControl(const portData* p, uint32_t v, uint8_t r) { return setParam(P_FLOW, p, v, r); }
+
+CNA_STATUS vkGetParam(const vkDriverParam& s, const portData* pd, uint8_t* out) {
+  if (!out) return CNA_STATUS_INVALID_PARAMETER;
+  uint32_t v = s.preset;
+  CNA_STATUS st = vkGetParam(s, pd, &v);
+  *out = static_cast<uint8_t>(v);
+  return st;
+}
+
+CNA_STATUS vkSetParam(const vkDriverParam& s, const portData* pd, uint32_t value, uint8_t reset) {
+  if (!pd) return CNA_STATUS_INVALID_PARAMETER;
+  auto text = toText(s, value);
+  if (!text) return CNA_STATUS_OUT_OF_RANGE;
+  return writeParam(s.setOp, pd, nameOf(s), *text, resetText(reset));
+}
+
 CNA_STATUS vkGetFlowControl(const portData* p, uint32_t* o, uint32_t* second) {
-  CNA_STATUS st = getParam(P_FLOW, p, o);
+  CNA_STATUS st = vkGetParam(kVkFlowControl, p, o);
   if (st == CNA_STATUS_SUCCESS && second) *second = *o;
   return st;
 }
-CNA_STATUS vkSetTCPConnectionOffloadIPv4Enabled(const portData* p, uint8_t v, uint8_t r) {
-  return setParam(P_TCPOFF, p, v, r);
-}
-CNA_STATUS vkGetTCPConnectionOffloadIPv4Enabled(const portData* p, uint8_t* o) { return getParamU8(P_TCPOFF, p, o); }
-CNA_STATUS vkSetLargeReceiveOffloadEnabled(const portData* p, uint8_t v, uint8_t r) { return setParam(P_LRO, p, v, r); }
-CNA_STATUS vkGetLargeReceiveOffloadEnabled(const portData* p, uint8_t* o) { return getParamU8(P_LRO, p, o); }
 
 // "PriorityVLANTag": bit 0 priority tagging, bit 1 VLAN tagging.
 namespace {
@@ -791,7 +693,7 @@ CNA_STATUS vkGetFwMiniDumpStateParam(const portData* pd, uint32_t* out) {
 
 CNA_STATUS vkActivateConfigParameters(const portData* pd) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  const char* param = desc(P_JUMBOBUF).name;
+  const char* param = kVkMaxJumboBuffers.name;
   const std::string inst = instanceOf(pd);
   ParamText t;
   std::memset(t.text, 0, sizeof t.text);
@@ -914,7 +816,7 @@ CNA_STATUS vkSetDCBXConfig(const portData* pd, const cnaDCBXConfig* cfg) {
     const uint64_t sum = uint64_t(cfg->shareL) + cfg->shareF;
     if (sum != 100 && sum != 0) return CNA_STATUS_CONFIG_CONFLICT;
   }
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkSetDCBXConfig() - cna_open_handle() failed with error %u", st);
@@ -935,7 +837,7 @@ CNA_STATUS vkSetDCBXConfig(const portData* pd, const cnaDCBXConfig* cfg) {
 
 CNA_STATUS vkGetDCBXConfig(const portData* pd, cnaDCBXConfig* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetDCBXConfig() - cna_open_handle() failed with error %u", st);
@@ -1002,7 +904,7 @@ CNA_STATUS vkGetDCBXTLVParams(const portData* pd, cnaDCBXTLVParams* out) {
   const Family f = familyOf(pd->deviceID);
   if (f != Family::Corla && f != Family::Brisa) return CNA_STATUS_NOT_SUPPORTED;
   LOG_TRACE("portData->deviceID [0x%X]", pd->deviceID);
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetDCBXTLVParams() - cna_open_handle() failed with error %u", st);
@@ -1036,7 +938,7 @@ CNA_STATUS vkGetRawDCBXTLVParams(const portData* pd, uint64_t buffer, uint64_t l
   if (!pd || !buf || !len) return CNA_STATUS_INVALID_PARAMETER;
   // The library fills a whole TLV record.
   if (*len < WZ_DCBX_TLV_SIZE) return CNA_STATUS_BUFFER_TOO_SMALL;
-  VkDevice dev;
+  cnaNicHandle dev;
   const std::string inst = instanceOf(pd);
   if (WZ_STATUS st = dev.open(inst.c_str())) {
     LOG_ERROR("vkGetRawDCBXTLVParams() : cna_open_handle(%s) failed with error %u", inst.c_str(), st);
@@ -1071,7 +973,7 @@ CNA_STATUS vkGetDCBXCapabilities(const portData* pd, cnaDCBXCapabilities* out) {
 
 namespace {
 // Opens the port's device for op; logs a failure with the code as %u (or %d).
-CNA_STATUS openFor(const char* op, const portData* pd, VkDevice& dev, bool signedCode = false) {
+CNA_STATUS openFor(const char* op, const portData* pd, cnaNicHandle& dev, bool signedCode = false) {
   const std::string inst = instanceOf(pd);
   WZ_STATUS st = dev.open(inst.c_str());
   if (st == WZ_STATUS_SUCCESS) return CNA_STATUS_SUCCESS;
@@ -1085,7 +987,7 @@ CNA_STATUS openFor(const char* op, const portData* pd, VkDevice& dev, bool signe
 
 CNA_STATUS vkSetParityControl(const portData* pd, uint32_t value) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetParityControl", pd, dev, true)) return st;
   if (value > 3) return CNA_STATUS_OUT_OF_RANGE;
   if (WZ_STATUS st = wz_change_parity_control_field(dev.get(), value)) {
@@ -1097,7 +999,7 @@ CNA_STATUS vkSetParityControl(const portData* pd, uint32_t value) {
 
 CNA_STATUS vkGetParityInfo(const portData* pd, cnaParityInfo* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetParityInfo", pd, dev, true)) return st;
   std::memset(out, 0, sizeof *out);
   uint32_t setting = 0, second = 0;
@@ -1117,7 +1019,7 @@ CNA_STATUS vkGetParityInfo(const portData* pd, cnaParityInfo* out) {
 
 CNA_STATUS vkSetPXEEnabled(const portData* pd, uint8_t on) {
   if (!pd) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetPXEEnabled", pd, dev)) return st;
   const uint32_t v = on ? 1 : 0;
   const std::string inst = instanceOf(pd);
@@ -1131,7 +1033,7 @@ CNA_STATUS vkSetPXEEnabled(const portData* pd, uint8_t on) {
 
 CNA_STATUS vkGetPXEEnabled(const portData* pd, uint8_t* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetPXEEnabled", pd, dev)) return st;
   uint32_t v = 0;
   if (WZ_STATUS st = wz_check_pxe_status(dev.get(), &v)) {
@@ -1144,7 +1046,7 @@ CNA_STATUS vkGetPXEEnabled(const portData* pd, uint8_t* out) {
 
 CNA_STATUS vkSetWOLConfig(const portData* pd, const cnaWOLConfig* cfg) {
   if (!pd || !cfg) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkSetWOLConfig", pd, dev)) return st;
   const uint32_t v = cfg->enabled ? 1 : 0;
   if (WZ_STATUS st = wz_change_wol_status(dev.get(), v)) {
@@ -1156,7 +1058,7 @@ CNA_STATUS vkSetWOLConfig(const portData* pd, const cnaWOLConfig* cfg) {
 
 CNA_STATUS vkGetWOLConfig(const portData* pd, cnaWOLConfig* out) {
   if (!pd || !out) return CNA_STATUS_INVALID_PARAMETER;
-  VkDevice dev;
+  cnaNicHandle dev;
   if (CNA_STATUS st = openFor("vkGetWOLConfig", pd, dev)) return st;
   std::memset(out, 0, sizeof *out);
   uint32_t v = 0;
@@ -1258,7 +1160,7 @@ namespace {
 CNA_STATUS readStatistics(const char* op, uint32_t portHandle, std::array<uint64_t, WZ_STATISTICS_SIZE / 8>& s) {
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   s.fill(0);
   if (WZ_STATUS st = wz_statistics_info(dev.get(), s.data())) {
     LOG_ERROR("%s() : wz_statistics_info() failed with error %u", op, st);
@@ -1305,7 +1207,7 @@ CNA_STATUS vkGetLinkProperties(uint32_t portHandle, cnaLinkProperties* out) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   CNA_STATUS first = CNA_STATUS_SUCCESS;
   auto fail = [&](WZ_STATUS st) {
     if (first == CNA_STATUS_SUCCESS) first = cnaMapWZToolsStatus(st);
@@ -1350,7 +1252,7 @@ CNA_STATUS vkValidPortData(uint32_t portHandle, portData** out) {
     case CNA_BACKEND_NICDRV: {
       WZ_HANDLE h = nullptr;
       CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h);
-      VkDevice dev(h);
+      cnaNicHandle dev(h);
       if (st != CNA_STATUS_SUCCESS)
         LOG_ERROR("getPortVKDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
       return st;
@@ -1366,7 +1268,7 @@ template <class Call>
 CNA_STATUS passThrough(const char* op, const char* fn, uint32_t portHandle, Call&& call) {
   WZ_HANDLE h = nullptr;
   if (CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h)) return st;
-  VkDevice dev(h);
+  cnaNicHandle dev(h);
   if (WZ_STATUS st = call(dev.get())) {
     LOG_ERROR("%s() : %s() failed with error %u", op, fn, st);
     return cnaMapWZToolsStatus(st);

@@ -27,46 +27,21 @@ CNA_STATUS vkGetPhysicalMACAddress(const portData* port, MACADDR* out);
 CNA_STATUS vkGetVPDInfo2(WZ_HANDLE device, vpdKeywordList* list);
 
 // ---- driver parameters -------------------------------------------------------------
+// The single-value parameters are descriptors with generic accessors
+// (cnaVkParams.h); below are the ones with more to them.
 // The value inside a driver's description text: the characters between the
 // first '[' and the next ']' (the ']' is overwritten), else the empty text.
 char* vkParseParamValue(char* text);
 
-CNA_STATUS vkSetPortVLANID(const portData* port, uint32_t vlanId, uint8_t reset);
-CNA_STATUS vkGetPortVLANID(const portData* port, uint32_t* out);
-CNA_STATUS vkSetPortOptimizationMode(const portData* port, uint32_t mode, uint8_t reset);
-CNA_STATUS vkGetPortOptimizationMode(const portData* port, uint32_t* out);
-CNA_STATUS vkSetTransmitBufferCount(const portData* port, uint32_t count, uint8_t reset);
-CNA_STATUS vkGetTransmitBufferCount(const portData* port, uint32_t* out);
-CNA_STATUS vkSetReceiveBufferCount(const portData* port, uint32_t count, uint8_t reset);
-CNA_STATUS vkGetReceiveBufferCount(const portData* port, uint32_t* out);
-CNA_STATUS vkSetMaxJumboBuffers(const portData* port, uint32_t count, uint8_t reset);
-CNA_STATUS vkGetMaxJumboBuffers(const portData* port, uint32_t* out);
-CNA_STATUS vkSetHealthMonitoringEnabled(const portData* port, uint8_t on, uint8_t reset);
-CNA_STATUS vkGetHealthMonitoringEnabled(const portData* port, uint8_t* out);
-CNA_STATUS vkSetChimneyMode(const portData* port, uint32_t mode, uint8_t reset);
-CNA_STATUS vkGetChimneyMode(const portData* port, uint32_t* out);
-CNA_STATUS vkSetRxCompletionQueueSize(const portData* port, uint32_t size, uint8_t reset);
-CNA_STATUS vkGetRxCompletionQueueSize(const portData* port, uint32_t* out);
-CNA_STATUS vkSetInterruptModerationEnabled(const portData* port, uint8_t on, uint8_t reset);
-CNA_STATUS vkGetInterruptModerationEnabled(const portData* port, uint8_t* out);
-CNA_STATUS vkSetRSSRingCount(const portData* port, uint32_t rings, uint8_t reset);
-CNA_STATUS vkGetRSSRingCount(const portData* port, uint32_t* out);
-CNA_STATUS vkSetRSSModeEnabled(const portData* port, uint8_t on, uint8_t reset);
-CNA_STATUS vkGetRSSModeEnabled(const portData* port, uint8_t* out);
 CNA_STATUS vkSetVLANTaggingEnabled(const portData* port, uint8_t on, uint8_t reset);
 CNA_STATUS vkGetVLANTaggingEnabled(const portData* port, uint8_t* out);
 CNA_STATUS vkSetPriorityFlowControl(const portData* port, uint32_t value, uint8_t reset);
 CNA_STATUS vkGetPriorityFlowControl(const portData* port, uint32_t* out);
-CNA_STATUS vkSetFlowControl(const portData* port, uint32_t value, uint8_t reset);
-// second, when given, receives the same value.
+// "FlowControl"; second, when given, receives the same value.
 CNA_STATUS vkGetFlowControl(const portData* port, uint32_t* out, uint32_t* second);
-CNA_STATUS vkSetTCPConnectionOffloadIPv4Enabled(const portData* port, uint8_t on, uint8_t reset);
-CNA_STATUS vkGetTCPConnectionOffloadIPv4Enabled(const portData* port, uint8_t* out);
 CNA_STATUS vkSetChecksumOffloadConfig(const portData* port, const cnaChecksumOffloadConfig* config, uint8_t reset);
 CNA_STATUS vkGetChecksumOffloadConfig(const portData* port, cnaChecksumOffloadConfig* out,
                                       cnaChecksumOffloadConfig* unused);
-CNA_STATUS vkSetLargeReceiveOffloadEnabled(const portData* port, uint8_t on, uint8_t reset);
-CNA_STATUS vkGetLargeReceiveOffloadEnabled(const portData* port, uint8_t* out);
 CNA_STATUS vkSetLargeSendOffloadEnabled(const portData* port, uint32_t mask, uint8_t reset);
 CNA_STATUS vkGetLargeSendOffloadEnabled(const portData* port, uint32_t* out);
 CNA_STATUS vkSetMTU(const portData* port, uint32_t mtu, uint8_t reset);

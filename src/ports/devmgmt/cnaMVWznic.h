@@ -1,20 +1,17 @@
-// The NIC utility's parameter parsers of the device-management back-end,
-// which the cache enrichment calls and no unit has built yet.
-// cnaEnrichPending.cpp gives a stand-in of each that does the least and
-// reports that it did not do the work. Delete both files when the owner lands.
+// The NIC utility (wznic.exe) side of the device-management back-end: the
+// parsers of its parameter dump, which the cache enrichment calls, and the
+// capabilities it answers. Not built yet: cnaMVWznic.cpp answers 29 for each
+// and leaves the output as it found it; the owner's code replaces them there.
 #pragma once
 
 #include "cnaCommon.h"
-#include "cnaMVCache.h"
 #include "cnaRecords.h"
-#include "cnaVkPending.h"  // getPortPropertyIndices
 
 #include <cstdint>
 #include <sstream>
 
 struct cnaWOLConfig;
 struct cnaChecksumOffloadConfig;
-
 
 CNA_STATUS wznicParseJumboFramesConfig(std::stringstream& dump, cnaJumboFramesConfig* out);
 CNA_STATUS wznicParseLargeSendOffloadEnabled(std::stringstream& dump, uint32_t* mask);
