@@ -1,4 +1,5 @@
-// Walking an option-ROM chain against a plain byte sum of the same buffer.
+// Walking an option-ROM chain (walks and images per second) against a plain
+// byte sum of the same buffer (bytes per second).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,7 +30,10 @@ std::vector<uint8_t> makeChain(size_t count, uint16_t units) {
 void BM_FindChainEnd(benchmark::State& state) {
   auto buf = makeChain(size_t(state.range(0)), 128);
   for (auto _ : state) benchmark::DoNotOptimize(FindChainEnd(buf, 0));
-  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buf.size()));
+  // The walk reads each image's headers only, so it is counted in walks and
+  // in images visited, not in the bytes it jumps over.
+  state.counters["walks"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["images"] = benchmark::Counter(double(state.iterations()) * double(state.range(0)), benchmark::Counter::kIsRate);
 }
 
 void BM_ByteSum(benchmark::State& state) {

@@ -1,231 +1,230 @@
 /*
- * A small caller of the management interface: loads the library, prints what
- * it is and what it sees, and unloads it. With no host named it runs on the
- * simulated host's embedded default machine.
+ * netmivo_example: lists the adapters and ports the management library sees,
+ * with their settings, and changes one setting when asked.
+ *
+ *   netmivo_example                              list adapters, ports, interfaces
+ *   netmivo_example set-vlan <adapter> <port> <id>
+ *                                                set a port's VLAN ID, read it back
+ *
+ * It runs on the simulated host named by NETMIVO_SIM_HOST, or on the embedded
+ * default host when none is named.
  */
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 #include "netMIVOAPI.h"
 
-/* The library tells where its data comes from only in its event log, so the
- * example keeps one and prints the lines that matter. */
-static const char kLogFile[] = "netmivo-example.log";
-
-static void printLogLines(const char* label, const char* marker) {
-  char line[1100];
-  FILE* log = fopen(kLogFile, "r");
-  if (log == NULL) return;
-  while (fgets(line, sizeof line, log) != NULL) {
-    const char* at = strstr(line, marker);
-    if (at != NULL) printf("%-16s: %s", label, at);
-  }
-  fclose(log);
+static int failed(const char* what, CNA_STATUS status) {
+  printf("%s: %s (status %u)\n", what, cnaGetStatusDescription(status), (unsigned)status);
+  return 1;
 }
 
-/* The chip family of an open adapter, or the status text of the first test
- * that fails. */
-static const char* adapterFamily(CNA_HANDLE adapter) {
-  static const struct {
-    const char* name;
-    CNA_STATUS (*test)(CNA_HANDLE, CNA_BOOL*);
-  } families[] = {
-      {"Dravent", cnaGetIsDraventAdapter}, {"R4V", cnaGetIsR4VAdapter},
-      {"Corla", cnaGetIsCorlaAdapter},     {"Brisa", cnaGetIsBrisaAdapter},
-  };
-  size_t i;
-  for (i = 0; i < sizeof families / sizeof families[0]; ++i) {
-    CNA_BOOL answer = 0;
-    CNA_STATUS status = families[i].test(adapter, &answer);
-    if (status != 0) return cnaGetStatusDescription(status);
-    if (answer) return families[i].name;
-  }
+/* Demo mode is switched on by the line "host.demomode=1" in the
+ * agent.properties of the current directory, read by cnaLoadLibrary. */
+static int demoSwitchOn(void) {
+  char line[256];
+  int on = 0;
+  FILE* f = fopen("agent.properties", "r");
+  if (f == NULL) return 0;
+  while (fgets(line, sizeof line, f) != NULL)
+    if (strncmp(line, "host.demomode=", 14) == 0) on = line[14] == '1' && (line[15] == '\0' || strchr("\r\n", line[15]));
+  fclose(f);
+  return on;
+}
+
+static const char* familyOf(CNA_HANDLE adapter) {
+  if (cnaIsDraventAdapter(adapter)) return "Dravent";
+  if (cnaIsR4VAdapter(adapter)) return "R4V";
+  if (cnaIsCorlaAdapter(adapter)) return "Corla";
+  if (cnaIsBrisaAdapter(adapter)) return "Brisa";
   return "unknown";
 }
 
-static void listAdapters(void) {
-  uint32_t count = 0, i;
-  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
-  if (status != 0) {
-    printf("adapters        : %s\n", cnaGetStatusDescription(status));
-    return;
-  }
-  printf("adapters        : %u\n", (unsigned)count);
-  for (i = 0; i < count; ++i) {
-    CNA_HANDLE adapter = 0;
-    status = cnaOpenAdapter(i, &adapter);
-    if (status != 0) {
-      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
-      continue;
-    }
-    printf("  adapter %u     : family %s\n", (unsigned)i, adapterFamily(adapter));
-    cnaCloseAdapter(adapter);
+static int gDemo;
+
+static const char* servedBy(CNA_HANDLE adapter) {
+  if (gDemo) return "demo data";
+  return cnaIsDraventAdapter(adapter) ? "device-management library" : "NIC driver";
+}
+
+static const char* flowControlText(uint32_t value) {
+  switch (value) {
+    case CNA_TOE_DISABLE: return "off";
+    case CNA_TOE_RX_ENABLE: return "receive";
+    case CNA_TOE_TX_ENABLE: return "transmit";
+    case CNA_TOE_RX_TX_ENABLE: return "receive and transmit";
+    default: return "not reported";
   }
 }
 
-/* The adapters as the cache of CNA ports knows them: serial number, model,
- * family and the back-end that serves them. */
-static void listCachedAdapters(void) {
-  uint32_t count = 0, i;
-  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
-  if (status != 0) {
-    printf("cached adapters : %s\n", cnaGetStatusDescription(status));
-    return;
+static const char* linkText(const cnaLinkProperties* link) {
+  static char text[64];
+  static const char* const duplex[] = {"", "no duplex", "half duplex", "full duplex"};
+  if (link->linkStatus != 1) return "down";
+  if (link->linkSpeed >= 1000 && link->linkSpeed % 1000 == 0)
+    snprintf(text, sizeof text, "up, %llu Gbit/s", (unsigned long long)(link->linkSpeed / 1000));
+  else
+    snprintf(text, sizeof text, "up, %llu Mbit/s", (unsigned long long)link->linkSpeed);
+  if (link->duplex >= 1 && link->duplex <= 3) {
+    strcat(text, ", ");
+    strcat(text, duplex[link->duplex]);
   }
-  printf("cached adapters : %u\n", (unsigned)count);
-  for (i = 0; i < count; ++i) {
-    CNA_HANDLE adapter = 0;
-    adapterProperties props;
-    CNA_BOOL dravent = 0;
-    status = cnaOpenAdapter(i, &adapter);
-    if (status != 0) {
-      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
-      continue;
-    }
-    memset(&props, 0, sizeof props);
-    status = cnaGetAdapterProperties(adapter, &props);
-    if (status != 0) {
-      printf("  adapter %u     : %s\n", (unsigned)i, cnaGetStatusDescription(status));
-    } else {
-      /* Dravent adapters are served by the device-management library, the
-       * R4V-generation families by the NIC driver. */
-      const char* backEnd = "?";
-      if (cnaGetIsDraventAdapter(adapter, &dravent) == 0) backEnd = dravent ? "device management" : "NIC driver";
-      printf("  adapter %u     : %.32s, %.32s, family %s, back-end %s\n", (unsigned)i, props.serialNumber,
-             props.model, adapterFamily(adapter), backEnd);
-    }
-    cnaCloseAdapter(adapter);
-  }
+  return text;
 }
 
-/* The host's interfaces; "own" marks those of the maker's adapters, then
- * teams, their members and VLANs with their VLAN IDs. */
-static void listInterfaces(void) {
+static void printPort(CNA_HANDLE adapter, uint32_t index) {
+  CNA_HANDLE port = 0;
+  cnaPortProperties p;
+  CNA_STATUS status = cnaOpenPortByAdapter(adapter, index, &port);
+  if (status != 0) {
+    printf("  port %u: %s\n", (unsigned)index, cnaGetStatusDescription(status));
+    return;
+  }
+  memset(&p, 0, sizeof p);
+  status = cnaGetPortProperties(port, &p);
+  if (status != 0) {
+    printf("  port %u: properties: %s\n", (unsigned)index, cnaGetStatusDescription(status));
+  } else {
+    printf("  port %u  MAC %s, interface %.128s\n", (unsigned)index, cnaMACAddrToStr(p.PhysicalAddr),
+           p.interfaceName[0] ? p.interfaceName : "(none)");
+    printf("          link            %s\n", linkText(&p.linkProperties));
+    printf("          max frame size  %u bytes\n", (unsigned)p.jumboFramesConfig.rxMaxFrameSize);
+    printf("          flow control    %s\n", flowControlText(p.flowControl));
+    printf("          port VLAN ID    %u%s\n", (unsigned)p.portVLANID, p.portVLANID == 0 ? " (untagged)" : "");
+    printf("          RSS             %s, %u rings\n", p.rssEnabled ? "on" : "off", (unsigned)p.rssRingCount);
+  }
+  cnaClosePort(port);
+}
+
+static void printAdapter(uint32_t index) {
+  CNA_HANDLE adapter = 0;
+  adapterProperties a;
+  uint32_t ports, i;
+  CNA_STATUS status = cnaOpenAdapter(index, &adapter);
+  if (status != 0) {
+    printf("adapter %u: %s\n", (unsigned)index, cnaGetStatusDescription(status));
+    return;
+  }
+  memset(&a, 0, sizeof a);
+  status = cnaGetAdapterProperties(adapter, &a);
+  if (status != 0 && status != CNA_STATUS_DRIVER_NOT_INSTALLED) {
+    printf("adapter %u  family %s: properties: %s\n", (unsigned)index, familyOf(adapter),
+           cnaGetStatusDescription(status));
+    cnaCloseAdapter(adapter);
+    return;
+  }
+  printf("adapter %u  %.32s, serial number %.32s, family %s, served by the %s\n", (unsigned)index, a.model,
+         a.serialNumber, familyOf(adapter), servedBy(adapter));
+  printf("           firmware %.32s, driver %.32s\n", a.firmwareVersion[0] ? a.firmwareVersion : "-",
+         a.driverVersion[0] ? a.driverVersion : "not installed");
+  /* The count comes with the properties; a port index past the end
+   * answers CNA_STATUS_OUT_OF_RANGE. */
+  ports = a.portCount;
+  for (i = 0; i < ports; ++i) printPort(adapter, i);
+  cnaCloseAdapter(adapter);
+}
+
+static void printInterfaces(void) {
   cnaInterface* items = NULL;
   uint32_t count = 0, i;
   CNA_STATUS status = cnaGetInterfaces(&items, &count);
   if (status != 0) {
-    printf("interfaces      : %s\n", cnaGetStatusDescription(status));
+    failed("interfaces", status);
     return;
   }
-  printf("interfaces      : %u\n", (unsigned)count);
+  printf("host interfaces: %u (* one of the maker's adapters)\n", (unsigned)count);
   for (i = 0; i < count; ++i) {
-    char role[16] = "-";
+    char role[24] = "";
     if (items[i].isVLAN)
-      snprintf(role, sizeof role, "vlan %u", (unsigned)items[i].vlanId);
+      snprintf(role, sizeof role, ", VLAN %u", (unsigned)items[i].vlanId);
     else if (items[i].isTeam)
-      snprintf(role, sizeof role, "team");
+      snprintf(role, sizeof role, ", team");
     else if (items[i].isSlave)
-      snprintf(role, sizeof role, "member");
-    printf("  %-38.38s %-4s %-8s %.48s\n", items[i].name, items[i].isTarvex ? "own" : "-", role, items[i].description);
+      snprintf(role, sizeof role, ", team member");
+    printf("  %c %-38.38s %s, %s%s\n", items[i].isTarvex ? '*' : ' ', items[i].name, items[i].description,
+           items[i].status == 1 ? "up" : "down", role);
   }
   cnaFreeMem(items);
 }
 
-static void printSetting(const char* label, CNA_STATUS status, unsigned value) {
-  if (status == 0)
-    printf("    %-12s: %u\n", label, value);
-  else
-    printf("    %-12s: %s\n", label, cnaGetStatusDescription(status));
-}
-
-/* The ports of the first NIC-driver adapter with a few of their settings,
- * read live. */
-static void listPorts(void) {
-  CNA_HANDLE adapter = 0;
-  uint32_t index, count = 0;
-  CNA_STATUS status = cnaGetNumberOfAdapters(&count);
-  for (index = 0; status == 0 && index < count; ++index) {
-    CNA_BOOL dravent = 1;
-    status = cnaOpenAdapter(index, &adapter);
-    if (status != 0) break;
-    if (cnaGetIsDraventAdapter(adapter, &dravent) == 0 && !dravent) break;
+/* Sets a port's VLAN ID through the NIC driver and reads it back from the
+ * port itself (live byte 1), not from the cache. */
+static int setVlan(uint32_t adapterIndex, uint32_t portIndex, uint32_t vlanId) {
+  CNA_HANDLE adapter = 0, port = 0;
+  uint32_t before = 0, after = 0;
+  CNA_STATUS status = cnaOpenAdapter(adapterIndex, &adapter);
+  if (status != 0) return failed("open adapter", status);
+  status = cnaOpenPortByAdapter(adapter, portIndex, &port);
+  if (status != 0) {
     cnaCloseAdapter(adapter);
-    adapter = 0;
+    return failed("open port", status);
   }
-  if (status == 0 && adapter == 0) status = CNA_STATUS_NOT_FOUND;
-  if (status != 0) {
-    printf("ports           : %s\n", cnaGetStatusDescription(status));
-    return;
-  }
-  printf("ports of adapter %u\n", (unsigned)index);
-  for (index = 0; index < 8; ++index) {
-    CNA_HANDLE port = 0;
-    cnaJumboFramesConfig jumbo;
-    cnaLinkProperties link;
-    uint8_t rss = 0;
-    uint32_t vlan = 0, flow = 0;
-    status = cnaOpenPortByAdapter(adapter, index, &port);
-    if (status != 0) {
-      if (index == 0) printf("ports           : %s\n", cnaGetStatusDescription(status));
-      break;
-    }
-    printf("  port %u\n", (unsigned)index);
-    status = cnaGetJumboFramesConfigV2(port, &jumbo, 1);
-    printSetting("frame size", status, status == 0 ? (unsigned)jumbo.rxMaxFrameSize : 0);
-    status = cnaGetRSSModeEnabledV2(port, &rss, 1);
-    printSetting("RSS", status, rss);
-    status = cnaGetPortVLANIDV2(port, &vlan, 1);
-    printSetting("VLAN ID", status, (unsigned)vlan);
-    status = cnaGetFlowControl(port, &flow, NULL);
-    printSetting("flow control", status, (unsigned)flow);
-    status = cnaGetLinkProperties(port, &link);
-    printSetting("link speed", status, status == 0 ? (unsigned)link.linkSpeed : 0);
-    cnaClosePort(port);
-  }
+  status = cnaGetPortVLANIDV2(port, &before, 1);
+  if (status == 0) status = cnaSetPortVLANID(port, vlanId);
+  if (status == 0) status = cnaGetPortVLANIDV2(port, &after, 1);
+  if (status == 0)
+    printf("adapter %u port %u: port VLAN ID %u, now %u\n", (unsigned)adapterIndex, (unsigned)portIndex,
+           (unsigned)before, (unsigned)after);
+  cnaClosePort(port);
   cnaCloseAdapter(adapter);
+  return status == 0 ? 0 : failed("port VLAN ID", status);
 }
 
-int main(void) {
-  char version[32];
-  uint32_t features = 0;
+int main(int argc, char** argv) {
+  char version[32] = "";
+  uint32_t features = 0, liveCount = 0, count = 0, i;
   CNA_STATUS status;
+  const char* host;
+  int rc = 0;
 
-  remove(kLogFile);
-  cnaSetEventLogFile(kLogFile);
-  cnaSetEventLogFilter(0);
-
+  if (argc != 1 && !(argc == 5 && strcmp(argv[1], "set-vlan") == 0)) {
+    fprintf(stderr, "usage: %s [set-vlan <adapter> <port> <vlan id>]\n", argv[0]);
+    return 2;
+  }
+  /* Read before the library names the default host it makes. */
+  host = getenv("NETMIVO_SIM_HOST");
+  printf("host: %s\n", host && *host ? host : "the embedded default host (NETMIVO_SIM_HOST is not set)");
   status = cnaLoadLibrary();
+  if (status != 0) return failed("cnaLoadLibrary", status);
+  cnaGetVersion(version, sizeof version);
+  cnaGetAPIFeatures(&features);
+  printf("netMIVOAPI %s, API features 0x%08x\n", version, (unsigned)features);
+
+  gDemo = demoSwitchOn();
+  if (gDemo) {
+    printf("mode: demo (host.demomode=1 in ./agent.properties): adapters come from the agent.properties "
+           "beside this program\n");
+  } else {
+    /* Live, without the cache, only the device-management library's
+     * adapters are found; NIC-driver ports are opened from the cache. */
+    status = cnaGetNumberOfAdapters(&liveCount);
+    if (status != 0) failed("adapters seen live", status);
+    cnaSetCacheDataMode(1);
+    status = cnaRefreshCacheData();
+    if (status != 0) failed("cache refresh (partial results)", status);
+  }
+  status = cnaGetNumberOfAdapters(&count);
   if (status != 0) {
-    fprintf(stderr, "cnaLoadLibrary failed: %s\n", cnaGetStatusDescription(status));
-    return 1;
-  }
-
-  status = cnaGetVersion(version, sizeof version);
-  printf("library version : %s\n", status == 0 ? version : cnaGetStatusDescription(status));
-  status = cnaGetAPIFeatures(&features);
-  if (status == 0)
-    printf("API features    : 0x%08x\n", (unsigned)features);
-  else
-    printf("API features    : %s\n", cnaGetStatusDescription(status));
-
-  printLogLines("demo mode", "DemoMode is ");
-
-  listAdapters();
-
-  {
-    /* An alias read opens the shared property file. */
-    char alias[64];
-    CNA_HANDLE adapter = 0;
-    if (cnaOpenAdapter(0, &adapter) == 0) {
-      cnaGetAdapterAlias(adapter, alias, sizeof alias);
-      cnaCloseAdapter(adapter);
+    rc = failed("adapters", status);
+  } else {
+    if (!gDemo)
+      printf("mode: cache-data: %u adapters in the snapshot of every port; %u seen live without the cache "
+             "(the device-management library's adapters only)\n",
+             (unsigned)count, (unsigned)liveCount);
+    if (argc == 5) {
+      rc = setVlan((uint32_t)strtoul(argv[2], NULL, 0), (uint32_t)strtoul(argv[3], NULL, 0),
+                   (uint32_t)strtoul(argv[4], NULL, 0));
+    } else {
+      for (i = 0; i < count; ++i) printAdapter(i);
+      printInterfaces();
     }
-    printLogLines("property file", "Opening shared properties file ");
   }
 
-  /* Adapters, interfaces and ports from the cache of CNA ports. */
-  cnaSetCacheDataMode(1);
-  status = cnaRefreshCacheData();
-  if (status != 0) printf("cache refresh   : %s\n", cnaGetStatusDescription(status));
-  listCachedAdapters();
-  listInterfaces();
-  listPorts();
-  cnaDeleteCacheData();
-  cnaSetCacheDataMode(0);
-
+  if (cnaIsCacheDataMode()) {
+    cnaDeleteCacheData();
+    cnaSetCacheDataMode(0);
+  }
   cnaFreeLibrary();
-  cnaSetEventLogFilter(5);
-  remove(kLogFile);
-  return 0;
+  return rc;
 }

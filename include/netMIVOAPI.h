@@ -1,10 +1,52 @@
-/*
- * netMIVOAPI: management interface of converged network adapters.
+/**
+ * @file netMIVOAPI.h
+ * @brief Management interface of converged network adapters: plain C functions, compiled as C11
+ * and as C++.
  *
- * Plain C functions; every function answers a CNA_STATUS (0 success), results
- * come back through pointer arguments. Compiles as C11 and as C++.
- * Records that cross the interface keep their byte layout; sizes and offsets
- * are checked at compile time.
+ * Every function answers a CNA_STATUS (0 success, cnaGetStatusDescription gives the text);
+ * results come back through pointer arguments. Records that cross the interface keep their byte
+ * layout; sizes and offsets are checked at compile time. Texts in records are NUL-terminated
+ * bytes unless a field says UTF-16 (CNA_WCHAR).
+ *
+ * @par Life cycle
+ * cnaLoadLibrary first, cnaFreeLibrary last. The functions of the library frame (version,
+ * feature words, memory, event log, status texts, conversions, access mutex, the cache-data
+ * switch) work without it; every function that reaches adapters, ports or teams answers 11
+ * (CNA_STATUS_LIBRARY_NOT_LOADED) before it.
+ *
+ * @par Modes
+ * - live (the default): adapters are found through the device-management library (the Dravent
+ *   family); the NIC-driver families (R4V, Corla, Brisa) are opened from the cache.
+ * - cache-data: cnaSetCacheDataMode(1), then cnaRefreshCacheData takes a snapshot of every port
+ *   of both back-ends; opens and the getters with live byte 0 answer from it.
+ * - demo: "host.demomode=1" in the agent.properties of the current directory when cnaLoadLibrary
+ *   runs; adapters and ports then come from the shared property file (see the README for where
+ *   it is looked for).
+ *
+ * @par Handles and memory
+ * A CNA_HANDLE names an open adapter or port; it comes from an open function and stays valid
+ * until the matching close function or cnaDeleteCacheHandles. Buffers are the caller's; the few
+ * arrays the library allocates are released with cnaFreeMem. A text returned as const char* lives
+ * in a static buffer of the library, valid until the next call of the same function.
+ *
+ * @par Port functions
+ * Each function taking a port handle checks, in this order: the library is loaded (else 11),
+ * the required pointers are given (else 1), the handle names an open port (else 10; 21 when the
+ * process lock cannot be taken; the device's own status when it no longer answers). It then asks
+ * the back-end of the port: demo ports, device-management ports (Dravent) or NIC-driver ports
+ * (R4V, Corla, Brisa). "Served by" names the back-ends that serve a function; any other port
+ * answers 29 (CNA_STATUS_NOT_SUPPORTED). A back-end's failure is mapped to an interface status
+ * (for example 36 or 37 reading or writing a driver parameter, 41 the NIC library). In this
+ * version only the NIC-driver back-end is built: demo and Dravent ports answer 29.
+ *
+ * @par Getters and setters
+ * A V2 getter's last byte (live) 1 reads the port; 0 answers from the cache in cache-data mode.
+ * The getter without suffix is its V2 twin with live 0. A _V2 setter's last byte (reset) 1
+ * applies the value at once, 0 defers it to the next write with reset 1 or to
+ * cnaActivateConfigParameters; the setter without suffix passes 1, except cnaSetRSSRingCount,
+ * cnaSetLargeReceiveOffloadEnabled, cnaSetRSSModeEnabled and cnaSetChecksumOffloadConfig, which
+ * pass 0. Setters write through to the driver: refresh the cache before reading a changed value
+ * from it.
  */
 #ifndef NETMIVOAPI_H
 #define NETMIVOAPI_H
@@ -178,73 +220,260 @@ CNA_STATIC_ASSERT(offsetof(GUID, Data4) == 8, "GUID.Data4");
 
 /* ---- library life cycle, feature words, version, memory ---------------- */
 /* @section lifecycle */
-/* Starts the host's use of the library; always 0. */
+/**
+ * @brief Starts the caller's use of the library; call it before any adapter, port or team function.
+ * On its first call (and again after cnaFreeLibrary) it records the system, Windows and executable
+ * folders, starts the teaming client, looks for an NPAR management function, reads the demo switch
+ * ("host.demomode=1" in ./agent.properties) and opens the device-management library when the API
+ * feature word allows it. Further calls do nothing.
+ * @return Always 0.
+ * @note Modes: any; it chooses demo mode.
+ */
 CNA_API CNA_STATUS cnaLoadLibrary(void);
-/* Ends the host's use of the library; always 0. */
+/**
+ * @brief Ends the caller's use of the library: releases the maker's libraries and the teaming client.
+ * A later cnaLoadLibrary starts again and reads the demo switch again.
+ * @return Always 0 (also when the library was not loaded).
+ */
 CNA_API CNA_STATUS cnaFreeLibrary(void);
-/* "02.00.25"; 2 with a cut text when size is not larger than its length. */
+/**
+ * @brief The library's version text, "02.00.25".
+ * @param[out] buffer  Caller's buffer for the NUL-terminated text.
+ * @param[in]  size    Size of buffer in bytes.
+ * @return 0; 1 for a NULL buffer; 2 when size is not larger than the text (the text is cut to fit).
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaGetVersion(char* buffer, size_t size);
-/* The API feature word (default 2). */
+/**
+ * @brief The API feature word (default 2).
+ * Bits: 0x1 leave the Corla family out of the cache (CNA_API_FEATURE_BM1_SUPPRESS_CORLA), 0x2 use the
+ * device-management library, 0x4 only placeholders in the driver inventory, 0x8, 0x10 and 0x20 skip
+ * the NIC, FC and iSCSI driver enumeration, 0x40 allow teaming on Windows 2012 and later.
+ * @param[out] features  Receives the word.
+ * @return 0; 1 for NULL.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaGetAPIFeatures(uint32_t* features);
+/**
+ * @brief Sets the API feature word (see cnaGetAPIFeatures); set it before cnaLoadLibrary for the bits
+ * that cnaLoadLibrary reads.
+ * @param[in] features  The new word.
+ * @return 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaSetAPIFeatures(uint32_t features);
-/* The NIC library's own feature word, passed through. */
+/**
+ * @brief Passes a feature word to the maker's NIC library unchanged.
+ * @param[in] features  The NIC library's feature word.
+ * @return 0, or the NIC library's failure mapped to a status (41 and others).
+ */
 CNA_API CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features);
+/**
+ * @brief Reads the maker's NIC library's own feature word.
+ * @param[out] features  Receives the word.
+ * @return 0; 1 for NULL; the NIC library's failure mapped to a status.
+ */
 CNA_API CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features);
-/* Releases memory the library allocated for the caller; 1 for NULL. */
+/**
+ * @brief Releases memory the library allocated for the caller (the arrays of cnaGetInterfaces,
+ * cnaGetAdapterPorts, cnaGetIPProperties, cnaGetFCoELinkage and the like).
+ * @param[in] p  The pointer the library returned; ownership ends here.
+ * @return 0; 1 for NULL.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaFreeMem(void* p);
 /* Bit 0x1: leave the Corla family out of the cache. */
 #define CNA_API_FEATURE_BM1_SUPPRESS_CORLA 0x1u
 
 /* NPAR management functions: up to 256 names of 64 bytes each. */
 typedef struct {
-  char name[64];
+  char name[64]; /* NIC driver instance name of the management function */
 } cnaNparMgmtFuncEntry;
 CNA_STATIC_ASSERT(sizeof(cnaNparMgmtFuncEntry) == 64, "cnaNparMgmtFuncEntry is 64 bytes");
+/**
+ * @brief The NIC-partitioning management functions of the host as the maker's NPAR library lists them.
+ * @param[out] names  Caller's array of 256 entries of 64-byte names.
+ * @param[out] port   Receives the port number the library reports with the list.
+ * @param[out] count  Receives the number of names written.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Modes: live; runs under the cross-process access mutex. cnaLoadLibrary calls it to learn
+ * whether NPAR management is present.
+ */
 CNA_API CNA_STATUS cnaNparGetMgmtFunc(cnaNparMgmtFuncEntry* names, uint32_t* port, uint32_t* count);
 /* @end lifecycle */
 
 /* ---- event log ---------------------------------------------------------- */
 /* @section eventlog */
-/* The event-log file: "stderr" selects standard error. Names of 128
- * characters or more are refused (2); a file that cannot be written gives 12. */
+/**
+ * @brief Names the event-log file; every later message at or above the filter is appended to it
+ * (the file is opened and closed again for each line).
+ * @param[in] name  File name (NUL-terminated, under 128 characters); "stderr" selects standard error.
+ * @return 0; 1 for NULL; 2 for a name of 128 characters or more; 12 when the file cannot be written;
+ * 21 when the process lock cannot be taken.
+ * @note Needs no cnaLoadLibrary. Nothing is written until cnaSetEventLogFilter lowers the filter.
+ */
 CNA_API CNA_STATUS cnaSetEventLogFile(const char* name);
+/**
+ * @brief The event-log file's name as set by cnaSetEventLogFile (empty when none).
+ * @param[out] buffer  Caller's buffer for the NUL-terminated name; a longer name is cut to fit.
+ * @param[in]  size    Size of buffer in bytes.
+ * @return 0; 1 for a NULL buffer or size 0; 21 when the process lock cannot be taken.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaGetEventLogFileName(char* buffer, size_t size);
-/* Messages of a level below the filter are dropped: 0 trace, 1 information,
- * 2 warning, 3 error; 4 or more writes nothing (the initial filter is 5). */
+/**
+ * @brief Sets the lowest level that is written: 0 trace, 1 information, 2 warning, 3 error; 4 or
+ * more writes nothing. The filter starts at 5.
+ * @param[in] filter  The level.
+ * @return 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaSetEventLogFilter(uint32_t filter);
+/**
+ * @brief The event-log filter (see cnaSetEventLogFilter).
+ * @param[out] filter  Receives the level.
+ * @return 0; 1 for NULL; 21 when the process lock cannot be taken.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaGetEventLogFilter(uint32_t* filter);
 /* @end eventlog */
 
 /* ---- status texts and conversions --------------------------------------- */
 /* @section conversions */
-/* Texts without a caller buffer live in a static buffer of each function,
- * valid until its next call and shared by all threads. The status texts and
- * team-mode texts are fixed. */
+/**
+ * @brief The fixed English text of a status code.
+ * @param[in] status  Any value; 69, 70 and values above 76 give "Undefined error".
+ * @return The text; it is constant and owned by the library.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaGetStatusDescription(CNA_STATUS status);
+/**
+ * @brief Reads a truth text: "1" or "true", "0" or "false" (the words in any case).
+ * @param[in]  text   The NUL-terminated text.
+ * @param[out] value  Receives 1 or 0; unchanged when the text is not recognised.
+ * @return 1 when the text was recognised, else 0 (also for a NULL argument). Not a CNA_STATUS.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API uint32_t cnaStrToBool(const char* text, uint8_t* value);
+/**
+ * @brief The name of a team mode number.
+ * @param[in] mode  The team mode.
+ * @return A constant text owned by the library; "ERROR" for an unknown mode.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaTeamModeToStr(uint32_t mode);
+/**
+ * @brief Bytes as lower-case hexadecimal pairs joined by ':' (at most 85 bytes; more are cut).
+ * @param[in] bytes  The bytes (NULL gives an empty text).
+ * @param[in] count  How many bytes.
+ * @return Text in a static buffer of this function, valid until its next call (shared by all threads).
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaByteToStr(const uint8_t* bytes, uint32_t count);
+/**
+ * @brief A MAC address as "xx:xx:xx:xx:xx:xx" (lower-case hexadecimal).
+ * @param[in] mac  The address (by value).
+ * @return Text in a static buffer of this function, valid until its next call.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaMACAddrToStr(MACADDR mac);
+/**
+ * @brief A Fibre Channel address as six upper-case hexadecimal digits, byte 0 first.
+ * @param[in] address  The address (by value).
+ * @return Text in a static buffer of this function, valid until its next call.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaFCADDRToStr(FCADDR address);
+/**
+ * @brief A world-wide name as the property file writes it: upper-case pairs joined by '-', byte 0
+ * first ("20-00-00-...").
+ * @param[in]  wwn     The name (by value).
+ * @param[out] buffer  Caller's buffer for the NUL-terminated text.
+ * @param[in]  size    Size of buffer in bytes: size / 3 pairs are written, 24 or more holds all eight.
+ * @return buffer (NULL when buffer is NULL).
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API char* cnaWWNToPropertyStr(WWN wwn, char* buffer, size_t size);
+/**
+ * @brief A world-wide name as lower-case pairs joined by ':', byte 0 first.
+ * @param[in] wwn  The name (by value).
+ * @return Text in a static buffer of this function, valid until its next call.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaWWNToStr(WWN wwn);
+/**
+ * @brief Compares two IP address records: the kinds, then the 4 (IPv4) or 16 (IPv6) address bytes.
+ * @param[in] a  First record.
+ * @param[in] b  Second record.
+ * @return 1 when equal (two records of kind none are equal), else 0 (also when either is NULL).
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API uint32_t cnaIPAddrEqual(const cnaIPAddr* a, const cnaIPAddr* b);
+/**
+ * @brief The prefix length of a subnet mask: the count of its leading one bits (IPv4 or IPv6).
+ * @param[in] mask  The mask record.
+ * @return 0 to 32 (IPv4) or 0 to 128 (IPv6); 0 for NULL or a record of kind none.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API uint8_t cnaSubNetMaskToPrefixLen(const cnaIPAddr* mask);
+/**
+ * @brief Fills an IPv4 subnet-mask record from a prefix length; other lengths give a cleared record.
+ * @param[in]  prefixLength  1 to 32.
+ * @param[out] mask          The caller's record to fill, or NULL to use a static record of the library.
+ * @return The filled record (mask, or the static one).
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API cnaIPAddr* cnaPrefixLenToIPv4SubNetMask(uint8_t prefixLength, cnaIPAddr* mask);
+/**
+ * @brief An IP address record as text: dotted decimal for IPv4, hexadecimal groups for IPv6 with the
+ * first run of zero groups shortened to "::"; empty for NULL or a record of kind none.
+ * @param[in] address  The record.
+ * @return Text in a static buffer of this function, valid until its next call.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaIPAddrToStr(const cnaIPAddr* address);
 /* @end conversions */
 
 /* ---- handles, access mutex ---------------------------------------------- */
 /* @section handles */
-/* Releases every adapter, port and port-test handle of the process. */
+/**
+ * @brief Releases every adapter, port and port-test handle of the process at once.
+ * @return 0; 21 when the process lock cannot be taken.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaDeleteCacheHandles(void);
 
-/* The cross-process access mutex: a named kernel mutex that any account may
- * open. Lock answers 0 when it was taken within timeoutMs (0xFFFFFFFF: no
- * limit), else 21. */
+/**
+ * @brief Opens (or creates) a cross-process access mutex: a named kernel mutex, not initially owned,
+ * that any account may open and that every process opening the same name shares.
+ * @param[in] key        The mutex name (the library's own is "NPARMutexKey").
+ * @param[in] keyLength  Length of key in characters (the name is read up to its NUL).
+ * @return The mutex handle (owned by the caller; close it with cnaDestroyNetMIVOAccessMutex), or
+ * NULL for a NULL key or on failure.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API void* cnaCreateNetMIVOAccessMutex(const char* key, uint32_t keyLength);
+/**
+ * @brief Closes a handle of cnaCreateNetMIVOAccessMutex.
+ * @param[in] mutexHandle  The handle; it is invalid afterwards.
+ * @return Always 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaDestroyNetMIVOAccessMutex(void* mutexHandle);
+/**
+ * @brief Takes an access mutex (also one whose holder ended without releasing it).
+ * @param[in] mutexHandle  Handle of cnaCreateNetMIVOAccessMutex.
+ * @param[in] timeoutMs    Longest wait in milliseconds; 0xFFFFFFFF waits without limit.
+ * @return 0 when taken; 21 when it was not taken within timeoutMs or the handle is not a mutex.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaLockNetMIVOAccessMutex(void* mutexHandle, uint32_t timeoutMs);
+/**
+ * @brief Releases an access mutex this thread holds.
+ * @param[in] mutexHandle  Handle of cnaCreateNetMIVOAccessMutex.
+ * @return Always 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 /* @end handles */
 
@@ -268,114 +497,276 @@ CNA_API CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* mutexHandle);
 #define CNA_IF_PROPERTY_OPTIONS_MAX 16
 
 typedef struct CNA_IF_PROPERTY {
-  uint32_t PropId;
+  uint32_t PropId;        /* which property; cnaGetIfPropertyDescription names it */
   uint32_t Reserved;
   uint32_t PropValueType; /* CNA_IF_PROP_VALUE_NUMERIC or CNA_IF_PROP_VALUE_OPTION */
-  uint32_t PropValue;
-  char PropValueStr[32];
-  uint8_t PropOptionValues[CNA_IF_PROPERTY_OPTIONS_MAX];
-  uint8_t PropOptionCount;
+  uint32_t PropValue;     /* the value (numeric) or the chosen option */
+  char PropValueStr[32];  /* the value as text */
+  uint8_t PropOptionValues[CNA_IF_PROPERTY_OPTIONS_MAX]; /* the allowed options (option type) */
+  uint8_t PropOptionCount;                               /* how many of them are used */
   uint8_t Reserved2[3];
-  uint32_t PropMinValue;
-  uint32_t PropMaxValue;
+  uint32_t PropMinValue;  /* smallest allowed value (numeric type) */
+  uint32_t PropMaxValue;  /* largest allowed value (numeric type) */
   uint8_t Reserved3[4];
 } CNA_IF_PROPERTY;
 CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY) == 80, "CNA_IF_PROPERTY is 80 bytes");
 
 typedef struct CNA_IF_PROPERTY_LIST {
   CNA_IF_PROPERTY Properties[CNA_IF_PROPERTY_MAX];
-  uint32_t Count;
+  uint32_t Count;  /* properties used, from the first */
   uint32_t IfType; /* CNA_IF_TYPE_* */
 } CNA_IF_PROPERTY_LIST;
 CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY_LIST) == 2568, "CNA_IF_PROPERTY_LIST is 2568 bytes");
 CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, Count) == 2560, "CNA_IF_PROPERTY_LIST.Count");
 CNA_STATIC_ASSERT(offsetof(CNA_IF_PROPERTY_LIST, IfType) == 2564, "CNA_IF_PROPERTY_LIST.IfType");
 
-/* The default team interface properties: 29 for type 1, 9 for a type other
- * than 1 to 3; for types 2 and 3 the list's type is set even on failure. */
+/**
+ * @brief The default interface properties of a team (type 2) or VLAN (type 3) interface.
+ * @param[in]  ifType  CNA_IF_TYPE_TEAM or CNA_IF_TYPE_VLAN.
+ * @param[out] list    Caller's record; for types 2 and 3 its IfType is set even on failure.
+ * @return 0; 29 for type 1 (port interfaces carry none); 9 for a type other than 1 to 3; 1 for NULL;
+ * teaming failures mapped to a status.
+ */
 CNA_API CNA_STATUS cnaGetDefaultIfPropertyList(uint32_t ifType, CNA_IF_PROPERTY_LIST* list);
-/* Fixed texts; "Unrecognized Interface Type" for types other than 2 and 3. */
+/**
+ * @brief The fixed name of an interface property.
+ * @param[in] ifType  CNA_IF_TYPE_TEAM or CNA_IF_TYPE_VLAN.
+ * @param[in] propId  The property's PropId.
+ * @return A constant text; "Unrecognized Interface Type" for other types.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaGetIfPropertyDescription(uint32_t ifType, uint32_t propId);
+/**
+ * @brief The fixed name of one option value of an interface property.
+ * @param[in] ifType  CNA_IF_TYPE_TEAM or CNA_IF_TYPE_VLAN.
+ * @param[in] propId  The property's PropId.
+ * @param[in] option  One of its PropOptionValues.
+ * @return A constant text; "Unrecognized Interface Type" for other types.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API const char* cnaGetIfPropertyOptionDescription(uint32_t ifType, uint32_t propId, uint8_t option);
-/* The interface properties of a team or VLAN interface, by its GUID name;
- * 29 (and type 1) for the interface of a NIC-driver port. */
+/**
+ * @brief The current interface properties of a team or VLAN interface.
+ * @param[in]  ifName  The interface's GUID text, "{...}".
+ * @param[out] list    Caller's record.
+ * @return 0; 11 not loaded; 1 for NULL; 29 (list type 1) for the interface of a NIC-driver port;
+ * teaming failures mapped to a status.
+ * @note Modes: live.
+ */
 CNA_API CNA_STATUS cnaGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
+/**
+ * @brief Writes the interface properties of a team or VLAN interface.
+ * @param[in] ifName  The interface's GUID text, "{...}".
+ * @param[in] list    The properties to write (not changed).
+ * @return 0; 11 not loaded; 1 for NULL; 29 for the interface of a NIC-driver port; teaming failures
+ * mapped to a status.
+ * @note Modes: live.
+ */
 CNA_API CNA_STATUS cnaSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list);
-/* The full path of one of the maker's utilities ("wznic.exe", "wzvt.exe"):
- * the host executable's folder first, then the system directory. 0; 2 when
- * it does not fit size; 5 when it is in neither. Needs no loaded library. */
+/**
+ * @brief The full Windows path of one of the maker's utilities: the host executable's folder first,
+ * then the system directory.
+ * @param[in]  toolName  "wznic.exe" or "wzvt.exe".
+ * @param[out] path      Caller's buffer for the NUL-terminated path.
+ * @param[in]  size      Size of path in bytes.
+ * @return 0; 1 for NULL or size 0; 2 when the path does not fit; 5 when it is in neither folder.
+ * In cache-data mode the path found first is kept and answered again.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaGetDriverUtilPath(const char* toolName, char* path, uint32_t size);
 /* @end access */
 
 /* ---- adapters, cache, host interfaces ------------------------------------ */
 /* @section adapters */
 /* adapters */
-/* An adapter is the set of ports that share one serial number. Adapter
- * handles come from the opens and are released with cnaCloseAdapter. */
+/**
+ * @brief The number of adapters (sets of ports sharing one serial number) the library sees.
+ * @param[out] count  Receives the number; 0 on failure.
+ * @return 0; 11 not loaded; 1 for NULL; in demo mode the property file's status (12 no file, 25 no
+ * "host.cna.ethernet.hba.count" key).
+ * @note Modes: live counts the device-management library's (Dravent) adapters only; cache-data counts
+ * every adapter of the last cnaRefreshCacheData; demo reads the shared property file.
+ */
 CNA_API CNA_STATUS cnaGetNumberOfAdapters(uint32_t* count);
-/* 9 when the index is not below the number of adapters. */
+/**
+ * @brief Opens an adapter by its index, 0 to cnaGetNumberOfAdapters() - 1.
+ * @param[in]  adapterIndex   The index, in the order of cnaGetNumberOfAdapters.
+ * @param[out] adapterHandle  Receives the new handle; release it with cnaCloseAdapter.
+ * @return 0; 11 not loaded; 1 for NULL; 9 index not below the number of adapters; 5 the cached adapter
+ * has no device; 12 or 25 (demo) the property file is missing or lacks the adapter's keys.
+ * @note Modes: live, cache-data, demo (the same source as cnaGetNumberOfAdapters).
+ */
 CNA_API CNA_STATUS cnaOpenAdapter(uint32_t adapterIndex, CNA_HANDLE* adapterHandle);
-/* The adapter that owns a port with this MAC; portIndex (may be NULL)
- * receives the port's index on the adapter. An all-zero MAC finds nothing. */
+/**
+ * @brief Opens the adapter that owns a port with this MAC address.
+ * @param[in]  mac            The port's address (by value); all zeros finds nothing.
+ * @param[out] adapterHandle  Receives the new handle; release it with cnaCloseAdapter.
+ * @param[out] portIndex      Receives the port's index on the adapter; may be NULL.
+ * @return 0; 11 not loaded; 1 for NULL adapterHandle; 5 no such port; 12 (demo) no property file.
+ * @note Modes: live, cache-data, demo.
+ */
 CNA_API CNA_STATUS cnaOpenAdapterByMACAddr(MACADDR mac, CNA_HANDLE* adapterHandle, uint32_t* portIndex);
-/* The adapter whose node WWN (or, from the cache, a port WWN) is this WWN. */
+/**
+ * @brief Opens the adapter whose node WWN (or, from the cache, a port WWN) is this WWN.
+ * @param[in]  wwn            The world-wide name (by value); all zeros finds nothing.
+ * @param[out] adapterHandle  Receives the new handle; release it with cnaCloseAdapter.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no such adapter; 12 (demo) no property file.
+ * @note Modes: live, cache-data, demo.
+ */
 CNA_API CNA_STATUS cnaOpenAdapterByWWN(WWN wwn, CNA_HANDLE* adapterHandle);
+/**
+ * @brief Closes an adapter handle (and the device-management device behind it).
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 0; 11 not loaded; 10 not an open adapter handle; 21 when the process lock cannot be taken.
+ */
 CNA_API CNA_STATUS cnaCloseAdapter(CNA_HANDLE adapterHandle);
-/* Aliases of at most 31 characters, without line breaks, kept in the
- * property file. */
+/**
+ * @brief Stores an alias for the adapter in the shared property file (key
+ * "host.cna.ethernet.hba.<n>.hba.alias").
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[in] alias  At most 31 characters, without line breaks.
+ * @return 0; 11 not loaded; 1 for NULL or a line break; 9 for 32 characters or more; 10 bad handle;
+ * 12 the property file cannot be opened. In demo mode an alias key that is not in the file is left
+ * out (0).
+ * @note Modes: any; see the README for where the shared property file is looked for.
+ */
 CNA_API CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias);
+/**
+ * @brief The adapter's alias from the shared property file; empty when none is stored.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] alias  Caller's buffer for the NUL-terminated alias (a longer one is cut).
+ * @param[in]  size   Size of alias in bytes.
+ * @return 0; 11 not loaded; 1 for NULL or a negative size; 2 for size 0; 10 bad handle; 12 the
+ * property file cannot be opened; 25 (demo) no alias key.
+ * @note Modes: any.
+ */
 CNA_API CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size);
-/* Chip families of an adapter: the Get form answers a status and writes
- * 1 or 0; the Is form answers the byte itself, 0 when the test fails. */
+/**
+ * @brief Whether the adapter is of the R4V generation (the R4V and Corla device IDs), by its PCI device ID.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle; the cache's status when the device ID must be
+ * read from the cache and is not there.
+ * @note Modes: live, cache-data (demo adapters carry no device ID).
+ */
 CNA_API CNA_STATUS cnaGetIsR4VGenerationAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+/**
+ * @brief Whether the adapter is of the R4V family, by its PCI device ID.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle; the cache's status when the device ID must be
+ * read from the cache and is not there.
+ * @note Modes: live, cache-data (demo adapters carry no device ID).
+ */
 CNA_API CNA_STATUS cnaGetIsR4VAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+/**
+ * @brief Whether the adapter is of the Brisa family, by its PCI device ID.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle; the cache's status when the device ID must be
+ * read from the cache and is not there.
+ * @note Modes: live, cache-data (demo adapters carry no device ID).
+ */
 CNA_API CNA_STATUS cnaGetIsBrisaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+/**
+ * @brief Whether the adapter is of the Corla family, by its PCI device ID.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle; the cache's status when the device ID must be
+ * read from the cache and is not there.
+ * @note Modes: live, cache-data (demo adapters carry no device ID).
+ */
 CNA_API CNA_STATUS cnaGetIsCorlaAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+/**
+ * @brief Whether the adapter is of the Dravent family, by its PCI device ID.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle; the cache's status when the device ID must be
+ * read from the cache and is not there.
+ * @note Modes: live, cache-data (demo adapters carry no device ID).
+ */
 CNA_API CNA_STATUS cnaGetIsDraventAdapter(CNA_HANDLE adapterHandle, CNA_BOOL* answer);
+/**
+ * @brief cnaGetIsR4VGenerationAdapter as a plain answer.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 1 when the adapter is of the R4V generation (the R4V and Corla device IDs); 0 when it is not or the test fails.
+ */
 CNA_API CNA_BOOL cnaIsR4VGenerationAdapter(CNA_HANDLE adapterHandle);
+/**
+ * @brief cnaGetIsR4VAdapter as a plain answer.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 1 when the adapter is of the R4V family; 0 when it is not or the test fails.
+ */
 CNA_API CNA_BOOL cnaIsR4VAdapter(CNA_HANDLE adapterHandle);
+/**
+ * @brief cnaGetIsBrisaAdapter as a plain answer.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 1 when the adapter is of the Brisa family; 0 when it is not or the test fails.
+ */
 CNA_API CNA_BOOL cnaIsBrisaAdapter(CNA_HANDLE adapterHandle);
+/**
+ * @brief cnaGetIsCorlaAdapter as a plain answer.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 1 when the adapter is of the Corla family; 0 when it is not or the test fails.
+ */
 CNA_API CNA_BOOL cnaIsCorlaAdapter(CNA_HANDLE adapterHandle);
+/**
+ * @brief cnaGetIsDraventAdapter as a plain answer.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @return 1 when the adapter is of the Dravent family; 0 when it is not or the test fails.
+ */
 CNA_API CNA_BOOL cnaIsDraventAdapter(CNA_HANDLE adapterHandle);
-/* Always answers 0 in *supported. */
+/**
+ * @brief Whether the adapter's chip can be reset through the library: never on this version.
+ * @param[in]  adapterHandle  Adapter handle (not checked).
+ * @param[out] supported      Receives 0.
+ * @return 0; 1 for NULL.
+ */
 CNA_API CNA_STATUS cnaIsChipResetSupported(CNA_HANDLE adapterHandle, CNA_BOOL* supported);
-/* Carries the board's boot-code defaults from the old flash image into the
- * new one (changed in place); 28 when that fails. */
+/**
+ * @brief Carries the board's boot-code defaults from the adapter's current flash image into a new
+ * image before it is written.
+ * @param[in]     oldImage  The current image (length bytes).
+ * @param[in,out] newImage  The new image, changed in place (length bytes).
+ * @param[in]     length    Length of both images in bytes.
+ * @return 0; 1 for NULL; 28 when the defaults cannot be found or carried over.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnawzfuPreserveKTPDefaults(const uint8_t* oldImage, uint8_t* newImage, uint32_t length);
 /* adapter properties */
 /* One adapter described: identity, versions, PCI identity, driver and port
  * counts. Texts are NUL-terminated; the record is zeroed before it is filled. */
 typedef struct adapterProperties {
-  uint8_t nodeWWN[8];
+  uint8_t nodeWWN[8];          /* world-wide node name (FCoE); zeros when none */
   char manufacturer[64];
-  char model[32];
-  char serialNumber[32];
-  char driverDescription[128];
-  char driverName[32];
+  char model[32];              /* model name */
+  char serialNumber[32];       /* the key of an adapter: its ports share it */
+  char driverDescription[128]; /* the NIC driver's description */
+  char driverName[32];         /* the NIC driver's file name */
   char driverVersion[32];      /* empty: no driver */
   char mpiFirmwareVersion[32]; /* "%d.%d.%d" or "NA" */
-  char pxeVersion[32];         /* NIC boot-code versions, "N/A" when unreadable */
-  char fcodeVersion[32];
-  char efiVersion[32];
-  char optionRomVersion[32];
-  char firmwareVersion[32];
+  char pxeVersion[32];         /* NIC boot-code versions, "N/A" when unreadable: PXE (x86) */
+  char fcodeVersion[32];       /* FCode boot code */
+  char efiVersion[32];         /* EFI boot code */
+  char optionRomVersion[32];   /* the option ROM as a whole */
+  char firmwareVersion[32];    /* the adapter's firmware, "%u.%2.2u.%2.2u" */
   char deviceIDText[32];       /* "%X" of the PCI device ID */
-  char chipRevisionText[32];
-  uint32_t PhysicalPortIDCount;
-  uint32_t portCount;
-  uint32_t adapterNumber;
-  uint16_t chipRevisionCode;
-  uint16_t vendorID;
+  char chipRevisionText[32];   /* "A0", "A1", the NIC-driver revision, or empty */
+  uint32_t PhysicalPortIDCount; /* physical ports found for the adapter */
+  uint32_t portCount;          /* ports: cnaOpenPortByAdapter takes 0 to portCount - 1 */
+  uint32_t adapterNumber;      /* the number the process gives the serial number (logs, property keys) */
+  uint16_t chipRevisionCode;   /* 1 "A0", 2 "A1", else 0; the chip revision of NIC-driver adapters */
+  uint16_t vendorID;           /* PCI identity of the adapter's first function */
   uint16_t deviceID;
   uint16_t subsysVendorID;
   uint16_t subsysID;
-  char nodeFirmwareVersion[32];
-  char nodeVersion[32];
-  char libraryVersion[32];
-  char teamingDriverVersion[32];
+  char nodeFirmwareVersion[32]; /* the node's firmware (the active firmware on NIC-driver adapters); "N/A" */
+  char nodeVersion[32];        /* the node's version text; "N/A" without a node */
+  char libraryVersion[32];     /* the device-management library's version; "N/A" when not asked */
+  char teamingDriverVersion[32]; /* the teaming driver (cnaVTDriverInfo) */
   char teamingDriverName[32];
   char teamingDriverDate[32];
-  char vpdFN[32];
+  char vpdFN[32];              /* the VPD keyword "FN", at most 31 printable characters */
   char flashVersion[32];       /* "%d.%d.%2.2d" */
   uint8_t reserved[64];
 } adapterProperties;
@@ -417,12 +808,12 @@ CNA_STATIC_ASSERT(offsetof(adapterProperties, reserved) == 862, "adapterProperti
  * then one record per keyword found, at most CNA_VPD_MAX_KEYWORDS. */
 #define CNA_VPD_MAX_KEYWORDS 30
 typedef struct vpdKeywordRecord {
-  char keyword[4];
-  char data[128];
-  char description[81];
+  char keyword[4];       /* two-letter VPD keyword ("00": the identifier string) */
+  char data[128];        /* its value as text */
+  char description[81];  /* what the keyword means */
 } vpdKeywordRecord;
 typedef struct vpdKeywordList {
-  uint32_t count;
+  uint32_t count;        /* records used, from the first */
   vpdKeywordRecord records[CNA_VPD_MAX_KEYWORDS];
 } vpdKeywordList;
 CNA_STATIC_ASSERT(sizeof(vpdKeywordRecord) == 213, "vpdKeywordRecord is 213 bytes");
@@ -434,12 +825,34 @@ CNA_STATIC_ASSERT(sizeof(vpdKeywordList) == 6396, "vpdKeywordList is 6396 bytes"
 /* The port-properties record (880 bytes) comes with the port functions. */
 struct cnaPortProperties;
 
-/* 31 when the maker's NIC driver is not installed: the record then says
- * "Not Installed". */
+/**
+ * @brief Describes an adapter: identity, versions, PCI identity, driver and port counts.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] properties  Caller's record, zeroed and then filled; texts are NUL-terminated.
+ * @return 0; 11 not loaded; 1 for NULL; 10 bad handle; 31 when the maker's NIC driver is not
+ * installed (the driver fields then say "Not Installed"); back-end failures mapped to a status.
+ * @note Modes: live, cache-data (the record of the last refresh), demo (the property file).
+ */
 CNA_API CNA_STATUS cnaGetAdapterProperties(CNA_HANDLE adapterHandle, adapterProperties* properties);
-/* The port properties of every physical port in a new array (release it
- * with cnaFreeMem); 30 when only some ports answered, their records first. */
+/**
+ * @brief The port properties of every physical port of the adapter, in a new array.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] ports  Receives the array (owned by the caller: release it with cnaFreeMem).
+ * @param[out] count  Receives the number of records.
+ * @return 0; 11 not loaded; 1 for NULL; 10 bad handle; 13 no memory; 30 when only some ports
+ * answered (their records come first and count says how many).
+ * @note Modes: live, cache-data, demo.
+ */
 CNA_API CNA_STATUS cnaGetAdapterPorts(CNA_HANDLE adapterHandle, struct cnaPortProperties** ports, uint32_t* count);
+/**
+ * @brief The adapter's VPD keywords: the identifier string first (keyword "00"), then one record per
+ * keyword found, at most CNA_VPD_MAX_KEYWORDS.
+ * @param[in] adapterHandle  Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[out] info  Caller's list.
+ * @return 0; 11 not loaded; 1 for NULL; 10 bad handle; the back-end's failure to read or parse the
+ * VPD mapped to a status; 29 when the adapter's back-end has no VPD (demo).
+ * @note Modes: live, cache-data.
+ */
 CNA_API CNA_STATUS cnaGetAdapterVPDInfo(CNA_HANDLE adapterHandle, vpdKeywordList* info);
 
 /* One host network interface. Fields a road does not fill are zero. */
@@ -454,11 +867,11 @@ typedef struct cnaInterface {
   uint32_t ifType;           /* IANA interface type */
   uint32_t portNumber;       /* physical port of the maker's adapter */
   uint8_t isTarvex;          /* one of the maker's devices or teaming components */
-  uint8_t isTeam;
-  uint8_t isVLAN;
+  uint8_t isTeam;            /* a team's interface */
+  uint8_t isVLAN;            /* a VLAN's interface */
   uint8_t isSlave;           /* a team member, or not an interface of its own */
   uint32_t MTU;              /* largest frame, Ethernet header included */
-  uint16_t vlanId;
+  uint16_t vlanId;           /* the VLAN of a VLAN interface */
   uint16_t operStatus;       /* IP Helper's operational status, low 16 bits */
   uint32_t osFlags;          /* IP Helper's adapter flags */
   uint8_t cnaEnabled;        /* the teaming software reports CNA enabled */
@@ -485,12 +898,38 @@ CNA_STATIC_ASSERT(offsetof(cnaInterface, osFlags) == 460, "cnaInterface.osFlags"
 CNA_STATIC_ASSERT(offsetof(cnaInterface, cnaEnabled) == 464, "cnaInterface.cnaEnabled");
 CNA_STATIC_ASSERT(offsetof(cnaInterface, reserved) == 465, "cnaInterface.reserved");
 
-/* The host's interfaces in a new array; release it with cnaFreeMem. */
+/**
+ * @brief The host's network interfaces (all makers) in a new array.
+ * @param[out] interfaces  Receives the array (owned by the caller: release it with cnaFreeMem); NULL
+ * when nothing was found.
+ * @param[out] count       Receives the number of records.
+ * @return 0; 1 for NULL; 11 not loaded; 13 no memory; otherwise the status of a source that failed
+ * (the array then holds what the other sources found).
+ * @note Modes: live; in demo mode the property file's interfaces.
+ */
 CNA_API CNA_STATUS cnaGetInterfaces(cnaInterface** interfaces, uint32_t* count);
-/* The interface whose name equals name exactly; 5 when there is none. */
+/**
+ * @brief One host interface by its GUID name (cnaGetInterfaceV2 with refresh 0).
+ * @param[in]  name  The interface's GUID text, "{...}", compared exactly.
+ * @param[out] out   Caller's record.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no interface of that name.
+ */
 CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
+/**
+ * @brief One host interface by its GUID name.
+ * @param[in]  name     The interface's GUID text, "{...}", compared exactly.
+ * @param[out] out      Caller's record.
+ * @param[in]  refresh  1 takes the host's list again; 0 uses the cached list in cache-data mode.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no interface of that name.
+ * @note Modes: live, cache-data.
+ */
 CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
-/* The interface of the maker's physical port behind a port handle. */
+/**
+ * @brief The host interface of the maker's physical port behind a port handle.
+ * @param[in]  port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] out   Caller's record.
+ * @return 0; 11 not loaded; 1 for NULL; 10 bad handle; 5 no interface carries the port's address.
+ */
 CNA_API CNA_STATUS cnaGetPortInterface(CNA_HANDLE port, cnaInterface* out);
 /* interface IP properties, resources and drivers */
 /* IP configuration of one interface: a header followed by the IPv6-address,
@@ -537,10 +976,10 @@ CNA_STATIC_ASSERT(offsetof(ipProperties, reserved3) == 320, "ipProperties.reserv
 
 /* Hardware resources of an interface's device. */
 typedef struct cnaIfResources {
-  uint64_t memoryStart;
-  uint64_t memoryEnd;
-  uint32_t irq;
-  uint32_t busNumber;
+  uint64_t memoryStart;    /* first byte of the device's memory range */
+  uint64_t memoryEnd;      /* last byte of it */
+  uint32_t irq;            /* interrupt line */
+  uint32_t busNumber;      /* PCI location */
   uint32_t deviceNumber;
   uint32_t functionNumber;
 } cnaIfResources;
@@ -553,9 +992,9 @@ CNA_STATIC_ASSERT(offsetof(cnaIfResources, functionNumber) == 28, "cnaIfResource
 
 /* The driver of an interface. */
 typedef struct cnaIfDriverInfo {
-  char provider[32];
+  char provider[32];          /* the driver's maker */
   char description[256];
-  char fileName[256];
+  char fileName[256];         /* the driver's file */
   char version[32];
   char date[32];
   uint8_t demo;               /* 1 when the record came from demo data */
@@ -571,16 +1010,16 @@ CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, demo) == 608, "cnaIfDriverInfo.demo"
 /* The teaming and VLAN driver as its tool reports it, and the NIC driver of
  * the first NIC-driver port seen while teaming is available. */
 typedef struct cnaVTDriverInfo {
-  char driverVersion[32];
+  char driverVersion[32];     /* the teaming and VLAN driver */
   char driverName[32];
   char driverDate[32];
-  char toolPath[1024];
-  char nicDriverVersion[32];
+  char toolPath[1024];        /* where wzvt.exe was found */
+  char nicDriverVersion[32];  /* the NIC driver of the first NIC-driver port */
   char nicDriverName[32];
   char nicDriverDate[32];
-  uint8_t valid;
-  uint8_t teamingAvailable;
-  uint8_t draventSupported;
+  uint8_t valid;              /* set as teamingAvailable when handed out */
+  uint8_t teamingAvailable;   /* 1 when teaming is available */
+  uint8_t draventSupported;   /* 1 when the teaming library supports Dravent adapters */
   uint8_t reserved[57];
 } cnaVTDriverInfo;
 CNA_STATIC_ASSERT(sizeof(cnaVTDriverInfo) == 1276, "cnaVTDriverInfo is 1276 bytes");
@@ -594,28 +1033,95 @@ CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, valid) == 1216, "cnaVTDriverInfo.val
 CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, teamingAvailable) == 1217, "cnaVTDriverInfo.teamingAvailable");
 CNA_STATIC_ASSERT(offsetof(cnaVTDriverInfo, draventSupported) == 1218, "cnaVTDriverInfo.draventSupported");
 
-/* The block of the interface named by its GUID text (a new block, released
- * with cnaFreeMem). force 1 reads the host even in cache-data mode. An
- * interface that the host does not list gives 0 and an empty header. */
+/**
+ * @brief The IP configuration of one interface, in one new block (header and its arrays).
+ * @param[in]  ifName      The interface's GUID text, "{...}".
+ * @param[out] properties  Receives the block (owned by the caller: release it with cnaFreeMem once;
+ * the three array pointers point into it).
+ * @param[in]  force       1 reads the host even in cache-data mode.
+ * @return 0 (an interface the host does not list gives an empty header); 1 for NULL; 11 not loaded;
+ * 13 no memory; 14 the host's address list cannot be read.
+ * @note Modes: live, cache-data, demo.
+ */
 CNA_API CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, ipProperties** properties, uint8_t force);
+/**
+ * @brief cnaGetIPPropertiesV2 with force 0.
+ * @param[in]  ifName      The interface's GUID text.
+ * @param[out] properties  Receives the block; release it with cnaFreeMem.
+ * @return As cnaGetIPPropertiesV2.
+ */
 CNA_API CNA_STATUS cnaGetIPProperties(const char* ifName, ipProperties** properties);
+/**
+ * @brief The hardware resources (memory range, IRQ, PCI bus, device and function) of an interface's
+ * device.
+ * @param[in]  ifName     The interface's GUID text.
+ * @param[out] resources  Caller's record.
+ * @return 0; 11 not loaded; 1 for NULL; 14 the host's device list cannot be read; the status of the
+ * device lookup that failed.
+ * @note Modes: live, demo.
+ */
 CNA_API CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* resources);
+/**
+ * @brief The driver of an interface: provider, description, file, version and date.
+ * @param[in]  ifName  The interface's GUID text.
+ * @param[out] driver  Caller's record (its demo byte is 1 when it came from demo data).
+ * @return 0; 11 not loaded; 1 for NULL; the status of the registry or device lookup that failed.
+ * @note Modes: live, demo.
+ */
 CNA_API CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* driver);
-/* refresh 0 in cache-data mode answers the record of the last refresh. */
+/**
+ * @brief The teaming and VLAN driver as its tool reports it, and the NIC driver of the first
+ * NIC-driver port seen while teaming is available.
+ * @param[out] info     Caller's record.
+ * @param[in]  refresh  0 in cache-data mode answers the record of the last refresh; 1 asks again.
+ * @return 0; 11 not loaded; 1 for NULL.
+ * @note Modes: live, cache-data.
+ */
 CNA_API CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh);
 /* cache of CNA ports */
-/* Cache-data mode: opens and getters answer from the cache that
- * cnaRefreshCacheData builds. The switch needs no loaded library. */
+/**
+ * @brief Switches cache-data mode: opens and getters answer from the cache that cnaRefreshCacheData
+ * builds (call it after switching on).
+ * @param[in] on  1 on, 0 off.
+ * @return 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API CNA_STATUS cnaSetCacheDataMode(uint8_t on);
+/**
+ * @brief Whether cache-data mode is on.
+ * @return 1 or 0.
+ * @note Needs no cnaLoadLibrary.
+ */
 CNA_API uint8_t cnaIsCacheDataMode(void);
-/* 0 outside cache-data mode (nothing touched), else the OR of the build
- * steps' statuses. */
+/**
+ * @brief Builds the cache of CNA ports: every port of the NIC library and of the device-management
+ * library, sorted by serial number, with their interfaces, IP data, aliases and driver parameters.
+ * Takes the cross-process access mutex; loads the library when it is not loaded.
+ * @return 0 outside cache-data mode (nothing touched); else 0 or the OR of the build steps' statuses
+ * (a partial cache is kept); 21 when the access mutex cannot be taken.
+ * @note Modes: cache-data.
+ */
 CNA_API CNA_STATUS cnaRefreshCacheData(void);
+/**
+ * @brief Reads the IP properties of every cached port's interface again.
+ * @return 0.
+ * @note Modes: cache-data.
+ */
 CNA_API CNA_STATUS cnaRefreshCacheIfIpInfo(void);
-/* 20 outside cache-data mode (only the cached interface list is released). */
+/**
+ * @brief Frees the cache of CNA ports and the cached interface list.
+ * @return 0; 20 outside cache-data mode (only the cached interface list is released).
+ * @note Modes: cache-data.
+ */
 CNA_API CNA_STATUS cnaDeleteCacheData(void);
-/* A copy of the cached host-interface list (release with cnaFreeMem);
- * refresh 1, or no cache-data mode, takes the list again. */
+/**
+ * @brief A copy of the cached host-interface list.
+ * @param[out] interfaces  Receives the array (owned by the caller: release it with cnaFreeMem).
+ * @param[out] count       Receives the number of records.
+ * @param[in]  refresh     1, or cache-data mode off, takes the host's list again first.
+ * @return 0 (an empty list gives a NULL array and count 0); 1 for NULL; 13 no memory.
+ * @note Modes: live, cache-data.
+ */
 CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 /* @end adapters */
 
@@ -641,7 +1147,7 @@ CNA_API CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count
 #define CNA_CAPS_RANGE 2u
 #define CNA_CAPS_BITS  3u
 typedef struct cnaCapsRecord {
-  uint32_t kind;
+  uint32_t kind;      /* CNA_CAPS_LIST, CNA_CAPS_RANGE or CNA_CAPS_BITS */
   uint32_t minimum;   /* kind 2 */
   uint32_t maximum;   /* kind 2 */
   uint32_t count;     /* kinds 1 and 3 */
@@ -653,16 +1159,17 @@ CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, maximum) == 8, "cnaCapsRecord.maximum"
 CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, count) == 12, "cnaCapsRecord.count");
 CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, values) == 16, "cnaCapsRecord.values");
 
+/* A list of allowed values. */
 typedef struct cnaValueListBlock {
   uint32_t values[31];
-  uint32_t count;
+  uint32_t count;     /* values used, from the first */
 } cnaValueListBlock;
 CNA_STATIC_ASSERT(sizeof(cnaValueListBlock) == 128, "cnaValueListBlock is 128 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaValueListBlock, count) == 124, "cnaValueListBlock.count");
 
 typedef struct cnaFlowControlCapabilities {
-  cnaValueListBlock flowControl;
-  cnaValueListBlock priorityFlowControl;
+  cnaValueListBlock flowControl;         /* CNA_TOE_* values */
+  cnaValueListBlock priorityFlowControl; /* CNA_PFC_* values */
   uint32_t reserved;
 } cnaFlowControlCapabilities;
 CNA_STATIC_ASSERT(sizeof(cnaFlowControlCapabilities) == 260, "cnaFlowControlCapabilities is 260 bytes");
@@ -675,11 +1182,11 @@ typedef struct cnaChecksumOffloadCapabilities {
 CNA_STATIC_ASSERT(sizeof(cnaChecksumOffloadCapabilities) == 768, "cnaChecksumOffloadCapabilities is 768 bytes");
 
 typedef struct cnaJumboFramesConfig {
-  uint32_t rxMaxFrameSize;
-  uint32_t txMaxFrameSize;
-  uint8_t rxEnabled;
-  uint8_t txEnabled;
-  uint8_t valid;
+  uint32_t rxMaxFrameSize; /* largest received frame in bytes, Ethernet header included */
+  uint32_t txMaxFrameSize; /* largest sent frame in bytes */
+  uint8_t rxEnabled;       /* 1: jumbo frames received */
+  uint8_t txEnabled;       /* 1: jumbo frames sent */
+  uint8_t valid;           /* 1 when the back-end filled the record */
   uint8_t reserved[29];
 } cnaJumboFramesConfig;
 CNA_STATIC_ASSERT(sizeof(cnaJumboFramesConfig) == 40, "cnaJumboFramesConfig is 40 bytes");
@@ -688,14 +1195,15 @@ CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, rxEnabled) == 8, "cnaJumboFrame
 CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, txEnabled) == 9, "cnaJumboFramesConfig.txEnabled");
 CNA_STATIC_ASSERT(offsetof(cnaJumboFramesConfig, valid) == 10, "cnaJumboFramesConfig.valid");
 
-/* Checksum offload per protocol; 0 in a setter's field keeps the current value. */
+/* Checksum offload per protocol, each a CNA_TOE_* value; 0 in a setter's field keeps the
+ * current value. */
 typedef struct cnaChecksumOffloadConfig {
   uint32_t checksumOffload; /* [0] overall */
   uint32_t IPv4Offload;     /* [1] IPv4 header */
-  uint32_t TCPv4Offload;    /* [2] */
-  uint32_t TCPv6Offload;    /* [3] */
-  uint32_t UDPv4Offload;    /* [4] */
-  uint32_t UDPv6Offload;    /* [5] */
+  uint32_t TCPv4Offload;    /* [2] TCP over IPv4 */
+  uint32_t TCPv6Offload;    /* [3] TCP over IPv6 */
+  uint32_t UDPv4Offload;    /* [4] UDP over IPv4 */
+  uint32_t UDPv6Offload;    /* [5] UDP over IPv6 */
   uint32_t reserved[8];
 } cnaChecksumOffloadConfig;
 CNA_STATIC_ASSERT(sizeof(cnaChecksumOffloadConfig) == 56, "cnaChecksumOffloadConfig is 56 bytes");
@@ -706,29 +1214,31 @@ CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, UDPv4Offload) == 16, "cnaCh
 CNA_STATIC_ASSERT(offsetof(cnaChecksumOffloadConfig, UDPv6Offload) == 20, "cnaChecksumOffloadConfig.UDPv6Offload");
 
 typedef struct cnaWOLConfig {
-  uint8_t enabled;
+  uint8_t enabled;          /* 1: wake-on-LAN on */
   uint8_t reserved0[7];
-  uint64_t wakeUpOptions;
+  uint64_t wakeUpOptions;   /* the driver's wake-up option bits */
   uint8_t reserved[256];
 } cnaWOLConfig;
 CNA_STATIC_ASSERT(sizeof(cnaWOLConfig) == 272, "cnaWOLConfig is 272 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaWOLConfig, wakeUpOptions) == 8, "cnaWOLConfig.wakeUpOptions");
 
 /* DCB bandwidth of a port. */
+/* DCB bandwidth of a port: the FCoE traffic's priority group and the other group. Byte offsets
+ * in the comments. On NIC-driver ports the flags mirror the DCBX configuration's flags. */
 typedef struct cnaBandwidthConfig {
-  uint8_t groupFlag;                 /* 0 */
-  uint8_t FCoEPriority;              /* 1 */
-  uint8_t firstGroupID;              /* 2 */
-  uint8_t FCoEBandwidthPercent;      /* 3 */
-  uint8_t flag4;                     /* 4 */
-  uint8_t flag5;                     /* 5 */
+  uint8_t groupFlag;                 /* 0: 1 when DCBX flag D is set (NIC-driver ports) */
+  uint8_t FCoEPriority;              /* 1: 802.1Q priority of FCoE traffic, 0 to 7 */
+  uint8_t firstGroupID;              /* 2: priority group of FCoE traffic */
+  uint8_t FCoEBandwidthPercent;      /* 3: its bandwidth share, 0 to 100 */
+  uint8_t flag4;                     /* 4: DCBX flag B (NIC-driver ports) */
+  uint8_t flag5;                     /* 5: 0 on NIC-driver ports */
   uint8_t reserved6[2];
-  char firstGroupPriorities[24];     /* 8 */
-  uint8_t secondGroupID;             /* 32 */
-  uint8_t secondGroupBandwidthPercent; /* 33 */
-  uint8_t flag34;                    /* 34 */
+  char firstGroupPriorities[24];     /* 8: text of the FCoE group's priorities; "None" when none */
+  uint8_t secondGroupID;             /* 32: the other priority group */
+  uint8_t secondGroupBandwidthPercent; /* 33: its bandwidth share, 0 to 100 */
+  uint8_t flag34;                    /* 34: DCBX flag C (NIC-driver ports) */
   uint8_t reserved35[5];
-  char secondGroupPriorities[24];    /* 40 */
+  char secondGroupPriorities[24];    /* 40: text of the other group's priorities; "None" when none */
   uint8_t reserved64[32];
 } cnaBandwidthConfig;
 CNA_STATIC_ASSERT(sizeof(cnaBandwidthConfig) == 96, "cnaBandwidthConfig is 96 bytes");
@@ -740,22 +1250,24 @@ CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, secondGroupBandwidthPercent) == 3
 CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, flag34) == 34, "cnaBandwidthConfig.flag34");
 CNA_STATIC_ASSERT(offsetof(cnaBandwidthConfig, secondGroupPriorities) == 40, "cnaBandwidthConfig.secondGroupPriorities");
 
-/* DCBX configuration of a NIC-driver port (kept in the adapter's flash). */
+/* DCBX configuration of a NIC-driver port, kept bit by bit in a flash region of the adapter (one
+ * region per port). Byte offsets in the comments. Flags A to E are single bits of that region
+ * that the driver does not name; each is 0 or 1. */
 typedef struct cnaDCBXConfig {
-  uint8_t enabled;                  /* 0 */
-  uint8_t flagA;                    /* 1 */
+  uint8_t enabled;                  /* 0: DCBX on */
+  uint8_t flagA;                    /* 1: region bit 0 of byte 78 (R4V) or 338 (Corla, Brisa) */
   uint8_t reserved2[6];
-  uint32_t mode;                    /* 8: two bits */
-  uint32_t constant;                /* 12: read as 3 */
-  uint32_t shareL;                  /* 16: percent, 100 - shareF when read */
-  uint32_t shareF;                  /* 20: FCoE bandwidth percent */
-  uint8_t flagB;                    /* 24 */
-  uint8_t flagC;                    /* 25 */
+  uint32_t mode;                    /* 8: two-bit DCBX mode, 0 to 3 */
+  uint32_t constant;                /* 12: always read as 3; not written */
+  uint32_t shareL;                  /* 16: bandwidth share of LAN traffic in percent, 100 - shareF when read */
+  uint32_t shareF;                  /* 20: bandwidth share of FCoE traffic in percent */
+  uint8_t flagB;                    /* 24: region bit 1 of the flag byte */
+  uint8_t flagC;                    /* 25: region bit 2 of the flag byte */
   uint8_t reserved26[6];
-  uint8_t groupPercent[8];          /* 32: priority groups 0 to 7 */
-  uint32_t priority;                /* 40: its group gives share F */
-  uint32_t flagD;                   /* 44 */
-  uint8_t flagE[4];                 /* 48: Brisa */
+  uint8_t groupPercent[8];          /* 32: bandwidth percent of priority groups 0 to 7 (Corla, Brisa) */
+  uint32_t priority;                /* 40: priority 0 to 7 whose group gives share F (Corla, Brisa) */
+  uint32_t flagD;                   /* 44: region bit 3 of the flag byte (Corla, Brisa; 0 on R4V) */
+  uint8_t flagE[4];                 /* 48: four region bits of byte 412 (Brisa only) */
   uint8_t reserved52[4];
 } cnaDCBXConfig;
 CNA_STATIC_ASSERT(sizeof(cnaDCBXConfig) == 56, "cnaDCBXConfig is 56 bytes");
@@ -773,24 +1285,24 @@ CNA_STATIC_ASSERT(offsetof(cnaDCBXConfig, flagE) == 48, "cnaDCBXConfig.flagE");
 
 /* One DCBX TLV parameter set (operational, remote or local). */
 typedef struct cnaDCBXPriorityEntry {
-  uint8_t priority;
-  uint8_t group;
-  uint8_t flag;
+  uint8_t priority;      /* p, 0 to 7 */
+  uint8_t group;         /* its priority group */
+  uint8_t flag;          /* the library's per-priority flag bit, 0 or 1 */
   uint8_t reserved[5];
 } cnaDCBXPriorityEntry;
 typedef struct cnaDCBXGroupEntry {
-  uint8_t group;
+  uint8_t group;         /* g, 0 to 7 */
   uint8_t bandwidthPercent;
   uint8_t priorityMap;   /* bit p: priority p is in the group */
-  uint8_t value;
+  uint8_t value;         /* the library's further per-group byte, passed through */
   uint8_t reserved[4];
 } cnaDCBXGroupEntry;
 typedef struct cnaDCBXAppEntry {
   uint8_t reserved0;
   uint8_t userPriority;  /* 802.1Q */
   uint8_t reserved2[2];
-  uint16_t protocolID;
-  uint8_t selector;
+  uint16_t protocolID;   /* application protocol (an EtherType or port, by selector) */
+  uint8_t selector;      /* what protocolID is */
   uint8_t reserved7[3];
 } cnaDCBXAppEntry;
 CNA_STATIC_ASSERT(sizeof(cnaDCBXPriorityEntry) == 8, "cnaDCBXPriorityEntry is 8 bytes");
@@ -803,7 +1315,7 @@ typedef struct cnaDCBXTLVParamSet {
   cnaDCBXGroupEntry groups[8];        /* 64 */
   cnaDCBXAppEntry apps[8];            /* 128 */
   uint8_t reserved208[32];
-  uint32_t setFlag;                   /* 240 */
+  uint32_t setFlag;                   /* 240: 1 when the set holds data */
   uint8_t reserved244[8];
 } cnaDCBXTLVParamSet;
 CNA_STATIC_ASSERT(sizeof(cnaDCBXTLVParamSet) == 252, "cnaDCBXTLVParamSet is 252 bytes");
@@ -819,15 +1331,16 @@ CNA_STATIC_ASSERT(sizeof(cnaDCBXTLVParams) == 756, "cnaDCBXTLVParams is 756 byte
 CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParams, remote) == 252, "cnaDCBXTLVParams.remote");
 CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParams, local) == 504, "cnaDCBXTLVParams.local");
 
-/* Ten DCBX capability flags, each 0 or 1. */
+/* Ten DCBX capability flags, each 0 or 1, fixed per chip family; the driver does not name
+ * them. */
 typedef struct cnaDCBXCapabilities {
   uint8_t flags[10];
 } cnaDCBXCapabilities;
 CNA_STATIC_ASSERT(sizeof(cnaDCBXCapabilities) == 10, "cnaDCBXCapabilities is 10 bytes");
 
 typedef struct cnaParityInfo {
-  uint32_t setting;  /* 0 to 3 */
-  uint32_t second;
+  uint32_t setting;  /* parity control, 0 to 3 */
+  uint32_t second;   /* the NIC library's second answer, passed through */
   uint8_t reserved[48];
 } cnaParityInfo;
 CNA_STATIC_ASSERT(sizeof(cnaParityInfo) == 56, "cnaParityInfo is 56 bytes");
@@ -849,6 +1362,7 @@ CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, rxPkts) == 18 * 8, "cnaXGMACStati
 CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, rxPausePkts) == 41 * 8, "cnaXGMACStatistics.rxPausePkts");
 CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, counters) == 42 * 8, "cnaXGMACStatistics.counters");
 
+/* The NIC library's statistics counters, in its order. */
 typedef struct cnaNICStatistics {
   uint64_t slots[136];
 } cnaNICStatistics;
@@ -857,14 +1371,14 @@ CNA_STATIC_ASSERT(sizeof(cnaNICStatistics) == 1088, "cnaNICStatistics is 1088 by
 /* Link state of a port: speed in Mbit/s, status 1 up or 2 down, duplex 1 none,
  * 2 half or 3 full, flow control enabled, error counters. */
 typedef struct cnaLinkProperties {
-  uint64_t linkSpeed;
-  uint32_t linkStatus;
-  uint32_t duplex;
-  uint8_t flowControlEnabled;
+  uint64_t linkSpeed;         /* Mbit/s */
+  uint32_t linkStatus;        /* 1 up, 2 down */
+  uint32_t duplex;            /* 1 none, 2 half, 3 full */
+  uint8_t flowControlEnabled; /* 1: pause frames on */
   uint8_t reserved1[7];
-  uint64_t receiveErrors;
-  uint64_t transmitErrors;
-  uint8_t byte40; /* preset to 224 by cnaGetLinkProperties; no back-end changes it */
+  uint64_t receiveErrors;     /* frames received with errors */
+  uint64_t transmitErrors;    /* frames that failed to go out */
+  uint8_t byte40; /* preset to 224 (0xE0) by cnaGetLinkProperties; no back-end changes it, it carries nothing */
   uint8_t reserved2[135];
 } cnaLinkProperties;
 CNA_STATIC_ASSERT(sizeof(cnaLinkProperties) == 176, "cnaLinkProperties is 176 bytes");
@@ -880,43 +1394,43 @@ CNA_STATIC_ASSERT(offsetof(cnaLinkProperties, byte40) == 40, "cnaLinkProperties.
  * kept by the cache for every port. */
 typedef struct cnaPortProperties {
   MACADDR PhysicalAddr;          /* the address the port uses now */
-  MACADDR permanentAddr;
+  MACADDR permanentAddr;         /* the burnt-in address */
   MACADDR localAddr;             /* configured locally administered address */
-  char alias[32];
+  char alias[32];                /* the port's alias from the property file */
   char interfaceName[128];       /* interface GUID text or NIC driver instance name */
-  uint32_t portOrdinal;
-  uint32_t portIndex;
-  uint32_t portNumber;
-  uint32_t pciFunction;
+  uint32_t portOrdinal;          /* the number the process gives the port (serial number and MAC) */
+  uint32_t portIndex;            /* its index on the adapter (cnaOpenPortByAdapter) */
+  uint32_t portNumber;           /* the physical port it belongs to */
+  uint32_t pciFunction;          /* its PCI function */
   cnaLinkProperties linkProperties;
   cnaJumboFramesConfig jumboFramesConfig;
   uint32_t largeSendMask;        /* CNA_LSO_* */
   uint32_t giantSendMask;        /* 0x1 IPv4, 0x2 IPv6 */
   cnaChecksumOffloadConfig checksumOffloadConfig;
-  uint8_t tcpOffloadEnabled;
+  uint8_t tcpOffloadEnabled;     /* the settings below, each 1 on or 0 off */
   uint8_t reserved0[3];
   uint8_t rssEnabled;
   uint8_t headerDataSplitEnabled;
   uint8_t interruptModerationEnabled;
   uint8_t vlanTaggingEnabled;
   uint8_t largeReceiveOffloadEnabled;
-  uint8_t reconstructedPort;
+  uint8_t reconstructedPort;     /* 1: the cache made this second FCoE port of a Dravent adapter itself */
   uint8_t healthMonitoringEnabled;
   uint8_t pxeEnabled;
   uint8_t reserved1[4];
   uint32_t flowControl;          /* CNA_TOE_* */
   uint32_t priorityFlowControl;  /* CNA_PFC_* */
-  uint32_t portVLANID;
+  uint32_t portVLANID;           /* 0 untagged, else 1 to 4094 */
   uint32_t reserved2;
-  uint32_t rxCompletionQueueSize;
-  uint32_t rssRingCount;
+  uint32_t rxCompletionQueueSize; /* entries */
+  uint32_t rssRingCount;         /* receive-side-scaling rings */
   cnaWOLConfig wolConfig;
-  uint32_t chimneyMode;
-  uint32_t maxJumboBuffers;
+  uint32_t chimneyMode;          /* the driver's TCP chimney mode value */
+  uint32_t maxJumboBuffers;      /* buffers */
   uint32_t reserved3;
-  uint32_t rxBufferCount;
-  uint32_t txBufferCount;
-  uint32_t optimizationMode;
+  uint32_t rxBufferCount;        /* buffers */
+  uint32_t txBufferCount;        /* buffers */
+  uint32_t optimizationMode;     /* the driver's port optimization mode value */
   MACADDR DefaultPhysicalAddr;   /* factory MAC of an NPAR function */
   uint8_t reserved4[56];
 } cnaPortProperties;
@@ -958,164 +1472,1057 @@ CNA_STATIC_ASSERT(offsetof(cnaPortProperties, DefaultPhysicalAddr) == 816, "cnaP
 CNA_STATIC_ASSERT(offsetof(cnaPortProperties, reserved4) == 824, "cnaPortProperties.reserved4");
 
 /* ---- opening, closing and identity of ports ---- */
+/**
+ * @brief Opens a port of an adapter by its index on the adapter.
+ * @param[in]  adapter    Adapter handle from one of the cnaOpenAdapter functions.
+ * @param[in]  portIndex  0 to the adapter's portCount - 1 (adapterProperties).
+ * @param[out] port       Receives the new handle; release it with cnaClosePort.
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
+ * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
+ * ports in this version).
+ * @note Modes: NIC-driver ports open from the cache, so they need cache-data mode.
+ */
 CNA_API CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapter, uint32_t portIndex, CNA_HANDLE* port);
+/**
+ * @brief Opens the port with this MAC address.
+ * @param[in]  mac   The address (by value).
+ * @param[out] port  Receives the new handle; release it with cnaClosePort.
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
+ * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
+ * ports in this version).
+ * @note Modes: as cnaOpenPortByAdapter.
+ */
 CNA_API CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
+/**
+ * @brief Opens the port with this port WWN (FCoE ports of the device-management back-end).
+ * @param[in]  portWWN  The world-wide name (by value).
+ * @param[out] port     Receives the new handle; release it with cnaClosePort.
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
+ * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
+ * ports in this version).
+ */
 CNA_API CNA_STATUS cnaOpenPortByPortWWN(WWN portWWN, CNA_HANDLE* port);
-/* ifName: the interface GUID text. */
+/**
+ * @brief Opens the maker's port behind a host interface.
+ * @param[in]  ifName  The interface's GUID text, "{...}".
+ * @param[out] port    Receives the new handle; release it with cnaClosePort.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no such interface; 4 not one of the maker's interfaces;
+ * 8 a team or VLAN interface; else the status of opening the port by its address.
+ */
 CNA_API CNA_STATUS cnaOpenPortByIfName(const char* ifName, CNA_HANDLE* port);
+/**
+ * @brief Closes a port handle (and the device-management device behind it).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 0; 11 not loaded; 10 bad handle; 29 for a port kind that cannot be closed.
+ */
 CNA_API CNA_STATUS cnaClosePort(CNA_HANDLE port);
-/* mac: 6 bytes. */
+/**
+ * @brief The port's permanent (burnt-in) MAC address.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mac  Caller's 6 bytes.
+ * @return 0; 11 not loaded; 1 for NULL; 10 bad handle; back-end failures mapped to a status.
+ */
 CNA_API CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
+/**
+ * @brief The port's alias from the shared property file; empty when none is stored.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] alias  Caller's buffer for the NUL-terminated alias.
+ * @param[in]  size   Size of alias in bytes.
+ * @return 0; 11 not loaded; 1 for NULL; 2 for a size of 0 or less; 10 bad handle; 12 the property
+ * file cannot be opened; 29 while the port's place in the property file cannot be found.
+ */
 CNA_API CNA_STATUS cnaGetPortAlias(CNA_HANDLE port, char* alias, int64_t size);
-/* alias: at most 31 characters. */
+/**
+ * @brief Stores an alias for the port in the shared property file.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] alias  At most 31 characters, without line breaks.
+ * @return 0; 11 not loaded; 1 for NULL; 9 for 32 characters or more; 10 bad handle; 12 the property
+ * file cannot be opened; 29 while the port's place in the property file cannot be found.
+ */
 CNA_API CNA_STATUS cnaSetPortAlias(CNA_HANDLE port, const char* alias);
+/**
+ * @brief The port's properties: addresses, alias, interface, numbers, link and most settings in one
+ * record (cnaPortProperties).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] properties  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Modes: cache-data answers the port's cached record; otherwise the port is read.
+ */
 CNA_API CNA_STATUS cnaGetPortProperties(CNA_HANDLE port, cnaPortProperties* properties);
 
 /* ---- per-port settings ----
  * A V2 getter's live byte 1 asks the port; 0 answers from the cache in
  * cache-data mode. A _V2 setter's reset byte 1 applies the value at once, 0
  * defers it to the next reset write or cnaActivateConfigParameters. */
+/**
+ * @brief The port's jumbo-frame configuration (largest receive and transmit frame).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record: frame sizes in bytes (Ethernet header included), enabled flags.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetJumboFramesConfigV2(CNA_HANDLE port, cnaJumboFramesConfig* config, uint8_t live);
+/**
+ * @brief cnaGetJumboFramesConfigV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record: frame sizes in bytes (Ethernet header included), enabled flags.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetJumboFramesConfig(CNA_HANDLE port, cnaJumboFramesConfig* config);
+/**
+ * @brief Sets the port's jumbo-frame configuration.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  The configuration (not changed; each back-end gets a copy).
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetJumboFramesConfig_V2(CNA_HANDLE port, const cnaJumboFramesConfig* config, uint8_t reset);
+/**
+ * @brief cnaSetJumboFramesConfig_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  The configuration (not changed).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetJumboFramesConfig(CNA_HANDLE port, const cnaJumboFramesConfig* config);
+/**
+ * @brief Sets the port's MTU.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mtu  The MTU in bytes.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetMTU(CNA_HANDLE port, uint32_t mtu, uint8_t reset);
+/**
+ * @brief The port's large-send-offload mask.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mask  Receives a mask of CNA_LSO_* bits (0 when none).
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetLargeSendOffloadEnabledV2(CNA_HANDLE port, uint32_t* mask, uint8_t live);
+/**
+ * @brief cnaGetLargeSendOffloadEnabledV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mask  Receives a mask of CNA_LSO_* bits (0 when none).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetLargeSendOffloadEnabled(CNA_HANDLE port, uint32_t* mask);
+/**
+ * @brief Sets the port's large-send-offload mask.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mask  CNA_LSO_* bits.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetLargeSendOffloadEnabled_V2(CNA_HANDLE port, uint32_t mask, uint8_t reset);
+/**
+ * @brief cnaSetLargeSendOffloadEnabled_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mask  CNA_LSO_* bits.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetLargeSendOffloadEnabled(CNA_HANDLE port, uint32_t mask);
+/**
+ * @brief The port's giant-send-offload mask.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mask  Receives the giant-send mask: 0x1 IPv4, 0x2 IPv6.
+ * @param[in]  live  Passed to the back-end; this value is not kept in the cache.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetGiantSendOffloadEnabledV2(CNA_HANDLE port, uint32_t* mask, uint8_t live);
+/**
+ * @brief cnaGetGiantSendOffloadEnabledV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mask  Receives the giant-send mask: 0x1 IPv4, 0x2 IPv6.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetGiantSendOffloadEnabled(CNA_HANDLE port, uint32_t* mask);
+/**
+ * @brief Sets the port's giant-send-offload mask.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mask  0x1 IPv4, 0x2 IPv6.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetGiantSendOffloadEnabled(CNA_HANDLE port, uint32_t mask);
+/**
+ * @brief Whether the port splits headers from data in receive buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when header-data split is on, else 0.
+ * @param[in]  live  Passed to the back-end; this value is not kept in the cache.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetHeaderDataSplitEnabledV2(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief cnaGetHeaderDataSplitEnabledV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when header-data split is on, else 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetHeaderDataSplitEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Switches header-data split.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetHeaderDataSplitEnabled(CNA_HANDLE port, uint8_t enabled);
-/* second: optional. */
+/**
+ * @brief The port's checksum offload per protocol (CNA_TOE_* values in each field).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record.
+ * @param[out] second  Optional (NULL): a second record the back-end fills beside the first; the cache fills only config.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetChecksumOffloadConfigV2(CNA_HANDLE port, cnaChecksumOffloadConfig* config,
                                                  cnaChecksumOffloadConfig* second, uint8_t live);
+/**
+ * @brief cnaGetChecksumOffloadConfigV2 with live 0.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record.
+ * @param[out] second  Optional (NULL).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetChecksumOffloadConfig(CNA_HANDLE port, cnaChecksumOffloadConfig* config,
                                                cnaChecksumOffloadConfig* second);
-/* Fields that are 0 keep their current values, written back into config. */
+/**
+ * @brief Sets the port's checksum offload; a field that is 0 keeps its current value, which is read
+ * from the port and written back into config.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in,out] config  The configuration (CNA_TOE_* values); zero fields are filled in place.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetChecksumOffloadConfig_V2(CNA_HANDLE port, cnaChecksumOffloadConfig* config, uint8_t reset);
-/* Works on a copy: config is not changed. */
+/**
+ * @brief cnaSetChecksumOffloadConfig_V2 on a copy of config, deferred (reset 0).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  The configuration (not changed).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetChecksumOffloadConfig(CNA_HANDLE port, const cnaChecksumOffloadConfig* config);
+/**
+ * @brief Whether receive-side scaling is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when receive-side scaling is on, else 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetRSSModeEnabledV2(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief cnaGetRSSModeEnabledV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when receive-side scaling is on, else 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetRSSModeEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Switches receive-side scaling.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetRSSModeEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetRSSModeEnabled_V2, deferred (reset 0).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetRSSModeEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief The number of receive-side-scaling rings (queues).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] rings  Receives the count (see cnaGetRSSRingCountCaps).
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetRSSRingCount(CNA_HANDLE port, uint32_t* rings, uint8_t live);
+/**
+ * @brief Sets the number of receive-side-scaling rings.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] rings  One of the values of cnaGetRSSRingCountCaps (1, 2, 4, 8).
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetRSSRingCount_V2(CNA_HANDLE port, uint32_t rings, uint8_t reset);
+/**
+ * @brief cnaSetRSSRingCount_V2, deferred (reset 0).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] rings  The count.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetRSSRingCount(CNA_HANDLE port, uint32_t rings);
+/**
+ * @brief The port's VLAN ID (the VLAN the driver tags the port's traffic with).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] vlanId  Receives the port VLAN ID, 0 (untagged) to 4094.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetPortVLANIDV2(CNA_HANDLE port, uint32_t* vlanId, uint8_t live);
+/**
+ * @brief cnaGetPortVLANIDV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] vlanId  Receives the port VLAN ID, 0 (untagged) to 4094.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetPortVLANID(CNA_HANDLE port, uint32_t* vlanId);
+/**
+ * @brief Sets the port's VLAN ID.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] vlanId  0 (untagged) to 4094.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetPortVLANID_V2(CNA_HANDLE port, uint32_t vlanId, uint8_t reset);
+/**
+ * @brief cnaSetPortVLANID_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] vlanId  0 (untagged) to 4094.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetPortVLANID(CNA_HANDLE port, uint32_t vlanId);
+/**
+ * @brief The port's wake-on-LAN configuration.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record: enabled and the wake-up options.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetWOLConfigV2(CNA_HANDLE port, cnaWOLConfig* config, uint8_t live);
+/**
+ * @brief cnaGetWOLConfigV2 with live 0: from the cache in cache-data mode, else from the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record: enabled and the wake-up options.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetWOLConfig(CNA_HANDLE port, cnaWOLConfig* config);
+/**
+ * @brief Sets the port's wake-on-LAN configuration.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  The configuration (not changed).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetWOLConfig(CNA_HANDLE port, const cnaWOLConfig* config);
+/**
+ * @brief The port's configured locally administered MAC address (all zeros: none).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mac  Caller's 8-byte MAC slot.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetConfigLocalAdminAddress(CNA_HANDLE port, MACADDR* mac, uint8_t live);
-/* A group address (bit 0 of the first byte) answers 48. */
+/**
+ * @brief Sets the port's locally administered MAC address.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mac  The address (by value); all zeros removes it.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header); 48 for a group address (bit 0 of the first byte), checked first.
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetConfigLocalAdminAddress_V2(CNA_HANDLE port, MACADDR mac, uint8_t reset);
+/**
+ * @brief cnaSetConfigLocalAdminAddress_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mac  The address (by value).
+ * @return 0, or a port status (see "Port functions" at the top of this header); 48 for a group address.
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetConfigLocalAdminAddress(CNA_HANDLE port, MACADDR mac);
-/* CNA_TOE_* values; second: optional. */
+/**
+ * @brief The port's flow control (pause frames).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] flowControl  Receives CNA_TOE_DISABLE, _RX_ENABLE, _TX_ENABLE or _RX_TX_ENABLE.
+ * @param[out] second       Optional (NULL): receives the same value from the NIC driver.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ * @note Always reads the port (no cache).
+ */
 CNA_API CNA_STATUS cnaGetFlowControl(CNA_HANDLE port, uint32_t* flowControl, uint32_t* second);
+/**
+ * @brief Sets the port's flow control.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] flowControl  CNA_TOE_DISABLE, _RX_ENABLE, _TX_ENABLE or _RX_TX_ENABLE.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetFlowControl_V2(CNA_HANDLE port, uint32_t flowControl, uint8_t reset);
+/**
+ * @brief cnaSetFlowControl_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] flowControl  A CNA_TOE_* value.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetFlowControl(CNA_HANDLE port, uint32_t flowControl);
-/* CNA_PFC_* values; second: optional. */
+/**
+ * @brief The port's priority flow control.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] priorityFlowControl  Receives CNA_PFC_DISABLE or CNA_PFC_ENABLE.
+ * @param[out] second               Optional (NULL): for NIC-driver ports receives the same value.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ * @note Always reads the port (no cache).
+ */
 CNA_API CNA_STATUS cnaGetPriorityFlowControl(CNA_HANDLE port, uint32_t* priorityFlowControl, uint32_t* second);
+/**
+ * @brief Sets the port's priority flow control.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] priorityFlowControl  CNA_PFC_DISABLE or CNA_PFC_ENABLE.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetPriorityFlowControl_V2(CNA_HANDLE port, uint32_t priorityFlowControl, uint8_t reset);
+/**
+ * @brief cnaSetPriorityFlowControl_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] priorityFlowControl  A CNA_PFC_* value.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaSetPriorityFlowControl(CNA_HANDLE port, uint32_t priorityFlowControl);
+/**
+ * @brief Whether interrupt moderation is on (read from the port).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetInterruptModerationEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Switches interrupt moderation.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetInterruptModerationEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetInterruptModerationEnabled_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetInterruptModerationEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief The receive completion queue size in entries (read from the port).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] size  Receives the size.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetRxCompletionQueueSize(CNA_HANDLE port, uint32_t* size);
+/**
+ * @brief Sets the receive completion queue size.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] size  The size in entries.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetRxCompletionQueueSize_V2(CNA_HANDLE port, uint32_t size, uint8_t reset);
+/**
+ * @brief cnaSetRxCompletionQueueSize_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] size  The size in entries.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetRxCompletionQueueSize(CNA_HANDLE port, uint32_t size);
+/**
+ * @brief The transmit work queue size in entries.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] size  Receives the size.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetTxWorkQueueSize(CNA_HANDLE port, uint32_t* size);
+/**
+ * @brief Sets the transmit work queue size.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] size  The size in entries.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetTxWorkQueueSize(CNA_HANDLE port, uint32_t size);
+/**
+ * @brief Whether the port receives every frame (promiscuous mode).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetPromiscuousModeEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Switches promiscuous mode.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetPromiscuousModeEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief Whether transmit rate control is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetRateControlEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Switches transmit rate control.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetRateControlEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief Whether the port's PXE boot code is enabled.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetPXEEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief Enables or disables the port's PXE boot code (written to the adapter at once).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetPXEEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief The port's optimization mode (the driver's value).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mode  Receives the mode.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetPortOptimizationMode(CNA_HANDLE port, uint32_t* mode, uint8_t live);
+/**
+ * @brief Sets: the port's optimization mode (the driver's value).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mode  The driver's mode value.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetPortOptimizationMode_V2(CNA_HANDLE port, uint32_t mode, uint8_t reset);
+/**
+ * @brief cnaSetPortOptimizationMode_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mode  The driver's mode value.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetPortOptimizationMode(CNA_HANDLE port, uint32_t mode);
+/**
+ * @brief The number of transmit buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] count  Receives the count.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetTransmitBufferCount(CNA_HANDLE port, uint32_t* count, uint8_t live);
+/**
+ * @brief Sets: the number of transmit buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetTransmitBufferCountCaps.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetTransmitBufferCount_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+/**
+ * @brief cnaSetTransmitBufferCount_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetTransmitBufferCountCaps.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetTransmitBufferCount(CNA_HANDLE port, uint32_t count);
+/**
+ * @brief The number of receive buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] count  Receives the count.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetReceiveBufferCount(CNA_HANDLE port, uint32_t* count, uint8_t live);
+/**
+ * @brief Sets: the number of receive buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetReceiveBufferCountCaps.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetReceiveBufferCount_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+/**
+ * @brief cnaSetReceiveBufferCount_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetReceiveBufferCountCaps.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetReceiveBufferCount(CNA_HANDLE port, uint32_t count);
+/**
+ * @brief The largest number of jumbo receive buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] count  Receives the count.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetMaxJumboBuffers(CNA_HANDLE port, uint32_t* count, uint8_t live);
+/**
+ * @brief Sets: the largest number of jumbo receive buffers.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetMaxJumboBufferCaps.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetMaxJumboBuffers_V2(CNA_HANDLE port, uint32_t count, uint8_t reset);
+/**
+ * @brief cnaSetMaxJumboBuffers_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  One of the values of cnaGetMaxJumboBufferCaps.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetMaxJumboBuffers(CNA_HANDLE port, uint32_t count);
+/**
+ * @brief Whether the driver's health monitoring is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetHealthMonitoringEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief Sets: whether the driver's health monitoring is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetHealthMonitoringEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetHealthMonitoringEnabled_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetHealthMonitoringEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief The TCP chimney offload mode (the driver's value).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mode  Receives the mode.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetChimneyMode(CNA_HANDLE port, uint32_t* mode, uint8_t live);
+/**
+ * @brief Sets: the TCP chimney offload mode (the driver's value).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mode  The driver's mode value.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetChimneyMode_V2(CNA_HANDLE port, uint32_t mode, uint8_t reset);
+/**
+ * @brief cnaSetChimneyMode_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mode  The driver's mode value.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetChimneyMode(CNA_HANDLE port, uint32_t mode);
+/**
+ * @brief Whether the driver inserts and strips VLAN tags.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetVLANTaggingEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief Sets: whether the driver inserts and strips VLAN tags.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetVLANTaggingEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetVLANTaggingEnabled_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetVLANTaggingEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief Whether TCP connection offload over IPv4 is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetTCPConnectionOffloadIPv4Enabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief Sets: whether TCP connection offload over IPv4 is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetTCPConnectionOffloadIPv4Enabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetTCPConnectionOffloadIPv4Enabled_V2, applied at once (reset 1).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetTCPConnectionOffloadIPv4Enabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief Whether large-receive offload is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0.
+ * @param[in]  live  1 reads the port; 0 answers from the cache in cache-data mode (and reads the port otherwise).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetLargeReceiveOffloadEnabled(CNA_HANDLE port, uint8_t* enabled, uint8_t live);
+/**
+ * @brief Sets: whether large-receive offload is on.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @param[in] reset  1 applies the value at once ("Reset"); 0 defers it to the next write with reset 1 or to cnaActivateConfigParameters.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetLargeReceiveOffloadEnabled_V2(CNA_HANDLE port, uint8_t enabled, uint8_t reset);
+/**
+ * @brief cnaSetLargeReceiveOffloadEnabled_V2, deferred (reset 0).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enabled  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetLargeReceiveOffloadEnabled(CNA_HANDLE port, uint8_t enabled);
+/**
+ * @brief The largest number of offloaded TCP connections: no back-end serves it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] count  Not written.
+ * @param[in] live  Not used.
+ * @return 29 for every open port; 11, 1 or 10 as for every port function.
+ */
 CNA_API CNA_STATUS cnaGetMaxOffloadConnections(CNA_HANDLE port, uint32_t* count, uint8_t live);
+/**
+ * @brief Sets the largest number of offloaded TCP connections: no back-end serves it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  Not used.
+ * @return 29 for every open port; 11 or 10 as for every port function.
+ */
 CNA_API CNA_STATUS cnaSetMaxOffloadConnections(CNA_HANDLE port, uint32_t count);
+/**
+ * @brief Makes the NIC driver apply the settings written with reset 0.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaActivateConfigParameters(CNA_HANDLE port);
 
 /* ---- capabilities ---- */
+/**
+ * @brief The allowed transmit buffer counts (NIC-driver ports: 1024, 2048, 4096).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record: kind CNA_CAPS_LIST, _RANGE or _BITS and the values.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetTransmitBufferCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/**
+ * @brief The allowed receive buffer counts (NIC-driver ports: 1024 to 32768, powers of two).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record: kind CNA_CAPS_LIST, _RANGE or _BITS and the values.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetReceiveBufferCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/**
+ * @brief The allowed jumbo buffer counts (NIC-driver ports: 1024, 2048, 4096, 8192).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record: kind CNA_CAPS_LIST, _RANGE or _BITS and the values.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetMaxJumboBufferCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/**
+ * @brief The allowed RSS ring counts (NIC-driver ports: 1, 2, 4, 8).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record: kind CNA_CAPS_LIST, _RANGE or _BITS and the values.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetRSSRingCountCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/**
+ * @brief The allowed large-send-offload bits (NIC-driver ports: a bit list 0, 2, 4, 8).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record: kind CNA_CAPS_LIST, _RANGE or _BITS and the values.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetLargeSendOffloadCaps(CNA_HANDLE port, cnaCapsRecord* caps);
+/**
+ * @brief The allowed flow-control and priority-flow-control values (NIC-driver ports: 1, 3, 4, 5 and 1, 5).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record, cleared first.
+ * @return 0, or a port status (see "Port functions" at the top of this header); other ports answer 0 with a cleared record.
+ */
 CNA_API CNA_STATUS cnaGetFlowControlCapabilities(CNA_HANDLE port, cnaFlowControlCapabilities* caps);
+/**
+ * @brief The values allowed in each field of cnaChecksumOffloadConfig (list i for field i).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetChecksumOffloadCapabilities(CNA_HANDLE port, cnaChecksumOffloadCapabilities* caps);
 
 /* ---- statistics, link and data-centre bridging ---- */
+/**
+ * @brief The NIC driver's statistics counters of the port (136 counters in the driver's order).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] statistics  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetNICStatistics(CNA_HANDLE port, cnaNICStatistics* statistics);
+/**
+ * @brief The port's MAC counters: packets and octets sent and received, by size and kind, errors.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] statistics  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetXGMACStatistics(CNA_HANDLE port, cnaXGMACStatistics* statistics);
+/**
+ * @brief The port's link: speed in Mbit/s, up or down, duplex, flow control, error counters.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] link  Caller's record, zeroed first (byte 40 preset to 224).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: demo, device management, NIC driver.
+ */
 CNA_API CNA_STATUS cnaGetLinkProperties(CNA_HANDLE port, cnaLinkProperties* link);
+/**
+ * @brief The port's bandwidth in Mbit/s (10000 on every port).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mbits  Receives the bandwidth.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ */
 CNA_API CNA_STATUS cnaGetPortBandwidth(CNA_HANDLE port, uint32_t* mbits);
+/**
+ * @brief The operational DCB bandwidth of the port (FCoE priority and share, priority groups).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record, zeroed with both priority texts "None".
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetOperBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config);
-/* records: a new array of 88-byte FCoE linkage records, released with cnaFreeMem. */
+/**
+ * @brief The FCoE functions linked to the port, in a new array of 88-byte records.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] records  Receives the array (owned by the caller: release it with cnaFreeMem); NULL when none.
+ * @param[out] count    Receives the number of records.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetFCoELinkage(CNA_HANDLE port, void** records, uint32_t* count);
-/* words: four u32 masks. */
+/**
+ * @brief Which settings the port supports: four 32-bit masks.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] words  Caller's four u32 words.
+ * @return 0, or a port status (see "Port functions" at the top of this header) (the loaded check is left out).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetCNAParamSupportInfo(CNA_HANDLE port, uint32_t* words);
+/**
+ * @brief Ten DCBX capability flags of the port, by chip family (preset 1, 1, 1, 1, 1, 0, 0, 0, 0, 0 for other back-ends).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ */
 CNA_API CNA_STATUS cnaGetDCBXCapabilities(CNA_HANDLE port, cnaDCBXCapabilities* caps);
-/* value: 0 to 3. */
+/**
+ * @brief Sets the adapter's parity-control setting.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] value  0 to 3.
+ * @return 0, or a port status (see "Port functions" at the top of this header); 9 for a value above 3.
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetParityControl(CNA_HANDLE port, uint32_t value);
+/**
+ * @brief The adapter's parity-control setting.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] info  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetParityInfo(CNA_HANDLE port, cnaParityInfo* info);
+/**
+ * @brief Writes the port's DCBX configuration into the adapter's flash (only changed bits; R4V, Corla and Brisa).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  The configuration; on R4V shares L and F must add up to 100 (or both be 0).
+ * @return 0, or a port status (see "Port functions" at the top of this header); 20 when the R4V shares do not add up.
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetDCBXConfig(CNA_HANDLE port, const cnaDCBXConfig* config);
+/**
+ * @brief The port's DCBX configuration as kept in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
-/* The three values go unchanged to the NIC driver: the address of the
- * buffer, the address of a uint32_t that holds the buffer's size in bytes
- * and receives the length filled, and flags (0). */
+/**
+ * @brief The NIC library's raw DCBX TLV data of the port.
+ * The three 64-bit values go to the NIC library unchanged.
+ * @param[in] port a port handle.
+ * @param[in] bufferAddress the address of the buffer that receives the data.
+ * @param[in] lengthAddress the address of a uint32_t that holds the buffer's size in bytes and receives the
+ *            length filled; must not be NULL (it is not a length).
+ * @param[in] flags 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
                                           uint64_t flags);
 
 /* ---- chip families of a port ---- */
+/**
+ * @brief Whether the port is of the Brisa family.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle.
+ */
 CNA_API CNA_STATUS cnaGetIsBrisaPort(CNA_HANDLE port, uint8_t* answer);
+/**
+ * @brief Whether the port is of the Corla family.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle.
+ */
 CNA_API CNA_STATUS cnaGetIsCorlaPort(CNA_HANDLE port, uint8_t* answer);
+/**
+ * @brief Whether the port is of the R4V family.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle.
+ */
 CNA_API CNA_STATUS cnaGetIsR4VPort(CNA_HANDLE port, uint8_t* answer);
+/**
+ * @brief Whether the port is of the R4V generation (R4V and Corla device IDs).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle.
+ */
 CNA_API CNA_STATUS cnaGetIsR4VGenerationPort(CNA_HANDLE port, uint8_t* answer);
+/**
+ * @brief Whether the port is served by the device-management back-end (a Dravent port).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] answer  Receives 1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 10 bad handle.
+ */
 CNA_API CNA_STATUS cnaGetIsDraventPort(CNA_HANDLE port, uint8_t* answer);
+/**
+ * @brief cnaGetIsBrisaPort as a plain answer.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 1 when the port is of the Brisa family; 0 when it is not or the test fails.
+ */
 CNA_API uint8_t cnaIsBrisaPort(CNA_HANDLE port);
+/**
+ * @brief cnaGetIsCorlaPort as a plain answer.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 1 when the port is of the Corla family; 0 when it is not or the test fails.
+ */
 CNA_API uint8_t cnaIsCorlaPort(CNA_HANDLE port);
+/**
+ * @brief cnaGetIsR4VPort as a plain answer.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 1 when the port is of the R4V family; 0 when it is not or the test fails.
+ */
 CNA_API uint8_t cnaIsR4VPort(CNA_HANDLE port);
+/**
+ * @brief cnaGetIsR4VGenerationPort as a plain answer.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 1 when the port is of the R4V generation (R4V and Corla device IDs); 0 when it is not or the test fails.
+ */
 CNA_API uint8_t cnaIsR4VGenerationPort(CNA_HANDLE port);
+/**
+ * @brief cnaGetIsDraventPort as a plain answer.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @return 1 when the port is served by the device-management back-end (a Dravent port); 0 when it is not or the test fails.
+ */
 CNA_API uint8_t cnaIsDraventPort(CNA_HANDLE port);
 
 /* SR-IOV, VMQ and mini-dump records of NIC-driver ports. */
 typedef struct cnaSRIOVCaps {
-  uint8_t capable[2];
+  uint8_t capable[2];           /* both 1 when the port can do SR-IOV */
   uint8_t reserved2[6];
   uint32_t numVirtualFunctions; /* 8 */
   uint8_t reserved12[28];
@@ -1124,11 +2531,11 @@ CNA_STATIC_ASSERT(sizeof(cnaSRIOVCaps) == 40, "cnaSRIOVCaps is 40 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaSRIOVCaps, numVirtualFunctions) == 8, "cnaSRIOVCaps.numVirtualFunctions");
 
 typedef struct cnaSriovPhase2Caps {
-  uint8_t bytes[18];
+  uint8_t bytes[18]; /* the firmware's layout, passed through */
 } cnaSriovPhase2Caps;
 CNA_STATIC_ASSERT(sizeof(cnaSriovPhase2Caps) == 18, "cnaSriovPhase2Caps is 18 bytes");
 typedef struct cnaMiniDumpPhase2Caps {
-  uint8_t bytes[8];
+  uint8_t bytes[8]; /* the firmware's layout, passed through */
 } cnaMiniDumpPhase2Caps;
 CNA_STATIC_ASSERT(sizeof(cnaMiniDumpPhase2Caps) == 8, "cnaMiniDumpPhase2Caps is 8 bytes");
 
@@ -1141,62 +2548,373 @@ CNA_STATIC_ASSERT(sizeof(cnaDMIDiagTestCaps) == 16, "cnaDMIDiagTestCaps is 16 by
 /* The NIC library's own layouts, passed through. */
 typedef struct cnaSRIOVVPortInfo {
   uint8_t reserved0[16];
-  uint32_t vport; /* 16: the one input */
-  uint8_t data[100];
+  uint32_t vport; /* 16: the one input: which virtual port */
+  uint8_t data[100]; /* the NIC library's answer */
 } cnaSRIOVVPortInfo;
 CNA_STATIC_ASSERT(sizeof(cnaSRIOVVPortInfo) == 120, "cnaSRIOVVPortInfo is 120 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaSRIOVVPortInfo, vport) == 16, "cnaSRIOVVPortInfo.vport");
 typedef struct cnaSRIOVVfInfo {
-  uint8_t data[1104];
+  uint8_t data[1104]; /* the NIC library's answer */
 } cnaSRIOVVfInfo;
 CNA_STATIC_ASSERT(sizeof(cnaSRIOVVfInfo) == 1104, "cnaSRIOVVfInfo is 1104 bytes");
 typedef struct cnaSRIOVPfInfo {
-  uint8_t data[104];
+  uint8_t data[104]; /* the NIC library's answer */
 } cnaSRIOVPfInfo;
 CNA_STATIC_ASSERT(sizeof(cnaSRIOVPfInfo) == 104, "cnaSRIOVPfInfo is 104 bytes");
 
 /* Firmware mini-dump capture masks. */
 #define CNA_MINIDUMP_MASK_ALL 65535u
 
+/**
+ * @brief The NIC library's virtual-machine-queue information, in its own layout.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] buffer  Caller's buffer.
+ * @param[in]  size    Size of buffer in bytes.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetVMQInfo(CNA_HANDLE port, void* buffer, uint64_t size);
+/**
+ * @brief The NIC library's virtual-machine-queue status, in its own layout.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] buffer  Caller's buffer.
+ * @param[in]  size    Size of buffer in bytes.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetVMQStatus(CNA_HANDLE port, void* buffer, uint64_t size);
+/**
+ * @brief Whether the firmware writes a mini-dump when it fails (driver parameter "FWDUMP").
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] state  Receives 1 or 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetFwMiniDumpState(CNA_HANDLE port, uint32_t* state);
+/**
+ * @brief Switches the firmware mini-dump (applied at once).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] state  1 on, 0 off.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetFwMiniDumpState(CNA_HANDLE port, uint32_t state);
+/**
+ * @brief Which parts the firmware mini-dump captures.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] mask  Receives the mask (see cnaSetFwMiniDumpCaptureMask).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t* mask);
-/* mask: 3, 7, 15, 31, 63, 127, 255 or 65535. */
+/**
+ * @brief Sets which parts the firmware mini-dump captures.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] mask  3, 7, 15, 31, 63, 127, 255 or CNA_MINIDUMP_MASK_ALL (65535).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t mask);
+/**
+ * @brief The mini-dump capabilities of the port's firmware (the library's 8-byte layout).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetMiniDumpPhase2Caps(CNA_HANDLE port, cnaMiniDumpPhase2Caps* caps);
+/**
+ * @brief The SR-IOV capabilities of the port's firmware (the library's 18-byte layout).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetSriovPhase2Caps(CNA_HANDLE port, cnaSriovPhase2Caps* caps);
+/**
+ * @brief Information on one virtual port of the port's SR-IOV switch.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in,out] info  Caller's record: vport names the virtual port, the rest is filled.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVGetVPortInfo(CNA_HANDLE port, cnaSRIOVVPortInfo* info, uint64_t value);
+/**
+ * @brief Sets the bandwidth of one virtual function.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] function  The virtual function's number.
+ * @param[in] first   First bandwidth value (passed to the NIC library).
+ * @param[in] second  Second bandwidth value (passed to the NIC library).
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVSetVfBandwidth(CNA_HANDLE port, uint32_t function, uint32_t first, uint32_t second,
                                           uint64_t value);
+/**
+ * @brief Switches the MAC anti-spoofing check of one virtual function.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] function  The virtual function's number.
+ * @param[in] on  1 on, 0 off.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVSetVfAntiMacSpoofChk(CNA_HANDLE port, uint32_t function, uint32_t on, uint64_t value);
+/**
+ * @brief Sets the port VLAN ID of one virtual function.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] function  The virtual function's number.
+ * @param[in] vlanId  0 (none) to 4094.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVSetVfPortVlanId(CNA_HANDLE port, uint32_t function, uint32_t vlanId, uint64_t value);
+/**
+ * @brief Sets the MAC address of one virtual function.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] function  The virtual function's number.
+ * @param[in] mac  The address (by value).
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVSetVfMacAddress(CNA_HANDLE port, uint32_t function, MACADDR mac, uint64_t value);
+/**
+ * @brief Creates virtual functions on the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] count  How many.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVCreateVfs(CNA_HANDLE port, uint32_t count, uint64_t value);
+/**
+ * @brief Information on one virtual function (the NIC library's 1104-byte layout).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in]  function  The virtual function's number.
+ * @param[out] info  Caller's record.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVGetVfInfo(CNA_HANDLE port, uint32_t function, cnaSRIOVVfInfo* info, uint64_t value);
+/**
+ * @brief Information on the port's physical function (the NIC library's 104-byte layout).
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] info  Caller's record.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSRIOVGetPfInfo(CNA_HANDLE port, cnaSRIOVPfInfo* info, uint64_t value);
+/**
+ * @brief Changes the port's SR-IOV status.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in,out] first   First status word, passed to the NIC library and back.
+ * @param[in,out] second  Second status word.
+ * @param[in,out] third   Third status word.
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header); 1 when any pointer is NULL.
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaSetSRIOVStatus(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
                                      uint64_t value);
+/**
+ * @brief The port's SR-IOV status: three words as the NIC library reports them.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] first   First status word.
+ * @param[out] second  Second status word.
+ * @param[out] third   Third status word.
+ * @param[in] unused  Not used.
+ * @return 0, or a port status (see "Port functions" at the top of this header); 1 when any pointer is NULL.
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetSRIOVStatus_v2(CNA_HANDLE port, uint32_t* first, uint32_t* second, uint32_t* third,
                                         uint64_t unused);
+/**
+ * @brief The adapter board's temperature as the NIC library reports it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] temperature  Receives the temperature (0 on failure).
+ * @param[in] value  Passed to the NIC library unchanged.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetBoardTemperature(CNA_HANDLE port, uint32_t* temperature, uint64_t value);
+/**
+ * @brief Whether the port can do SR-IOV and with how many virtual functions.
+ * NIC-driver ports whose SR-IOV status query answers anything but 29 are shown capable with 64 functions.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] first   Caller's record, cleared first.
+ * @param[out] second  Caller's record, cleared first (the same answer).
+ * @return 0, or a port status (see "Port functions" at the top of this header); demo ports answer 0 with cleared records.
+ */
 CNA_API CNA_STATUS cnaGetSRIOVCapabilities(CNA_HANDLE port, cnaSRIOVCaps* first, cnaSRIOVCaps* second);
+/**
+ * @brief Whether the port's transceiver diagnostic data can be read.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record, cleared first; transceiverData is 1 on demo ports, else 0.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ */
 CNA_API CNA_STATUS cnaGetDMIDiagTestCaps(CNA_HANDLE port, cnaDMIDiagTestCaps* caps);
+/**
+ * @brief The allowed MTU values or range of the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] caps  Caller's record, cleared first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver; other ports answer 29.
+ */
 CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
-/* Board information of the adapter of an NPAR management function (or NIC
- * device name) into a caller block of size bytes; from byte 2048 one 8-byte
- * MAC entry per PCI function 0 to 7. */
+/**
+ * @brief Board information of the adapter behind an NPAR management function (or a NIC device name),
+ * in the NPAR library's layout: from byte 2048 one 8-byte MAC entry per PCI function 0 to 7.
+ * @param[in]  name  The management function's name (cnaNparGetMgmtFunc) or NIC device name.
+ * @param[in]  size  Size of info in bytes.
+ * @param[out] info  Caller's block.
+ * @return 0, or the NPAR library's failure mapped to a status (the arguments go to it unchecked).
+ * @note Runs under the cross-process access mutex.
+ */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */
 /* @section flash */
-/* One whole flash region of a NIC-driver port's adapter, read into or written
- * from buffer (size bytes): 0; 1 a null buffer; 10 not a port handle; 11 not
- * loaded; 28 the region read or write failed; 29 not a NIC-driver port. */
+/**
+ * @brief Reads one whole flash region of a NIC-driver port's adapter.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in]  region  The flash region code.
+ * @param[in]  size    Size of buffer in bytes.
+ * @param[out] buffer  Caller's buffer.
+ * @return 0; 1 a null buffer; 10 not a port handle; 11 not loaded; 28 the region read failed; 29 not a NIC-driver port.
+ */
 CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+/**
+ * @brief Writes one whole flash region of a NIC-driver port's adapter.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] region  The flash region code.
+ * @param[in] size    Number of bytes to write.
+ * @param[in] buffer  The region's new contents (not changed).
+ * @return 0; 1 a null buffer; 10 not a port handle; 11 not loaded; 28 the region write failed; 29 not a NIC-driver port.
+ */
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+
+/* The flash layout of a NIC-driver port's adapter, in a table the caller
+ * frees with cnaFreeMem. */
+typedef struct CNA_FLASH_LAYOUT_ENTRY {
+  uint32_t region;      /* region code */
+  uint32_t size;        /* bytes */
+  uint32_t attributes;
+  uint32_t word3;       /* the driver's third word, passed through */
+  uint8_t reserved[32];
+} CNA_FLASH_LAYOUT_ENTRY;
+typedef struct CNA_FLASH_LAYOUT_TABLE {
+  uint32_t byteSize;  /* 8 + 48 * count */
+  uint32_t count;
+  CNA_FLASH_LAYOUT_ENTRY entries[1];
+} CNA_FLASH_LAYOUT_TABLE;
+CNA_STATIC_ASSERT(sizeof(CNA_FLASH_LAYOUT_ENTRY) == 48, "CNA_FLASH_LAYOUT_ENTRY is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_FLASH_LAYOUT_TABLE, entries) == 8, "CNA_FLASH_LAYOUT_TABLE.entries");
+/* The layout as {byte size, count, count pairs of region code and size}. */
+typedef struct wzfuFlashLayoutRegion {
+  uint32_t Region; /* region code */
+  uint32_t Size;   /* region size in bytes */
+} wzfuFlashLayoutRegion;
+typedef struct wzfuFlashLayoutList {
+  uint32_t byteSize; /* 8 + 8 * count */
+  uint32_t count;    /* count wzfuFlashLayoutRegion records follow */
+} wzfuFlashLayoutList;
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutRegion) == 8, "wzfuFlashLayoutRegion is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutList) == 8, "wzfuFlashLayoutList is 8 bytes");
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout2(CNA_HANDLE port, CNA_FLASH_LAYOUT_TABLE** table, uint32_t* size);
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout(CNA_HANDLE port, struct wzfuFlashLayoutList** list, uint32_t* size);
+/* Progress of a flash update: 1 to 17 from the family engines (one per
+ * region written, 10 at the end), then 103 before post-validation, 101
+ * before a chip reset and 102 last. Called on the caller's thread. */
+typedef void (*cnaFlashProgressCallback)(uint32_t code);
+
+/* Versions of the components of an adapter's flash or of an image file;
+ * each field a NUL-terminated text, empty when the component is absent. */
+#define CNA_FLASH_VERSION_LEN 24
+typedef struct wzfuVersions {
+  char MultiBootVersion[CNA_FLASH_VERSION_LEN];   /* "%d.%.2d.%.2d" */
+  char MultiBootVersionF2[CNA_FLASH_VERSION_LEN]; /* "%d.%d.%d" */
+  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NicBiosBoot[CNA_FLASH_VERSION_LEN];
+  char NicFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char NicEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN];
+  char CRBInit[CNA_FLASH_VERSION_LEN];
+  char LumTune[CNA_FLASH_VERSION_LEN];
+  char BootLoader[CNA_FLASH_VERSION_LEN];
+} wzfuVersions;
+CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 bytes");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootLoader");
+
+/* One adapter an image is meant for; 0xFFFF in a field means any value. */
+typedef struct wzfuSupportedAdapter {
+  uint32_t deviceID;
+  uint32_t vendorID;
+  uint32_t subsysDeviceID;
+  uint32_t subsysVendorID;
+} wzfuSupportedAdapter;
+CNA_STATIC_ASSERT(sizeof(wzfuSupportedAdapter) == 16, "wzfuSupportedAdapter is 16 bytes");
+
+/* Writes a combined flash image to an R4V-generation adapter (cache-data
+ * mode) or a Dravent adapter. region must be 255 (all regions). chipReset
+ * is never supported (29). With healthMonitoringToggle, health monitoring
+ * of port 0 is off during the update and on again afterwards; with
+ * postValidate the adapter's flash is read back and compared. */
+CNA_API CNA_STATUS cnaLoadFlashImage(CNA_HANDLE adapter, const char* imagePath, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageV2(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageV3(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                       cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBuffer(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size, uint32_t region);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV2(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, cnaFlashProgressCallback callback);
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV3(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                             cnaFlashProgressCallback callback);
+/* Checks an image against the adapter without writing; *imageIsOlder (may
+ * be null) is set to 1 when the adapter's flash version is newer. */
+CNA_API CNA_STATUS cnaValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                         uint8_t* imageIsOlder);
+/* Reads back every region the image covers and compares: 0 or 74. */
+CNA_API CNA_STATUS cnaPostValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size);
+/* Chip reset is not supported: 29 for a valid adapter handle. */
+CNA_API CNA_STATUS cnaChipReset(CNA_HANDLE adapter);
+/* The adapters an image is meant for, in an array the caller frees with
+ * cnaFreeMem; V2 adds the chip revisions it carries firmware for (a text
+ * freed with cnaFreeMem), V3 also knows Fibre Channel HBA firmware files.
+ * They need no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                     const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+/* Writes a board-configuration text file into the board-configuration
+ * region of an R4V adapter (Replace: its 32-bit fields) or of an R4V or
+ * Brisa adapter made for the file's device and subsystem IDs (Update: fields
+ * of any width); the region's checksum is renewed. Cache-data mode. */
+CNA_API CNA_STATUS cnaReplaceBoardConfig(CNA_HANDLE adapter, const char* path);
+CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
+/* The versions an image file states; needs no loaded library. */
+CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */
 
 /* ---- teams and VLANs -------------------------------------------------------- */
@@ -1282,15 +3000,36 @@ typedef struct CNA_TEAMING_SETTINGS {
   uint8_t b8023adOverCNA;
 } CNA_TEAMING_SETTINGS;
 
-/* Both answer without the library loaded: 0; 20 (set) an 802.3ad team with a
- * CNA-enabled member stands while the flag is to be cleared; 1 (get) a null
- * pointer; 29 the teaming service cannot be reached or refused. */
+/**
+ * @brief Changes the teaming service's settings.
+ * Works without the library loaded.
+ * @param[in] settings the lock wait in seconds and the 802.3ad-over-CNA flag.
+ * @return 0; 20 an 802.3ad team with a CNA-enabled member stands while the flag is to be cleared;
+ *         29 the teaming service cannot be reached or refused.
+ */
 CNA_API CNA_STATUS cnaSetTeamingSettings(CNA_TEAMING_SETTINGS settings);
+/**
+ * @brief Reads the teaming service's settings.
+ * Works without the library loaded.
+ * @param[out] settings receives the lock wait in seconds and the 802.3ad-over-CNA flag.
+ * @return 0; 1 a null pointer; 29 the teaming service cannot be reached or refused.
+ */
 CNA_API CNA_STATUS cnaGetTeamingSettings(CNA_TEAMING_SETTINGS* settings);
-/* The defaults of a team mode (1, 4, 7, 8), and a record rewritten for
- * another mode: 0; 1 a null record; 9 a mode that teams do not use; 29 no
- * teaming library. Neither needs the library loaded. */
+/**
+ * @brief Fills a team configuration record with the defaults of a team mode (1, 4, 7 or 8).
+ * Works without the library loaded.
+ * @param[in] mode the team mode.
+ * @param[out] config the record to fill (caller's memory).
+ * @return 0; 1 a null record; 9 a mode that teams do not use; 29 no teaming library.
+ */
 CNA_API CNA_STATUS cnaGetDefaultTeamConfig(CNA_TEAM_MODE mode, CNA_TEAM_CONFIG* config);
+/**
+ * @brief Rewrites a team configuration record for another team mode.
+ * Works without the library loaded.
+ * @param[in,out] config the record to rewrite (caller's memory).
+ * @param[in] mode the new team mode.
+ * @return 0; 1 a null record; 9 a mode that teams do not use; 29 no teaming library.
+ */
 CNA_API CNA_STATUS cnaChangeTeamConfigMode(CNA_TEAM_CONFIG* config, CNA_TEAM_MODE mode);
 /* @end teaming */
 

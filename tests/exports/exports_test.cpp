@@ -104,5 +104,34 @@ TEST(ExportSurface, HeaderNamesTheRawDcbxValuesByWhatTheyCarry) {
   EXPECT_EQ(params, "CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress, uint64_t flags");
 }
 
+// Every export carries a doc comment right above its declaration, as editors
+// show it: what it does and what it answers; a @param names a parameter of
+// the declaration, so renaming a parameter without its comment is caught.
+TEST(ExportSurface, EveryExportIsDocumentedInThePublicHeader) {
+  std::ifstream in(NETMIVO_PUBLIC_HEADER);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string header = text.str();
+  for (const auto& name : defExports()) {
+    SCOPED_TRACE(name);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(header, m, std::regex("\\nCNA_API[^;(]*\\b" + name + "\\s*\\(([^;]*)\\);")));
+    const size_t at = size_t(m.position(0)) + 1;
+    const std::string params = m[1].str();
+    size_t end = header.find_last_not_of(" \n", at - 1);
+    ASSERT_NE(end, std::string::npos);
+    ASSERT_EQ(header.compare(end - 1, 2, "*/"), 0) << "no comment right above the declaration";
+    size_t begin = header.rfind("/*", end - 1);
+    ASSERT_EQ(header.compare(begin, 3, "/**"), 0) << "the comment above is not a doc comment";
+    const std::string doc = header.substr(begin, end + 1 - begin);
+    EXPECT_NE(doc.find("@brief"), std::string::npos);
+    if (m[0].str().find("CNA_API void ") == std::string::npos) EXPECT_NE(doc.find("@return"), std::string::npos);
+    std::regex paramTag("@param(?:\\[[a-z,]+\\])?\\s+(\\w+)");
+    for (std::sregex_iterator it(doc.begin(), doc.end(), paramTag), last; it != last; ++it)
+      EXPECT_TRUE(std::regex_search(params, std::regex("\\b" + (*it)[1].str() + "\\s*(,|$)")))
+          << "@param " << (*it)[1] << " is not a parameter of the declaration";
+  }
+}
+
 }  // namespace
 

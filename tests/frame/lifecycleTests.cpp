@@ -231,7 +231,10 @@ TEST_F(LifecycleWithTeaming, TeamingIsRecordedWithItsVersion) {
   EXPECT_NE(log().find("initialized wzvtapi version 5.5.0"), std::string::npos);
 }
 
-TEST(TeamingGate, DependsOnWindowsVersionAndFeatureBit) {
+// The hosts of the cases live in the fixture's folder, which goes with it.
+class TeamingGate : public TestHost {};
+
+TEST_F(TeamingGate, DependsOnWindowsVersionAndFeatureBit) {
   struct Case {
     uint32_t major, minor, features, answer;
   } cases[] = {
@@ -243,7 +246,7 @@ TEST(TeamingGate, DependsOnWindowsVersionAndFeatureBit) {
       {5, 2, 0, 1},
   };
   for (const auto& c : cases) {
-    std::string dir = ::testing::TempDir() + "gate" + std::to_string(c.major) + std::to_string(c.minor) +
+    std::string dir = hostDir() + "/gate" + std::to_string(c.major) + std::to_string(c.minor) +
                       std::to_string(c.features);
     auto h = sim::SimHost::create(dir);
     h.setOsVersion(c.major, c.minor, 9200, 3).setTimeScale(0).install();

@@ -72,7 +72,7 @@ TEST_F(StateTest, ChildAndParentSeeEachOthersChanges) {
 }
 
 TEST_F(StateTest, WithoutANamedHostTheDefaultHostIsBuilt) {
-  std::string out = runTool("info", "env -u NETMIVO_SIM_HOST ");
+  std::string out = runTool("info", "env -u NETMIVO_SIM_HOST NETMIVO_SIM_KEEP_HOST=1 ");
   size_t nl = out.find('\n');
   ASSERT_NE(nl, std::string::npos) << out;
   std::string folder = out.substr(0, nl);
@@ -81,6 +81,34 @@ TEST_F(StateTest, WithoutANamedHostTheDefaultHostIsBuilt) {
   EXPECT_EQ(out.substr(nl + 1), "8\n");
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
+}
+
+// The process that made the default host removes its folder when it ends,
+// unless asked to keep it; a process given the host by name leaves it alone.
+TEST_F(StateTest, TheDefaultHostFolderGoesWithTheProcessThatMadeIt) {
+  struct Case {
+    const char* keep;  // NETMIVO_SIM_KEEP_HOST, nullptr: unset
+    bool kept;
+  } cases[] = {{nullptr, false}, {"0", false}, {"", false}, {"1", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keep ? c.keep : "(unset)");
+    std::filesystem::path tmp = std::filesystem::path(hostDir()) / "tmp";
+    std::filesystem::create_directories(tmp);
+    // env takes its -u options before the assignments.
+    std::string env = "env -u NETMIVO_SIM_HOST ";
+    env += c.keep ? std::string("NETMIVO_SIM_KEEP_HOST=") + c.keep + " " : "-u NETMIVO_SIM_KEEP_HOST ";
+    env += "TMPDIR=" + tmp.string() + " ";
+    std::string out = runTool("info", env.c_str());
+    std::string folder = out.substr(0, out.find('\n'));
+    EXPECT_EQ(std::filesystem::path(folder).parent_path(), tmp) << out;
+    EXPECT_EQ(std::filesystem::exists(folder), c.kept);
+    if (c.kept) {
+      // A second process on the kept host does not take it away.
+      EXPECT_EQ(runTool("gen", ("env NETMIVO_SIM_HOST=" + folder + " ").c_str()).find("<exit"), std::string::npos);
+      EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(folder) / sim::store::kStateFile));
+    }
+    std::filesystem::remove_all(tmp);
+  }
 }
 
 TEST_F(StateTest, DefaultHostHasEveryR4VGenerationFamily) {

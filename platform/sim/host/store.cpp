@@ -18,7 +18,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
@@ -544,6 +546,33 @@ void Store::forget(Node& n) {
 
 namespace {
 
+// The embedded default host's folder belongs to the process that made it
+// (children inherit it through NETMIVO_SIM_HOST and leave it alone).
+struct MadeFolder {
+  std::string path;
+  pid_t owner = 0;
+};
+
+MadeFolder& madeFolder() {
+  static MadeFolder* m = new MadeFolder;  // read by the destructor below, after static destructors
+  return *m;
+}
+
+// Runs after the libraries that use the platform have been finalised, so no
+// stand-in reaches the host after it is gone. NETMIVO_SIM_KEEP_HOST (not "0")
+// keeps the folder for a person who wants to look at it.
+__attribute__((destructor)) void removeMadeFolder() {
+  MadeFolder& m = madeFolder();
+  if (m.path.empty() || m.owner != ::getpid()) return;
+  const char* keep = std::getenv("NETMIVO_SIM_KEEP_HOST");
+  if (keep && *keep && std::strcmp(keep, "0") != 0) {
+    std::fprintf(stderr, "sim host: kept %s\n", m.path.c_str());
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(m.path, ec);
+}
+
 std::string ensureFolder(Current& c) {
   if (!c.folder.empty()) return c.folder;
   const char* env = std::getenv("NETMIVO_SIM_HOST");
@@ -557,6 +586,7 @@ std::string ensureFolder(Current& c) {
   buf.push_back('\0');
   if (!::mkdtemp(buf.data())) throw std::runtime_error("sim host: cannot make a temporary host folder");
   std::string folder = buf.data();
+  madeFolder() = MadeFolder{folder, ::getpid()};
   SimHost::defaultHost(folder).install();
   return c.folder;
 }
