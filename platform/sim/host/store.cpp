@@ -727,14 +727,18 @@ void useHost(const std::string& folder) {
   c.folder = folder;
 }
 
-void read(const std::function<void(const Node& root)>& fn) {
+namespace {
+
+// Runs fn inside the host. A change that throws is dropped with all around
+// it; a change made inside a read that throws still lands.
+void access(bool write, const std::function<void(Node& root)>& fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
-  enter(c, false);
+  enter(c, write);
   try {
     fn(c.root);
   } catch (...) {
-    // A change made inside the read still lands unless it failed itself.
+    if (write) c.failed = true;
     if (--c.depth == 0 && c.writing) {
       if (c.failed) {
         rollback(c);
@@ -750,20 +754,13 @@ void read(const std::function<void(const Node& root)>& fn) {
   leave(c);
 }
 
-void update(const std::function<void(Node& root)>& fn) {
-  Current& c = current();
-  std::lock_guard g(c.mutex);
-  enter(c, true);
-  try {
-    fn(c.root);
-  } catch (...) {
-    // A change that failed half-way is dropped, with all around it.
-    c.failed = true;
-    if (--c.depth == 0) rollback(c);
-    throw;
-  }
-  leave(c);
+}  // namespace
+
+void read(const std::function<void(const Node& root)>& fn) {
+  access(false, [&](Node& root) { fn(root); });
 }
+
+void update(const std::function<void(Node& root)>& fn) { access(true, fn); }
 
 uint64_t generation() {
   Current& c = current();
