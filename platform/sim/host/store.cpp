@@ -7,6 +7,7 @@
 // generation g catches up by reading only what changed after g.
 #include "store.h"
 
+#include "plat/clock.h"
 #include "sim/SimHost.h"
 
 #include <sqlite3.h>
@@ -26,12 +27,6 @@
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
-
-// The clock lives in the kernel services; a build without them still runs the
-// host (at real time).
-namespace plat {
-void setTimeScale(double scale) __attribute__((weak));
-}
 
 namespace sim {
 
@@ -329,7 +324,7 @@ Current& current() {
 
 void applyTimeScale(Current& c) {
   double scale = c.root.getD("timeScale", 1.0);
-  if (scale != c.appliedScale && plat::setTimeScale) {
+  if (scale != c.appliedScale) {
     plat::setTimeScale(scale);
     c.appliedScale = scale;
   }
