@@ -29,6 +29,6 @@ install_missing() {
     echo "could not install ${need[*]}: the Windows build or its Wine run will be skipped" >&2
   fi
 }
-install_missing yes cmake ninja-build g++ pkg-config libxml2-dev libgtest-dev libgmock-dev libbenchmark-dev clang \
+install_missing yes cmake ninja-build g++ pkg-config libxml2-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev clang \
   libclang-rt-14-dev binutils
 install_missing no g++-mingw-w64-x86-64-posix wine64 wine

@@ -5,10 +5,12 @@
 # UndefinedBehaviorSanitizer build and in the ThreadSanitizer build, checks
 # that no simulated host folder was left behind, builds the Windows DLL with
 # MinGW-w64 and runs its checks and smoke run under Wine, then runs each fuzz
-# target for a short bounded time under the sanitizers.
+# target for a short bounded time under the sanitizers. Warnings are errors
+# here (the presets read NETMIVO_WERROR from the environment).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-deps.sh
+export NETMIVO_WERROR=ON
 # The tests' temporary folders go into one folder of this run, so what they
 # leave behind can be seen.
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/netmivo-test-all-XXXXXX")

@@ -1,7 +1,5 @@
 #include "wzfuBootPatch.h"
 
-#include "cnaUtil.h"
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +45,7 @@ constexpr ChipModel kChipModels[] = {
     {"KTP0711S", kLibBios | kUpdBios, 0x22},
     {"KTP8021", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8031", kLibBios | kLibFCode | kLibEfi, kKeep},
+    {"KTP8038", kLibBios | kLibFCode | kLibEfi, kKeep},  // the FC function of the same boards
     {"KTP8033", kLibBios, 0x33},
     {"KTP8041", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8043", kLibBios, 0x43},
@@ -72,11 +71,8 @@ uint16_t modelDeviceId(const ChipModel& m) {
 std::string modelNumber(const char* hardwareType) {
   if (hardwareType == nullptr) return {};
   if (std::strstr(hardwareType, "KTP") == nullptr) return hardwareType;
-  size_t len = std::strlen(hardwareType);
-  char* right = rightStr(hardwareType, uint32_t(len > 3 ? len - 3 : 0));
-  std::string out = right ? right : "";
-  std::free(right);
-  return out;
+  // The last length - 3 characters.
+  return std::strlen(hardwareType) > 3 ? std::string(hardwareType + 3) : std::string();
 }
 
 bool hexCharEqual(char a, char b) {

@@ -4,8 +4,6 @@
 #include "plat/files.h"
 #include "plat/module.h"
 
-#include <libxml/parser.h>
-
 #include <arpa/inet.h>
 #include <sys/stat.h>
 
@@ -25,10 +23,10 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
 
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_r(&seconds, out) != nullptr; }
 
-bool parseIPv4(const char* text, unsigned char out[4]) { return text && inet_pton(AF_INET, text, out) == 1; }
+// Sockets need no start-up here.
+void moduleAttach() {}
+void moduleDetach() {}
 
-// Sockets need no start-up here; the XML parser is started once per module.
-void moduleAttach() { xmlInitParser(); }
-void moduleDetach() { xmlCleanupParser(); }
+bool parseIPv4(const char* text, unsigned char out[4]) { return text && inet_pton(AF_INET, text, out) == 1; }
 
 }  // namespace plat

@@ -2,11 +2,16 @@
 // the API feature word, the version text and the memory exports.
 #include "netMIVOAPIMain.h"
 
+#if NETMIVO_HAVE_LIBXML2
+#include <libxml/parser.h>
+#endif
+
 #include <cstdlib>
 #include <cstring>
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaFlashLogSink.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
@@ -36,7 +41,6 @@ namespace {
 
 constexpr char kVersionText[] = "02.00.25";
 constexpr uint32_t kWzThreadsLockKey = 122;
-constexpr char kAccessMutexKey[] = "NPARMutexKey";
 
 uint32_t gAPIFeaturesInitialised = 0;
 wzLock* gWzThreadsLock = nullptr;
@@ -77,21 +81,29 @@ void* CoreCalloc(size_t n) {
 }  // namespace cnaMain
 
 bool cnaProcessAttach() {
+  cnaInstallFlashLogSink();
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
   if (!getNetMIVOAccessMutex()) return false;
+#if NETMIVO_HAVE_LIBXML2
+  xmlInitParser();
+#endif
   return true;
 }
 
 void cnaProcessDetach() {
+  cnaRemoveFlashLogSink();
   wzDestroyLock(gWzThreadsLock);
   gWzThreadsLock = nullptr;
   wzDestroyLock(gProcessLock);
   gProcessLock = nullptr;
+#if NETMIVO_HAVE_LIBXML2
+  xmlCleanupParser();
+#endif
 }
 
-// The module's attach and detach (the platform also starts the sockets layer
-// and the XML parser there).
+// The module's attach and detach (the platform also starts its sockets layer
+// there).
 static void netMIVOAPIAttach() {
   if (!cnaProcessAttach()) LOG_ERROR("library attach failed: locks or access mutex could not be made");
 }

@@ -43,13 +43,6 @@ static char* readWhole(const char* path) {
   return text;
 }
 
-static int writeWhole(const char* path, const char* text) {
-  FILE* f = fopen(path, "wb");
-  if (!f) return 0;
-  int ok = fputs(text, f) >= 0;
-  return fclose(f) == 0 && ok;
-}
-
 /* The folder of this program, with a trailing backslash. */
 static void programFolder(char* out, size_t size) {
   DWORD n = GetModuleFileNameA(NULL, out, (DWORD)size);
@@ -283,41 +276,34 @@ static void handleCount(void) {
         (unsigned long)after);
 }
 
-/* ---- demo mode: the demo property file beside the program --------------------- */
-static const char kDemoProperties[] =
-    "host.demomode=1\n"
-    "host.cna.ethernet.hba.count=2\n"
-    "host.cna.ethernet.hba.0.port.count=2\n"
-    "host.cna.ethernet.hba.0.port.0.serial=DEMO0001\n"
-    "host.cna.ethernet.hba.0.port.1.serial=DEMO0001\n"
-    "host.cna.ethernet.hba.0.port.0.mac.address=025a1d010203\n"
-    "host.cna.ethernet.hba.0.port.1.mac.address=025a1d010204\n"
-    "host.cna.ethernet.hba.0.hba.alias=first demo adapter\n"
-    "host.cna.ethernet.hba.0.port.0.port.alias=first demo port\n"
-    "host.cna.ethernet.hba.1.port.count=1\n"
-    "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n"
-    "host.cna.ethernet.hba.1.port.0.mac.address=025a1d020101\n";
-
-static int gDemoPorts;
+/* ---- demo mode: the shipped demo property file beside the program --------- */
+static int countLines(const char* text) {
+  int n = 0;
+  for (const char* p = text; p && *p; ++p)
+    if (*p == '\n') ++n;
+  return n;
+}
 
 static void demo(void) {
   /* The switch is read from the current directory, the data from the file
    * beside the program: here both are the program's folder. */
-  char folder[MAX_PATH], file[MAX_PATH];
+  char folder[MAX_PATH], file[MAX_PATH], shipped[MAX_PATH];
   programFolder(folder, sizeof folder);
   SetCurrentDirectoryA(folder);
   snprintf(file, sizeof file, "%sagent.properties", folder);
-  check(writeWhole(file, kDemoProperties), "demo agent.properties written");
+  snprintf(shipped, sizeof shipped, "%sdemo-agent.properties", folder);
+  check(CopyFileA(shipped, file, FALSE) != 0, "the shipped demo agent.properties in place");
+  char* before = readWhole(file);
   check(cnaLoadLibrary() == 0, "cnaLoadLibrary in demo mode");
   uint32_t adapters = 0;
   CNA_STATUS st = cnaGetNumberOfAdapters(&adapters);
-  check(st == 0 && adapters == 2, "demo: %u adapters (status %u)", adapters, st);
+  check(st == 0 && adapters == 4, "demo: %u adapters (status %u)", adapters, st);
   CNA_HANDLE a = 0;
   st = cnaOpenAdapter(0, &a);
   check(st == 0, "demo adapter 0 opened (%u)", st);
   if (st == 0) {
     char alias[32] = {0};
-    check(cnaGetAdapterAlias(a, alias, sizeof alias) == 0 && strcmp(alias, "first demo adapter") == 0,
+    check(cnaGetAdapterAlias(a, alias, sizeof alias) == 0 && strcmp(alias, "Dravent demo") == 0,
           "demo adapter alias from the file \"%s\"", alias);
     check(cnaSetAdapterAlias(a, "smoke alias") == 0, "demo adapter alias set");
     memset(alias, 0, sizeof alias);
@@ -325,20 +311,26 @@ static void demo(void) {
           "demo adapter alias read back \"%s\"", alias);
     CNA_HANDLE port = 0;
     st = cnaOpenPortByAdapter(a, 0, &port);
-    /* Demo ports are not built yet: the open answers 29 ("not supported"),
-     * never a false success; once they are, the port checks below run. */
-    check(st == 0 || st == 29, "demo port 0 open answers %u (%s)", st, cnaGetStatusDescription(st));
-    gDemoPorts = st == 0;
+    check(st == 0, "demo port 0 opened (%u, %s)", st, cnaGetStatusDescription(st));
     if (st == 0) {
       cnaJumboFramesConfig jumbo;
       memset(&jumbo, 0, sizeof jumbo);
       st = cnaGetJumboFramesConfig(port, &jumbo);
-      check(st == 0, "demo port setting read (%u, %s)", st, cnaGetStatusDescription(st));
-      if (st == 0) {
-        check(cnaSetJumboFramesConfig(port, &jumbo) == 0, "demo port setting written back");
-      }
-      check(cnaSetPortAlias(port, "smoke port") == 0, "demo port alias set");
+      check(st == 0 && jumbo.rxMaxFrameSize == 1514 && !jumbo.rxEnabled, "demo port jumbo frames read: %u, %s (%u)",
+            jumbo.rxMaxFrameSize, jumbo.rxEnabled ? "on" : "off", st);
+      jumbo.rxMaxFrameSize = jumbo.txMaxFrameSize = 9014;
+      jumbo.rxEnabled = jumbo.txEnabled = 1;
+      st = cnaSetJumboFramesConfig(port, &jumbo);
+      check(st == 0, "demo port jumbo frames changed (%u, %s)", st, cnaGetStatusDescription(st));
+      memset(&jumbo, 0, sizeof jumbo);
+      st = cnaGetJumboFramesConfig(port, &jumbo);
+      check(st == 0 && jumbo.rxMaxFrameSize == 9014 && jumbo.rxEnabled, "demo port jumbo frames read back: %u, %s",
+            jumbo.rxMaxFrameSize, jumbo.rxEnabled ? "on" : "off");
       char portAlias[32] = {0};
+      check(cnaGetPortAlias(port, portAlias, sizeof portAlias) == 0 && strcmp(portAlias, "port 0 of Dravent") == 0,
+            "demo port alias from the file \"%s\"", portAlias);
+      check(cnaSetPortAlias(port, "smoke port") == 0, "demo port alias set");
+      memset(portAlias, 0, sizeof portAlias);
       check(cnaGetPortAlias(port, portAlias, sizeof portAlias) == 0 && strcmp(portAlias, "smoke port") == 0,
             "demo port alias read back \"%s\"", portAlias);
       cnaClosePort(port);
@@ -347,10 +339,13 @@ static void demo(void) {
   }
   check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
   char* text = readWhole(file);
-  check(text && strstr(text, "hba.alias=smoke alias\n") != NULL, "adapter alias kept in the file");
-  if (gDemoPorts) check(text && strstr(text, "port.alias=smoke port\n") != NULL, "port alias kept in the file");
-  check(text && strstr(text, "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n") != NULL,
-        "the rest of the file kept");
+  check(text && strstr(text, "host.cna.ethernet.hba.0.hba.alias=smoke alias") != NULL, "adapter alias kept in the file");
+  check(text && strstr(text, "host.cna.ethernet.hba.0.port.0.port.alias=smoke port") != NULL,
+        "port alias kept in the file");
+  check(text && strstr(text, "host.cna.ethernet.hba.1.hba.alias=R4V demo") != NULL &&
+            countLines(text) == countLines(before),
+        "the rest of the file kept (%d lines before, %d after)", countLines(before), countLines(text));
+  free(before);
   free(text);
 }
 

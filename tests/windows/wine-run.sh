@@ -36,7 +36,7 @@ case $mode in
     for reg in "$prefix"/*.reg; do cp --remove-destination "$template/$(basename "$reg")" "$reg"; done
     folder=$prefix/drive_c/smoke
     mkdir -p "$folder"
-    cp "$exe" "$(dirname "$exe")"/*.dll "$folder"/
+    cp "$exe" "$(dirname "$exe")"/*.dll "$(dirname "$exe")"/*.properties "$folder"/
     status=0
     (cd "$folder" && WINEPREFIX=$prefix timeout 240 wine "C:\\smoke\\$(basename "$exe")" "$group") || status=$?
     WINEPREFIX=$prefix wineserver -k || true
