@@ -48,7 +48,7 @@ SimHost& addNpar(SimHost& host, std::string_view serial, const NparSpec& spec) {
           .setU("capMask", f.capMask);
     }
     if (!spec.adapterCaps.empty())
-      npar.add("record").set("kind", "adapterCaps").setU("index", 0).set("data", bytesToHex(spec.adapterCaps));
+      npar.add("record").set("kind", "adapterCaps").setU("index", 0).set("data", asText(spec.adapterCaps));
     if (!flashRegion(*adapter, 0x93)) setFlashRegion(*adapter, 0x93, Bytes(65536, 0));
     if (!flashRegion(*adapter, 0x91)) setFlashRegion(*adapter, 0x91, Bytes(4096, 0));
   });

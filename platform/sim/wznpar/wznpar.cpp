@@ -69,7 +69,7 @@ uint32_t getRecord(const char* entry, const char* name, const char* kind, uint32
   return withNpar<false>(entry, name, [&](const Node& npar, const Node&) -> uint32_t {
     std::memset(out, 0, recordSize);
     if (const Node* r = recordNode(npar, kind, index)) {
-      sim::Bytes data = sim::bytesFromHex(r->get("data")).value_or(sim::Bytes{});
+      sim::Bytes data = sim::asBytes(r->get("data"));
       if (!data.empty()) std::memcpy(out, data.data(), std::min<size_t>(data.size(), recordSize));
     }
     return 0;
@@ -85,7 +85,7 @@ uint32_t setRecord(const char* entry, const char* name, const char* kind, uint32
     Node* r = recordNode(npar, kind, index);
     if (r == nullptr) r = &npar.add("record").set("kind", kind).setU("index", index);
     const auto* p = static_cast<const uint8_t*>(in);
-    r->set("data", sim::bytesToHex(sim::Bytes(p, p + recordSize)));
+    r->set("data", sim::asText(sim::Bytes(p, p + recordSize)));
     return 0;
   });
 }
@@ -103,7 +103,7 @@ uint32_t readRegion(const char* entry, const char* name, uint32_t size, void* bu
     auto* out = static_cast<uint8_t*>(buffer);
     std::memset(out, 0, WZ_NPAR_ACTIVE_REGION_SIZE);
     if (const Node* r = npar.child("region")) {
-      sim::Bytes data = sim::bytesFromHex(r->get("data")).value_or(sim::Bytes{});
+      sim::Bytes data = sim::asBytes(r->get("data"));
       if (!data.empty()) std::memcpy(out, data.data(), std::min<size_t>(data.size(), WZ_NPAR_ACTIVE_REGION_SIZE));
     }
     for (const Node* f : npar.all("function")) {
@@ -133,7 +133,7 @@ uint32_t writeRegion(const char* entry, const char* name, uint32_t size, const v
     size_t used = rest.size();
     while (used > 0 && rest[used - 1] == 0) --used;
     rest.resize(used);
-    npar.ensure("region").set("data", sim::bytesToHex(rest));
+    npar.ensure("region").set("data", sim::asText(rest));
     return 0;
   });
 }
