@@ -284,6 +284,19 @@ static int countLines(const char* text) {
   return n;
 }
 
+/* An alias as the file has it, changed, and read back. */
+static void aliasRoundTrip(const char* what, CNA_STATUS (*get)(CNA_HANDLE, char*, int64_t),
+                           CNA_STATUS (*set)(CNA_HANDLE, const char*), CNA_HANDLE h, const char* fromFile,
+                           const char* changed) {
+  char alias[32] = {0};
+  check(get(h, alias, sizeof alias) == 0 && strcmp(alias, fromFile) == 0, "demo %s alias from the file \"%s\"",
+        what, alias);
+  check(set(h, changed) == 0, "demo %s alias set", what);
+  memset(alias, 0, sizeof alias);
+  check(get(h, alias, sizeof alias) == 0 && strcmp(alias, changed) == 0, "demo %s alias read back \"%s\"", what,
+        alias);
+}
+
 static void demo(void) {
   /* The switch is read from the current directory, the data from the file
    * beside the program: here both are the program's folder. */
@@ -302,13 +315,7 @@ static void demo(void) {
   st = cnaOpenAdapter(0, &a);
   check(st == 0, "demo adapter 0 opened (%u)", st);
   if (st == 0) {
-    char alias[32] = {0};
-    check(cnaGetAdapterAlias(a, alias, sizeof alias) == 0 && strcmp(alias, "Dravent demo") == 0,
-          "demo adapter alias from the file \"%s\"", alias);
-    check(cnaSetAdapterAlias(a, "smoke alias") == 0, "demo adapter alias set");
-    memset(alias, 0, sizeof alias);
-    check(cnaGetAdapterAlias(a, alias, sizeof alias) == 0 && strcmp(alias, "smoke alias") == 0,
-          "demo adapter alias read back \"%s\"", alias);
+    aliasRoundTrip("adapter", cnaGetAdapterAlias, cnaSetAdapterAlias, a, "Dravent demo", "smoke alias");
     CNA_HANDLE port = 0;
     st = cnaOpenPortByAdapter(a, 0, &port);
     check(st == 0, "demo port 0 opened (%u, %s)", st, cnaGetStatusDescription(st));
@@ -326,13 +333,7 @@ static void demo(void) {
       st = cnaGetJumboFramesConfig(port, &jumbo);
       check(st == 0 && jumbo.rxMaxFrameSize == 9014 && jumbo.rxEnabled, "demo port jumbo frames read back: %u, %s",
             jumbo.rxMaxFrameSize, jumbo.rxEnabled ? "on" : "off");
-      char portAlias[32] = {0};
-      check(cnaGetPortAlias(port, portAlias, sizeof portAlias) == 0 && strcmp(portAlias, "port 0 of Dravent") == 0,
-            "demo port alias from the file \"%s\"", portAlias);
-      check(cnaSetPortAlias(port, "smoke port") == 0, "demo port alias set");
-      memset(portAlias, 0, sizeof portAlias);
-      check(cnaGetPortAlias(port, portAlias, sizeof portAlias) == 0 && strcmp(portAlias, "smoke port") == 0,
-            "demo port alias read back \"%s\"", portAlias);
+      aliasRoundTrip("port", cnaGetPortAlias, cnaSetPortAlias, port, "port 0 of Dravent", "smoke port");
       cnaClosePort(port);
     }
     cnaCloseAdapter(a);

@@ -3,6 +3,8 @@
  * that any per-device entry point could be given. */
 #include <stddef.h>
 #include <stdint.h>
+
+#include "features.h"
 #include <string.h>
 
 #define WZ_API_EXPORT __declspec(dllexport)
@@ -10,8 +12,6 @@
 #define WZ_STATUS_INVALID_PARAMETER 1u
 #define WZ_STATUS_NOT_FOUND 5u
 #define WZ_STATUS_INVALID_HANDLE 10u
-
-static uint32_t gFeatures;
 
 WZ_API_EXPORT uint32_t wz_get_adapter_ports(char (*names)[64], uint32_t* count) {
   if (!names || !count) return WZ_STATUS_INVALID_PARAMETER;
@@ -43,16 +43,7 @@ WZ_API_EXPORT uint32_t wz_r4v_freemem(void* table) {
   return WZ_STATUS_SUCCESS;
 }
 
-WZ_API_EXPORT uint32_t wz_nic_set_api_features(uint32_t features) {
-  gFeatures = features;
-  return WZ_STATUS_SUCCESS;
-}
-
-WZ_API_EXPORT uint32_t wz_nic_get_api_features(uint32_t* features) {
-  if (!features) return WZ_STATUS_INVALID_PARAMETER;
-  *features = gFeatures;
-  return WZ_STATUS_SUCCESS;
-}
+STANDIN_FEATURE_WORD(wz_nic_set_api_features, wz_nic_get_api_features)
 
 WZ_API_EXPORT uint32_t wz_module_cleanup(void) { return WZ_STATUS_SUCCESS; }
 

@@ -3,12 +3,12 @@
  * tell of. */
 #include <stdint.h>
 
+#include "features.h"
+
 #define WZ_API_EXPORT __declspec(dllexport)
 #define WZ_STATUS_SUCCESS 0u
 #define WZ_STATUS_INVALID_PARAMETER 1u
 #define WZ_STATUS_NOT_FOUND 5u
-
-static uint32_t gFeatures;
 
 WZ_API_EXPORT uint32_t wz_npar_get_mgmt_func(void* names, uint32_t* port, uint32_t* count) {
   if (!names || !port || !count) return WZ_STATUS_INVALID_PARAMETER;
@@ -17,16 +17,7 @@ WZ_API_EXPORT uint32_t wz_npar_get_mgmt_func(void* names, uint32_t* port, uint32
   return WZ_STATUS_SUCCESS;
 }
 
-WZ_API_EXPORT uint32_t npar_nic_set_api_features(uint32_t features) {
-  gFeatures = features;
-  return WZ_STATUS_SUCCESS;
-}
-
-WZ_API_EXPORT uint32_t npar_nic_get_api_features(uint32_t* features) {
-  if (!features) return WZ_STATUS_INVALID_PARAMETER;
-  *features = gFeatures;
-  return WZ_STATUS_SUCCESS;
-}
+STANDIN_FEATURE_WORD(npar_nic_set_api_features, npar_nic_get_api_features)
 
 /* Every other entry point names an NPAR function first; none exists. The
  * further arguments are the caller's to clean up (x64 calling convention). */
