@@ -1078,6 +1078,90 @@ CNA_API CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* driver);
  * @note Modes: live, cache-data.
  */
 CNA_API CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh);
+/* IPv4 settings for cnaSetInterfaceIPSettings (400 bytes). Unlisted bytes are zero. */
+typedef struct cnaIPSettings {
+  cnaIPAddr ipv4Address;      /* primary static address; kind 0 none */
+  cnaIPAddr ipv4SubnetMask;   /* its mask */
+  cnaIPAddr defaultGateway;   /* gateway of the static settings */
+  uint16_t gatewayCostMetric; /* 1 to 9999; another value is sent as 1 */
+  uint8_t dhcpEnabled;        /* non-zero: switch the interface to DHCP */
+  uint8_t reserved0[5];
+  cnaIPAddr* dnsServers;      /* search order, first entry first */
+  uint32_t dnsServerCount;
+  uint8_t reserved1[260];
+  cnaIPAddr* ipv6Addresses;   /* kept by the restore of saved VLANs; not applied */
+  uint32_t ipv6AddressCount;
+  uint8_t ipv6Listed;
+  uint8_t reserved2[19];
+  cnaIPAddr* ipv4Addresses;   /* further addresses, each with its own prefix length */
+  uint32_t ipv4AddressCount;
+  uint8_t reserved3[4];
+} cnaIPSettings;
+CNA_STATIC_ASSERT(sizeof(cnaIPSettings) == 400, "cnaIPSettings is 400 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4SubnetMask) == 24, "cnaIPSettings.ipv4SubnetMask");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, defaultGateway) == 48, "cnaIPSettings.defaultGateway");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, gatewayCostMetric) == 72, "cnaIPSettings.gatewayCostMetric");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dhcpEnabled) == 74, "cnaIPSettings.dhcpEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServers) == 80, "cnaIPSettings.dnsServers");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServerCount) == 88, "cnaIPSettings.dnsServerCount");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Addresses) == 352, "cnaIPSettings.ipv6Addresses");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6AddressCount) == 360, "cnaIPSettings.ipv6AddressCount");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Listed) == 364, "cnaIPSettings.ipv6Listed");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4Addresses) == 384, "cnaIPSettings.ipv4Addresses");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4AddressCount) == 392, "cnaIPSettings.ipv4AddressCount");
+/**
+ * @brief Gives a host interface new IPv4 settings through WMI: DHCP, or static addresses with their
+ * masks and a default gateway; then the DNS server search order (the first two servers; none clears
+ * the list and keeps the addressing).
+ * @param[in] ifName    The interface's GUID text, as cnaGetInterfaces gives it.
+ * @param[in] settings  The settings.
+ * @return 0 (also when no WMI configuration carries the GUID: nothing changes); 11 not loaded; 1 for
+ * NULL; 22 or 23 WMI cannot be reached; 24 a class, method or listing cannot be had, or Windows
+ * refused a change (a method's ReturnValue other than 0); 14 a method call failed; 13 no memory.
+ * The steps after a failing one do not run.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaSetInterfaceIPSettings(const char* ifName, const cnaIPSettings* settings);
+/**
+ * @brief Whether the host runs Hyper-V (its WMI namespace root\virtualization can be connected).
+ * @param[out] running  1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 22 or 23 when the namespace cannot be connected (running 0).
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetHyperVStatus(uint8_t* running);
+/* The maker's drivers on the host (cnaGetTarvexDrivers). */
+#define CNA_DRIVER_NIC 1u
+#define CNA_DRIVER_FC 2u    /* Fibre Channel or FCoE */
+#define CNA_DRIVER_ISCSI 3u
+typedef struct cnaDriverEntry {
+  uint8_t type;      /* CNA_DRIVER_NIC, _FC or _ISCSI */
+  char name[32];     /* driver file name */
+  char version[32];
+} cnaDriverEntry;
+CNA_STATIC_ASSERT(sizeof(cnaDriverEntry) == 65, "cnaDriverEntry is 65 bytes");
+/* The caller's buffer: the header and count packed entries; a buffer of
+ * 17 + 65 x n bytes (never less than 212, this record's size) holds n. */
+typedef struct cnaDriverInventory {
+  uint8_t windows5xDriverActive; /* 1: the NIC driver runs its Windows 5.x model */
+  uint8_t reserved[11];
+  uint32_t count;
+  cnaDriverEntry entries[3];     /* further entries follow in a larger buffer */
+} cnaDriverInventory;
+CNA_STATIC_ASSERT(sizeof(cnaDriverInventory) == 212, "cnaDriverInventory is 212 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDriverInventory, count) == 12, "cnaDriverInventory.count");
+CNA_STATIC_ASSERT(offsetof(cnaDriverInventory, entries) == 16, "cnaDriverInventory.entries");
+/**
+ * @brief Lists the maker's NIC, iSCSI and Fibre Channel or FCoE drivers on the host (the NIC
+ * driver only when a network function of the maker is present), and whether the NIC driver runs its
+ * Windows 5.x model. Feature bit 0x4 gives three placeholders; bits 0x8, 0x20 and 0x10 replace the
+ * NIC, iSCSI or FC family by its placeholder.
+ * @param[out]    inventory  Caller's buffer, zeroed over *size first.
+ * @param[in,out] size       The buffer's size; receives the size needed when the answer is 2.
+ * @return 0; 1 for NULL; 2 the buffer is too small (at least 212 bytes; *size set); the NIC library's
+ * mapped status when the NIC driver could not be asked (the entries are still filled).
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetTarvexDrivers(cnaDriverInventory* inventory, uint64_t* size);
 /* cache of CNA ports */
 /**
  * @brief Switches cache-data mode: opens and getters answer from the cache that cnaRefreshCacheData
