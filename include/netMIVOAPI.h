@@ -1162,6 +1162,25 @@ CNA_STATIC_ASSERT(offsetof(cnaDriverInventory, entries) == 16, "cnaDriverInvento
  * @note Modes: live.
  */
 CNA_API CNA_STATUS cnaGetTarvexDrivers(cnaDriverInventory* inventory, uint64_t* size);
+/**
+ * @brief Prepares Windows for a flash update of the maker's adapters: marks every network function
+ * of the maker with the driver-key value "LoadFirmware" = "3", stops the maker's storage functions and
+ * restarts its network functions under that mark. A NIC that cannot be marked fails the call and the
+ * marks already made are taken back.
+ * @return 0; 71 a device asked for a restart or reboot; 5 the maker has no network function; 39 a
+ * class key cannot be read or a NIC cannot be marked; 14 a device list, property or state change
+ * failed (storage functions that cannot be stopped leave the network functions enabled); 1.
+ * @note Modes: live; needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaIsolateTarvexNics(void);
+/**
+ * @brief Undoes cnaIsolateTarvexNics: removes "LoadFirmware" (NICs without it are passed over),
+ * starts the maker's storage functions and restarts the network functions whose mark was removed.
+ * @return 0; 50 a device asked for a restart or reboot; 5 the maker has no network function; 39; 14
+ * a device list, property or state change failed; 1.
+ * @note Modes: live; needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaRestoreTarvexNics(void);
 /* cache of CNA ports */
 /**
  * @brief Switches cache-data mode: opens and getters answer from the cache that cnaRefreshCacheData

@@ -186,10 +186,15 @@ uint32_t addInterface(Node& root, const InterfaceSpec& s) {
 std::string addNetDevice(Node& root, const NetDeviceSpec& s) {
   uint32_t devInst = nextCounter(root, "devInst", 1);
   const bool net = iequals(s.classGuid, kNetClassGuidText);
+  // One instance counter per class, named by the GUID's letters and digits.
+  std::string counter = "netClassInstance";
+  if (!net) {
+    counter = "classInstance";
+    for (char c : s.classGuid)
+      if (std::isalnum(static_cast<unsigned char>(c))) counter += c;
+  }
   char inst[8];
-  std::snprintf(inst, sizeof inst, "%4.4u",
-                static_cast<uint32_t>(nextCounter(root, net ? "netClassInstance" : "classInstance." + s.classGuid, 0) %
-                                      10000));
+  std::snprintf(inst, sizeof inst, "%4.4u", static_cast<uint32_t>(nextCounter(root, counter, 0) % 10000));
   std::string driverKey = s.classGuid + "\\" + inst;
   Node& d = root.ensure("devices").add("device");
   d.setU("devInst", devInst)
