@@ -3180,6 +3180,83 @@ CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
  * @return 0; 1 a null pointer; the flash library's refusal of the image mapped to a status.
  */
 CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
+/* adapter versions, boot information, firmware dumps and MAC aliases */
+/* The iSCSI boot information of an adapter; cnaGetAdapterBootInfo writes these four bytes only. */
+typedef struct cnaAdapterBootInfo {
+  uint16_t iscsiFlags;      /* low 16 bits of the port's iSCSI flags word */
+  uint8_t bootMode;
+  uint8_t bootConfigActive; /* 1 when the port's boot configuration is active */
+} cnaAdapterBootInfo;
+CNA_STATIC_ASSERT(sizeof(cnaAdapterBootInfo) == 4, "cnaAdapterBootInfo is 4 bytes");
+/**
+ * @brief The versions in an adapter's flash (boot codes, firmware), read through its first port.
+ * Holds the cross-process access mutex.
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[out] versions       Zeroed, then filled.
+ * @return 0 (zeros in demo mode and for an adapter without physical ports); 11 not loaded; 1 for NULL;
+ * the handle validation's status; 29 for a device-management adapter; the status of the step that
+ * failed (properties, port open, device open, chip revision, flash read).
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaGetAdapterVersions(CNA_HANDLE adapterHandle, wzfuVersions* versions);
+/**
+ * @brief Switches the firmware mini-dump of every port of an adapter; after a failure the ports
+ * already switched are set back. Holds the cross-process access mutex.
+ * @param[in] adapterHandle  An open adapter.
+ * @param[in] state          1 on, 0 off.
+ * @return 0 (also in demo mode); 11; the handle validation's status; 29 for a device-management
+ * adapter; the first failing port's status.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaSetAdapterFwMiniDumpState(CNA_HANDLE adapterHandle, uint32_t state);
+/**
+ * @brief The firmware mini-dump of a NIC-driver port, as the NIC library gives it.
+ * @param[in]  portHandle  An open port.
+ * @param[out] buffer      Receives up to size bytes of the dump.
+ * @param[in]  size        The buffer's size.
+ * @param[out] written     Receives the dump's length.
+ * @param[in]  options     0.
+ * @return 0; 11 not loaded; 10 not a port; 29 not a NIC-driver port; 1 a NULL buffer with a size, or
+ * NULL written; the NIC library's mapped status.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetFirmwareDump(CNA_HANDLE portHandle, void* buffer, uint32_t size, uint32_t* written,
+                                      uint32_t options);
+/**
+ * @brief The iSCSI boot information of a NIC-driver adapter, from the boot settings of its iSCSI or
+ * FCoE physical ports (ports 0 and 1 when the partitioning cannot be read).
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[out] info           Its four bytes are written; a port that cannot be read leaves them.
+ * @return 0; 1 for NULL; 10 bad handle, or the adapter has no cache record; 29 not a NIC-driver
+ * adapter; the device open's mapped status; the boot read's status when no port could be read.
+ * @note Modes: cache-data (the record of the last refresh names the device). Needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaGetAdapterBootInfo(CNA_HANDLE adapterHandle, cnaAdapterBootInfo* info);
+/**
+ * @brief Stores the caller's alias of one of the adapter's MAC addresses in the property file.
+ * @param[in] adapterHandle  An open adapter.
+ * @param[in] macType        2 a locally administered MAC; any other value the burnt-in one.
+ * @param[in] mac            The MAC.
+ * @param[in] alias          At most 31 characters, no line break.
+ * @return 0; 11; 1 NULL or a line break; 9 32 characters or more; the handle validation's status;
+ * the hba-index lookup's status; 5 in demo mode when no port has the MAC; the property write's status.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaSetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, const char* alias);
+/**
+ * @brief The alias of one of the adapter's MAC addresses. Holds the cross-process access mutex.
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[in]  macType        As cnaSetAliasByMACAddr.
+ * @param[in]  mac            The MAC.
+ * @param[out] alias          Caller's buffer.
+ * @param[in]  size           Its size.
+ * @return 0 (an alias never set gives an empty text outside demo mode); 11; 1 for NULL; 2 does not
+ * fit; the handle validation's status; 5 in demo mode when no port has the MAC; 25 in demo mode when
+ * none is set.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, char* alias,
+                                        uint32_t size);
 /* @end flash */
 
 /* ---- teams and VLANs -------------------------------------------------------- */

@@ -61,3 +61,5 @@ CNA_EXPORT CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void*
     LOG_ERROR("cnaNparGetBoardInfo: wz_npar_get_board_info( %s ) failed with WZ_STATUS: %u", name ? name : "", status);
   return cnaMapNparStatus(status);
 }
+
+uint32_t cnaNparGetPCIFunctionConfig(const char*, cnaNparPCIFunctionConfig[8]) { return kCnaNotBuiltYet; }
