@@ -1816,6 +1816,18 @@ CNA_API CNA_STATUS cnaGetChecksumOffloadConfig(CNA_HANDLE port, cnaChecksumOfflo
  */
 CNA_API CNA_STATUS cnaSetChecksumOffloadConfig_V2(CNA_HANDLE port, cnaChecksumOffloadConfig* config, uint8_t reset);
 /**
+ * @brief Puts a port's Ethernet settings back to the site's defaults: the keys
+ * "host.cna.ethernet.default." + "win2k8." (a Windows server 6.0 to 6.3) or "win2k3." + a parameter
+ * name in the shared property file, each missing key falling back to a built-in value, applied with
+ * the setters of the port's back-end (a NIC-driver port gets them deferred and activated at once).
+ * @param[in] portHandle  An open port.
+ * @return 0; 11 not loaded; 10 not a port; 29 a demo port or a port of another kind; the first
+ * failing setter's status (the other settings are applied all the same); 50 when a setter asked for a
+ * reboot and none failed otherwise.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaSetPortDefaultConfigParameters(CNA_HANDLE portHandle);
+/**
  * @brief cnaSetChecksumOffloadConfig_V2 on a copy of config, deferred (reset 0).
  * @param[in] port  Port handle from one of the cnaOpenPort functions.
  * @param[in] config  The configuration (not changed).
