@@ -109,13 +109,7 @@ CNA_EXPORT CNA_STATUS cnaGetFirmwareDump(CNA_HANDLE portHandle, void* buffer, ui
 CNA_EXPORT CNA_STATUS cnaSetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac,
                                            const char* alias) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!alias) return CNA_STATUS_INVALID_PARAMETER;
-  if (strnlen(alias, 32) >= 32) return CNA_STATUS_OUT_OF_RANGE;
-  // A line break would start another key of the property file.
-  if (std::strpbrk(alias, "\r\n") != nullptr) {
-    LOG_ERROR("cnaSetAliasByMACAddr() alias holds a line break; not written");
-    return CNA_STATUS_INVALID_PARAMETER;
-  }
+  if (CNA_STATUS st = checkAliasText("cnaSetAliasByMACAddr", alias)) return st;
   // Every change of the property file runs under the access mutex.
   wzAccessMutexGuard access;
   if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
@@ -132,11 +126,5 @@ CNA_EXPORT CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t ma
   if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   std::string key;
   if (CNA_STATUS st = macAliasKey(adapterHandle, macType, mac, &key)) return st;
-  CNA_STATUS st = demoGetString(nullptr, key.c_str(), alias, size);
-  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND && !gDemoMode) {
-    if (size == 0) return CNA_STATUS_BUFFER_TOO_SMALL;
-    alias[0] = '\0';
-    return CNA_STATUS_SUCCESS;
-  }
-  return st;
+  return readAliasProperty(key.c_str(), alias, size);
 }

@@ -51,35 +51,29 @@ bool rebootAsked(const std::vector<DeviceData>& devices) {
   return std::any_of(devices.begin(), devices.end(), [](const DeviceData& d) { return d.rebootNeeded != 0; });
 }
 
-// The first two steps of both operations: the maker's network functions
-// with their device data, then its storage functions. 0, 5 (no network
-// function) or the failing step's status.
-CNA_STATUS collectDevices(const char* prefix, std::vector<DeviceData>* devices) {
-  if (CNA_STATUS st = wzwinGetTarvexDevices(kGuidDevClassNet, devices)) {
-    LOG_ERROR("%swzwinGetTarvexDevices(GUID_DEVCLASS_NET) returned error %u", prefix, st);
+// The maker's devices of one class with their device data ("NET" or
+// "SCSIADAPTER" in the log); for the network class 5 when there is none.
+CNA_STATUS collectClass(const char* prefix, const char* classGuid, const char* label,
+                        std::vector<DeviceData>* devices) {
+  if (CNA_STATUS st = wzwinGetTarvexDevices(classGuid, devices)) {
+    LOG_ERROR("%swzwinGetTarvexDevices(GUID_DEVCLASS_%s) returned error %u", prefix, label, st);
     return st;
   }
-  if (devices->empty()) {
+  if (classGuid == kGuidDevClassNet && devices->empty()) {
     LOG_ERROR("%snic driver must be installed for this to run() returned error %u", prefix, CNA_STATUS_NOT_FOUND);
     return CNA_STATUS_NOT_FOUND;
   }
-  if (CNA_STATUS st = wzwinGetTarvexDiDeviceInfo(kGuidDevClassNet, devices)) {
-    LOG_ERROR("%swzwinGetTarvexDiDeviceInfo(GUID_DEVCLASS_NET) returned error %u", prefix, st);
+  if (CNA_STATUS st = wzwinGetTarvexDiDeviceInfo(classGuid, devices)) {
+    LOG_ERROR("%swzwinGetTarvexDiDeviceInfo(GUID_DEVCLASS_%s) returned error %u", prefix, label, st);
     return st;
   }
   return CNA_STATUS_SUCCESS;
 }
-
+CNA_STATUS collectDevices(const char* prefix, std::vector<DeviceData>* devices) {
+  return collectClass(prefix, kGuidDevClassNet, "NET", devices);
+}
 CNA_STATUS collectStorageDevices(const char* prefix, std::vector<DeviceData>* devices) {
-  if (CNA_STATUS st = wzwinGetTarvexDevices(kGuidDevClassScsiAdapter, devices)) {
-    LOG_ERROR("%swzwinGetTarvexDevices(GUID_DEVCLASS_SCSIADAPTER) returned error %u", prefix, st);
-    return st;
-  }
-  if (CNA_STATUS st = wzwinGetTarvexDiDeviceInfo(kGuidDevClassScsiAdapter, devices)) {
-    LOG_ERROR("%swzwinGetTarvexDiDeviceInfo(GUID_DEVCLASS_SCSIADAPTER) returned error %u", prefix, st);
-    return st;
-  }
-  return CNA_STATUS_SUCCESS;
+  return collectClass(prefix, kGuidDevClassScsiAdapter, "SCSIADAPTER", devices);
 }
 
 CNA_STATUS enableClass(const char* classGuid, uint32_t enable, std::vector<DeviceData>* devices) {

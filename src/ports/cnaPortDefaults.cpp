@@ -131,6 +131,22 @@ class DefaultsRun {
 using B = cnaPortBackEnd;
 constexpr uint8_t kNoReset = 0;
 
+// Flow control, RSS, wake-on-LAN and large send, which both lists set in
+// this order; prefix names the back-end's setters in the log.
+void flowRssWolLargeSend(DefaultsRun& r, const char* prefix, bool flowDefault, bool largeSendV2Default) {
+  const std::string p = prefix;
+  if (auto v = r.boolean("bLinkFlowControlEnabled", flowDefault))
+    r.set((p + "SetFlowControl").c_str(), &B::setFlowControl, uint32_t(*v ? 5 : 1), kNoReset);
+  if (auto v = r.boolean("bRSSEnabled", true))
+    r.set((p + "SetRSSModeEnabled").c_str(), &B::setRSSModeEnabled, uint8_t(*v), kNoReset);
+  if (auto v = r.boolean("bWOLEnabled", true)) {
+    cnaWOLConfig w = DefaultsRun::wol(*v);
+    r.set((p + "SetWOLConfig").c_str(), &B::setWOLConfig, static_cast<const cnaWOLConfig*>(&w), kNoReset);
+  }
+  if (auto m = r.largeSendMask(largeSendV2Default))
+    r.set((p + "SetLargeSendOffloadEnabled").c_str(), &B::setLargeSendOffloadEnabled, *m, kNoReset);
+}
+
 CNA_STATUS deviceManagementDefaults(DefaultsRun& r) {
   if (auto v = r.boolean("bHeaderDataSplit", false))
     r.set("mvSetHeaderDataSplitEnabled", &B::setHeaderDataSplitEnabled, uint8_t(*v), kNoReset);
@@ -143,15 +159,7 @@ CNA_STATUS deviceManagementDefaults(DefaultsRun& r) {
             kNoReset);
     }
   }
-  if (auto v = r.boolean("bLinkFlowControlEnabled", false))
-    r.set("mvSetFlowControl", &B::setFlowControl, uint32_t(*v ? 5 : 1), kNoReset);
-  if (auto v = r.boolean("bRSSEnabled", true)) r.set("mvSetRSSModeEnabled", &B::setRSSModeEnabled, uint8_t(*v), kNoReset);
-  if (auto v = r.boolean("bWOLEnabled", true)) {
-    cnaWOLConfig w = DefaultsRun::wol(*v);
-    r.set("mvSetWOLConfig", &B::setWOLConfig, static_cast<const cnaWOLConfig*>(&w), kNoReset);
-  }
-  if (auto m = r.largeSendMask(isWin2k8Server()))
-    r.set("mvSetLargeSendOffloadEnabled", &B::setLargeSendOffloadEnabled, *m, kNoReset);
+  flowRssWolLargeSend(r, "mv", false, isWin2k8Server());
   if (auto m = r.mac("LAA")) r.set("mvSetConfigLocalAdminAddress", &B::setConfigLocalAdminAddress, *m, kNoReset);
   if (auto v = r.number("iPortFlowControl", 5)) r.set("mvSetPriorityFlowControl", &B::setPriorityFlowControl, *v, kNoReset);
   r.checksums();
@@ -160,14 +168,7 @@ CNA_STATUS deviceManagementDefaults(DefaultsRun& r) {
 }
 
 CNA_STATUS nicDriverDefaults(DefaultsRun& r) {
-  if (auto v = r.boolean("bLinkFlowControlEnabled", true))
-    r.set("vkSetFlowControl", &B::setFlowControl, uint32_t(*v ? 5 : 1), kNoReset);
-  if (auto v = r.boolean("bRSSEnabled", true)) r.set("vkSetRSSModeEnabled", &B::setRSSModeEnabled, uint8_t(*v), kNoReset);
-  if (auto v = r.boolean("bWOLEnabled", true)) {
-    cnaWOLConfig w = DefaultsRun::wol(*v);
-    r.set("vkSetWOLConfig", &B::setWOLConfig, static_cast<const cnaWOLConfig*>(&w), kNoReset);
-  }
-  if (auto m = r.largeSendMask(true)) r.set("vkSetLargeSendOffloadEnabled", &B::setLargeSendOffloadEnabled, *m, kNoReset);
+  flowRssWolLargeSend(r, "vk", true, true);
   if (auto v = r.boolean("bIntModeration", false))
     r.set("vkSetInterruptModerationEnabled", &B::setInterruptModerationEnabled, uint8_t(*v), kNoReset);
   if (auto v = r.boolean("bLroEnabled", true))

@@ -1,6 +1,7 @@
 // IPv4 settings of a host interface through WMI, read back through the IP
 // Helper view of the same interface, and the Hyper-V test.
 #include "EventLogCapture.h"
+#include "IpAddrText.h"
 #include "TestHost.h"
 #include "netMIVOAPI.h"
 #include "sim/ipconfig.h"
@@ -24,11 +25,7 @@ cnaIPAddr v4(const char* text, uint8_t prefix = 0) {
   return a;
 }
 
-std::string text(const cnaIPAddr& a) {
-  char buf[64] = {};
-  if (a.kind == CNA_IPADDR_IPV4) inet_ntop(AF_INET, a.address, buf, sizeof buf);
-  return buf;
-}
+std::string text(const cnaIPAddr& a) { return ipAddrText(a); }
 
 // The in-parameters and names of the methods run so far, in order.
 struct Call {
