@@ -78,12 +78,6 @@ CNA_STATUS openFirstPort(uint32_t adapterHandle, FirstPort* p) {
   return CNA_STATUS_SUCCESS;
 }
 
-uint16_t nparField(const cnaNparPCIFunctionConfig& f, size_t at) {
-  uint32_t v = 0;
-  std::memcpy(&v, f.bytes + at, sizeof v);
-  return static_cast<uint16_t>(v);
-}
-
 }  // namespace
 
 CNA_STATUS vkGetAdapterVersions(uint32_t adapterHandle, adapterData*, wzfuVersions* versions) {
@@ -199,8 +193,8 @@ CNA_STATUS vkGetAdapterBootInfo(adapterData* rec, cnaAdapterBootInfo* info) {
     LOG_TRACE("cnaGetAdapterBootInfo: cnaNparGetPCIFunctionConfig(%s) complete", device.c_str());
     bool checked[4] = {};
     for (uint32_t f = 0; f < 8; ++f) {
-      const uint32_t port = nparField(functions[f], kNparPhysicalPortAt);
-      const uint32_t type = nparField(functions[f], kNparFunctionTypeAt);
+      const uint32_t port = functions[f].PhysicalPortNo;
+      const uint32_t type = functions[f].functionType;
       if (port >= 4) {
         LOG_TRACE("cnaGetAdapterBootInfo: Function=%u, Skipping invalid PhysicalPortNo=%u", f, port);
       } else if (checked[port]) {
