@@ -140,7 +140,8 @@ TEST_F(IpSettingsTest, StaticSettingsWithTwoDnsServersThenDhcpAreReadBack) {
   auto m = methods();
   EXPECT_EQ(std::vector<std::string>(m.begin() + 4, m.end()),
             (std::vector<std::string>{"EnableDHCP", "SetDNSServerSearchOrder"}));
-  const plat::Variant* order = param(calls().back(), "DNSServerSearchOrder");
+  const std::vector<Call> all = calls();
+  const plat::Variant* order = param(all.back(), "DNSServerSearchOrder");
   EXPECT_TRUE(!order || order->vt == plat::VT_NULL);
 
   // Already on DHCP: only the DNS call.
