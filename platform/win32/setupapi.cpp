@@ -59,12 +59,18 @@ bool openOne(DevInst dev, DevList** list, SP_DEVINFO_DATA* data) {
 }  // namespace
 
 bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSet* out, uint32_t* error) {
+  return setupDiGetClassDevs(classGuid, std::string(), flags, out, error);
+}
+
+bool setupDiGetClassDevs(const std::string& classGuid, const std::string& enumerator, uint32_t flags,
+                         DevInfoSet* out, uint32_t* error) {
   GUID guid;
   if (out == nullptr || !parseGuid(classGuid, &guid)) {
     if (error) *error = kErrorInvalidParameter;
     return false;
   }
-  DevList list(SetupDiGetClassDevsW(&guid, nullptr, nullptr, flags));
+  const std::wstring wideEnumerator = win32::widen(enumerator);
+  DevList list(SetupDiGetClassDevsW(&guid, enumerator.empty() ? nullptr : wideEnumerator.c_str(), nullptr, flags));
   if (!list.ok()) {
     if (error) *error = GetLastError();
     return false;
@@ -109,6 +115,70 @@ uint32_t setupDiGetDeviceInstanceId(const DevInfoSet&, const DevInfoData& data, 
   if (buffer == nullptr || size < id.size() + 1) return kErrorInsufficientBuffer;
   std::memcpy(buffer, id.c_str(), id.size() + 1);
   return kErrorSuccess;
+}
+
+// The request is kept with the set; it reaches Windows with the call of the
+// class installer, on a list holding just that device.
+bool setupDiSetClassInstallParams(DevInfoSet* set, const DevInfoData& data, const PropChangeParams& params,
+                                  uint32_t* error) {
+  if (set == nullptr) {
+    if (error) *error = kErrorInvalidParameter;
+    return false;
+  }
+  set->classInstallParams[data.devInst] = params;
+  return true;
+}
+
+bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const DevInfoData& data, uint32_t* error) {
+  auto fail = [error](uint32_t code) {
+    if (error) *error = code;
+    return false;
+  };
+  if (set == nullptr) return fail(kErrorInvalidParameter);
+  auto it = set->classInstallParams.find(data.devInst);
+  if (it == set->classInstallParams.end()) return fail(kErrorInvalidParameter);
+  DevList* raw = nullptr;
+  SP_DEVINFO_DATA dev{};
+  bool ok = openOne(data.devInst, &raw, &dev);
+  std::unique_ptr<DevList> list(raw);
+  if (!ok) return fail(kErrorNoSuchDevinst);
+  SP_PROPCHANGE_PARAMS pcp{};
+  pcp.ClassInstallHeader.cbSize = sizeof(SP_CLASSINSTALL_HEADER);
+  pcp.ClassInstallHeader.InstallFunction = it->second.installFunction;
+  pcp.StateChange = it->second.stateChange;
+  pcp.Scope = it->second.scope;
+  pcp.HwProfile = it->second.hwProfile;
+  if (!SetupDiSetClassInstallParamsW(list->get(), &dev, &pcp.ClassInstallHeader, sizeof pcp))
+    return fail(GetLastError());
+  if (!SetupDiCallClassInstaller(installFunction, list->get(), &dev)) return fail(GetLastError());
+  SP_DEVINSTALL_PARAMS_W params{};
+  params.cbSize = sizeof params;
+  if (SetupDiGetDeviceInstallParamsW(list->get(), &dev, &params)) set->installFlags[data.devInst] = params.Flags;
+  return true;
+}
+
+bool setupDiGetDeviceInstallParams(const DevInfoSet& set, const DevInfoData& data, uint32_t* flags, uint32_t* error) {
+  if (flags == nullptr) {
+    if (error) *error = kErrorInvalidParameter;
+    return false;
+  }
+  auto it = set.installFlags.find(data.devInst);
+  if (it != set.installFlags.end()) {
+    *flags = it->second;
+    return true;
+  }
+  DevList* raw = nullptr;
+  SP_DEVINFO_DATA dev{};
+  bool ok = openOne(data.devInst, &raw, &dev);
+  std::unique_ptr<DevList> list(raw);
+  SP_DEVINSTALL_PARAMS_W params{};
+  params.cbSize = sizeof params;
+  if (!ok || !SetupDiGetDeviceInstallParamsW(list->get(), &dev, &params)) {
+    if (error) *error = ok ? GetLastError() : kErrorNoSuchDevinst;
+    return false;
+  }
+  *flags = params.Flags;
+  return true;
 }
 
 uint32_t cmGetDeviceIdEx(DevInst dev, char* buffer, uint32_t size, uint32_t) {
