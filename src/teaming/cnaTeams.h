@@ -37,6 +37,12 @@ const char16_t* cna_wzvt_get_error_string(WZVT_STATUS status);
 // 0 found (copied when out is given), 5 not found, 42 the list cannot be read.
 CNA_STATUS vkGetTeamFromGUID(const GUID* team, vkTeam* out);
 CNA_STATUS vkGetTeamFromVirtGUID(const GUID* vlan, vkTeam* team, vkVirtual* vlanOut);
+// The legacy route's team interface of a new team number, looked for up to
+// four times 30 seconds apart; name holds 128 bytes. 0, 5 or the interface
+// list's failure.
+CNA_STATUS findTeamIfName(const char* portReadyKey, uint32_t number, uint32_t type, char* name);
+// The library route's VLANs of a team, adapter or VLAN interface.
+CNA_STATUS vkGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** list, uint32_t* count);
 // The legacy teaming tool's team type as a team mode, and back.
 uint32_t wzvtTeamTypeToTeamMode(uint32_t type);
 uint32_t wzvtTeamModeToTeamType(uint32_t mode);
