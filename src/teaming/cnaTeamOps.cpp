@@ -67,13 +67,6 @@ GUID guidOf(const char* text) {
   return g;
 }
 
-bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-template <typename T>
-std::unique_ptr<T> newRecord() {
-  return std::unique_ptr<T>(new (std::nothrow) T{});
-}
-
 // The request's name numbered for another try: "%.240s - %d".
 template <size_t N>
 void numberName(char16_t (&name)[N], const std::string& base, int counter) {
@@ -85,8 +78,8 @@ void numberName(char16_t (&name)[N], const std::string& base, int counter) {
 // ---- library route ------------------------------------------------------------------
 CNA_STATUS createOnLibrary(const CNA_TEAM_CONFIG& c, char* ifName, uint32_t ifNameSize) {
   if (CNA_STATUS st = checkConfig(c, "cnaCreateTeam")) return st;
-  auto unteamed = newRecord<vkAdapterList>();
-  auto request = newRecord<vkCreateTeamRequest>();
+  auto unteamed = cnaNewTeamRecord<vkAdapterList>();
+  auto request = cnaNewTeamRecord<vkCreateTeamRequest>();
   if (!unteamed || !request) return CNA_STATUS_MEMORY_ALLOCATION;
   if (WZVT_STATUS st = cna_wzvt_get_unteamed_adapters_list(unteamed.get()); st != WZVT_STATUS_SUCCESS) {
     LOG_INFO("cnaCreateTeam: cna_wzvt_get_unteamed_adapters_list() failed with error %u", st);
@@ -130,15 +123,10 @@ CNA_STATUS createOnLibrary(const CNA_TEAM_CONFIG& c, char* ifName, uint32_t ifNa
 }
 
 // ---- legacy route -------------------------------------------------------------------
-struct ToolLists {
-  wzvtAdapterEntry* adapters = nullptr;
-  uint32_t adapterCount = 0;
-  cnaInterface* interfaces = nullptr;
-  uint32_t interfaceCount = 0;
-  ~ToolLists() {
-    std::free(adapters);
-    if (interfaces) cnaFreeMem(interfaces);
-  }
+struct ToolAdapters {
+  wzvtAdapterEntry* items = nullptr;
+  uint32_t count = 0;
+  ~ToolAdapters() { std::free(items); }
 };
 
 void waitForInterface(const char* ndisName) {
@@ -153,15 +141,14 @@ CNA_STATUS findTeamIfNameImpl(const char* portReadyKey, uint32_t number, uint32_
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (portReadyKey && portReadyKey[0]) waitForPortReadyWithWmiIFInstance(portReadyKey);
     plat::sleepMs(kToolLookupMs);
-    cnaInterface* list = nullptr;
-    uint32_t count = 0;
-    if (CNA_STATUS st = cnaGetInterfacesV2(&list, &count, 1)) {
-      LOG_ERROR("findTeamIfName: failed to get team characteristics from registry %u", st);
-      if (list) cnaFreeMem(list);
-      return st;
+    cnaLiveInterfaces itfs;
+    if (itfs.status) {
+      LOG_ERROR("findTeamIfName: failed to get team characteristics from registry %u", itfs.status);
+      return itfs.status;
     }
-    auto attr = newRecord<deviceAttr>();
-    for (uint32_t i = 0; attr && i < count; ++i) {
+    const cnaInterface* list = itfs.items;
+    auto attr = cnaNewTeamRecord<deviceAttr>();
+    for (uint32_t i = 0; attr && i < itfs.count; ++i) {
       if (!list[i].isTarvex || !list[i].isTeam) continue;
       if (uint32_t st = getDeviceAttrFromGUID(list[i].name, attr.get())) {
         LOG_INFO("findTeamIfName: getDeviceAttrFromGUID(%s) failed with error %u", list[i].name, st);
@@ -172,7 +159,6 @@ CNA_STATUS findTeamIfNameImpl(const char* portReadyKey, uint32_t number, uint32_
         LOG_INFO("findTeamIfName: Interface %s matches new team %u %u", name, number, type);
       }
     }
-    if (list) cnaFreeMem(list);
     if (name[0]) return CNA_STATUS_SUCCESS;
     LOG_ERROR("findTeamIfName: Interface not found with matching team id %u %u", number, type);
   }
@@ -192,20 +178,21 @@ CNA_STATUS createOnTool(const CNA_TEAM_CONFIG& c, char* ifName) {
     LOG_INFO("cnaCreateTeam: too few members: %u", c.MemberCount);
     return CNA_STATUS_OUT_OF_RANGE;
   }
-  ToolLists lists;
-  if (CNA_STATUS st = wzvtGetAllAdapters(&lists.adapters, &lists.adapterCount)) {
+  ToolAdapters adapters;
+  if (CNA_STATUS st = wzvtGetAllAdapters(&adapters.items, &adapters.count)) {
     LOG_INFO("cnaCreateTeam: wzvtGetAllAdapters failed with error : %u", st);
     return st;
   }
-  if (cnaGetInterfacesV2(&lists.interfaces, &lists.interfaceCount, 1) != CNA_STATUS_SUCCESS) {
+  cnaLiveInterfaces itfs;
+  if (itfs.status != CNA_STATUS_SUCCESS) {
     LOG_INFO("cnaCreateTeam: the host's interfaces cannot be read");
     return CNA_STATUS_NOT_FOUND;
   }
   char toolNames[kMaxConfigMembers][128] = {};
   for (uint32_t m = 0; m < c.MemberCount; ++m) {
     const cnaInterface* itf = nullptr;
-    for (uint32_t i = 0; i < lists.interfaceCount && !itf; ++i)
-      if (std::strncmp(lists.interfaces[i].name, c.Members[m], kIfNameSize) == 0) itf = &lists.interfaces[i];
+    for (uint32_t i = 0; i < itfs.count && !itf; ++i)
+      if (std::strncmp(itfs.items[i].name, c.Members[m], kIfNameSize) == 0) itf = &itfs.items[i];
     if (!itf) {
       LOG_ERROR("cnaCreateTeam: Team member not found: %s", c.Members[m]);
       return CNA_STATUS_NOT_FOUND;
@@ -222,9 +209,9 @@ CNA_STATUS createOnTool(const CNA_TEAM_CONFIG& c, char* ifName) {
       LOG_INFO("cnaCreateTeam: member must be a Tarvex Port: %s", c.Members[m]);
       return CNA_STATUS_NOT_FOR_INTERFACE;
     }
-    for (uint32_t a = 0; a < lists.adapterCount; ++a)
-      if (sameMac(lists.adapters[a].mac, itf->currentMAC) || sameMac(lists.adapters[a].mac, itf->permanentMAC))
-        safeStrCopy(toolNames[m], lists.adapters[a].name, sizeof toolNames[m]);
+    for (uint32_t a = 0; a < adapters.count; ++a)
+      if (sameMac(adapters.items[a].mac, itf->currentMAC) || sameMac(adapters.items[a].mac, itf->permanentMAC))
+        safeStrCopy(toolNames[m], adapters.items[a].name, sizeof toolNames[m]);
     if (!toolNames[m][0]) {
       LOG_ERROR("cnaCreateTeam: member does not translate to wzvt ethX value: %s", c.Members[m]);
       return CNA_STATUS_NOT_FOR_INTERFACE;
@@ -281,7 +268,7 @@ CNA_STATUS createOnTool(const CNA_TEAM_CONFIG& c, char* ifName) {
 }
 
 CNA_STATUS deleteOnTool(const char* name) {
-  auto attr = newRecord<deviceAttr>();
+  auto attr = cnaNewTeamRecord<deviceAttr>();
   if (!attr) return CNA_STATUS_MEMORY_ALLOCATION;
   if (uint32_t st = getDeviceAttrFromGUID(name, attr.get())) {
     LOG_TRACE("cnaDeleteTeam: failed to get team characteristics from registry");
@@ -328,18 +315,16 @@ CNA_STATUS teamConfigFromTool(const char* name, CNA_TEAM_CONFIG& c) {
   c.MemberCount = p.MemberCount;
   std::memcpy(c.Members, p.Members, sizeof c.Members);
   if (p.Mode != CNA_TEAM_ACTIVE_BACKUP) return CNA_STATUS_SUCCESS;
-  cnaInterface* list = nullptr;
-  uint32_t count = 0;
-  if (CNA_STATUS st = cnaGetInterfacesV2(&list, &count, 1)) {
-    LOG_TRACE("cnaGetTeamConfig: call to cnaGetInterfaces() failed with %u", st);
-    if (list) cnaFreeMem(list);
-    return st;
+  cnaLiveInterfaces itfs;
+  if (itfs.status) {
+    LOG_TRACE("cnaGetTeamConfig: call to cnaGetInterfaces() failed with %u", itfs.status);
+    return itfs.status;
   }
   for (uint32_t m = 0; m < c.MemberCount; ++m)
-    for (uint32_t i = 0; i < count; ++i)
-      if (std::strncmp(list[i].name, c.Members[m], kIfNameSize) == 0 && sameMac(p.MACAddress, list[i].currentMAC))
+    for (uint32_t i = 0; i < itfs.count; ++i)
+      if (std::strncmp(itfs.items[i].name, c.Members[m], kIfNameSize) == 0 &&
+          sameMac(p.MACAddress, itfs.items[i].currentMAC))
         safeStrCopy(c.u.activeBackup.Primary, c.Members[m], sizeof c.u.activeBackup.Primary);
-  if (list) cnaFreeMem(list);
   return CNA_STATUS_SUCCESS;
 }
 
@@ -352,7 +337,7 @@ CNA_STATUS alignMembers(const vkTeam& team, const CNA_TEAM_CONFIG& c) {
   for (uint32_t m = 0; m < c.MemberCount; ++m) {
     GUID g = guidOf(c.Members[m]);
     bool present = false;
-    for (uint32_t i = 0; i < have && !present; ++i) present = sameGuid(team.Members[i].AdapterGUID, g);
+    for (uint32_t i = 0; i < have && !present; ++i) present = cnaSameGuid(team.Members[i].AdapterGUID, g);
     if (present) continue;
     if (WZVT_STATUS st = cna_wzvt_team_add_adapter(&team.TeamGuid, &g); !accepted(st)) {
       LOG_INFO("cnaSetTeamConfig: cna_wzvt_team_add_adapter(%s) failed with error %u", c.Members[m], st);
@@ -362,7 +347,7 @@ CNA_STATUS alignMembers(const vkTeam& team, const CNA_TEAM_CONFIG& c) {
   for (uint32_t i = 0; i < have; ++i) {
     const GUID& g = team.Members[i].AdapterGUID;
     bool wanted = false;
-    for (uint32_t m = 0; m < c.MemberCount && !wanted; ++m) wanted = sameGuid(guidOf(c.Members[m]), g);
+    for (uint32_t m = 0; m < c.MemberCount && !wanted; ++m) wanted = cnaSameGuid(guidOf(c.Members[m]), g);
     if (wanted) continue;
     if (WZVT_STATUS st = cna_wzvt_team_remove_adapter(&team.TeamGuid, &g); !accepted(st)) {
       LOG_INFO("cnaSetTeamConfig: cna_wzvt_team_remove_adapter(%s) failed with error %u", cnaGUIDToStr(&g), st);
@@ -378,7 +363,7 @@ CNA_STATUS changeMember(const char* teamName, const char* memberName, bool add) 
   if (!teamName || !memberName) return CNA_STATUS_INVALID_PARAMETER;
   if (!gTeamingLibraryAvailable) return CNA_STATUS_NOT_SUPPORTED;
   GUID member = guidOf(memberName);
-  auto team = newRecord<vkTeam>();
+  auto team = cnaNewTeamRecord<vkTeam>();
   if (!team) return CNA_STATUS_MEMORY_ALLOCATION;
   if (CNA_STATUS st = libraryTeam(teamName, *team, fn)) return st;
   WZVT_STATUS st = add ? cna_wzvt_team_add_adapter(&team->TeamGuid, &member)
@@ -427,7 +412,7 @@ CNA_EXPORT CNA_STATUS cnaGetTeamConfig(const char* teamIfName, CNA_TEAM_CONFIG* 
   if (!teamIfName || !config) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(config, 0, sizeof *config);
   if (!gTeamingLibraryAvailable) return teamConfigFromTool(teamIfName, *config);
-  auto team = newRecord<vkTeam>();
+  auto team = cnaNewTeamRecord<vkTeam>();
   if (!team) return CNA_STATUS_MEMORY_ALLOCATION;
   GUID g = guidOf(teamIfName);
   if (CNA_STATUS st = vkGetTeamFromGUID(&g, team.get())) {
@@ -445,8 +430,8 @@ CNA_EXPORT CNA_STATUS cnaSetTeamConfig(const char* teamIfName, const CNA_TEAM_CO
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!teamIfName || !config) return CNA_STATUS_INVALID_PARAMETER;
   if (!gTeamingLibraryAvailable) return CNA_STATUS_NOT_SUPPORTED;
-  auto team = newRecord<vkTeam>();
-  auto request = newRecord<vkModifyTeamRequest>();
+  auto team = cnaNewTeamRecord<vkTeam>();
+  auto request = cnaNewTeamRecord<vkModifyTeamRequest>();
   if (!team || !request) return CNA_STATUS_MEMORY_ALLOCATION;
   if (CNA_STATUS st = libraryTeam(teamIfName, *team, "cnaSetTeamConfig")) return st;
   if (CNA_STATUS st = checkConfig(*config, "cnaSetTeamConfig")) return st;
@@ -487,7 +472,7 @@ CNA_EXPORT CNA_STATUS cnaGetTeamProperties(const char* teamIfName, CNA_TEAM_PROP
     return CNA_STATUS_NOT_FOR_PORT_TYPE;
   }
   if (gTeamingLibraryAvailable) {
-    auto team = newRecord<vkTeam>();
+    auto team = cnaNewTeamRecord<vkTeam>();
     if (!team) return CNA_STATUS_MEMORY_ALLOCATION;
     GUID g = guidOf(teamIfName);
     if (CNA_STATUS st = vkGetTeamFromGUID(&g, team.get())) {
@@ -504,7 +489,7 @@ CNA_EXPORT CNA_STATUS cnaGetTeamProperties(const char* teamIfName, CNA_TEAM_PROP
     p->Valid = 1;
     return CNA_STATUS_SUCCESS;
   }
-  auto attr = newRecord<deviceAttr>();
+  auto attr = cnaNewTeamRecord<deviceAttr>();
   if (!attr) return CNA_STATUS_MEMORY_ALLOCATION;
   if (uint32_t st = getDeviceAttrFromGUID(teamIfName, attr.get())) {
     LOG_TRACE("cnaGetTeamProperties: failed to get team characteristics from registry");

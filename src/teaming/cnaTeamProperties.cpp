@@ -80,11 +80,6 @@ bool optionAllowed(const IFPDescription& r, uint32_t value) {
   return false;
 }
 
-template <typename T>
-std::unique_ptr<T> newRecord() {
-  return std::unique_ptr<T>(new (std::nothrow) T{});
-}
-
 }  // namespace
 
 void refreshIFPDescriptions() {
@@ -144,7 +139,7 @@ CNA_STATUS cnaTeamGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* li
   if (ifName == nullptr || list == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(list, 0, sizeof *list);
   if (!TeamingSuppportOnWindows2012OrLater() || !gTeamingLibraryAvailable) return CNA_STATUS_NOT_SUPPORTED;
-  auto team = newRecord<vkTeam>();
+  auto team = cnaNewTeamRecord<vkTeam>();
   if (!team) return CNA_STATUS_MEMORY_ALLOCATION;
   GUID g{};
   cnaStrToGUID(ifName, &g);
@@ -189,8 +184,8 @@ CNA_STATUS cnaTeamSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LI
     LOG_ERROR("cnaTeamSetIfPropertyList(%s) %u properties exceed the list's room", ifName, list->Count);
     return CNA_STATUS_OUT_OF_RANGE;
   }
-  auto team = newRecord<vkTeam>();
-  auto changes = newRecord<vkTeamPropertyList>();
+  auto team = cnaNewTeamRecord<vkTeam>();
+  auto changes = cnaNewTeamRecord<vkTeamPropertyList>();
   if (!team || !changes) return CNA_STATUS_MEMORY_ALLOCATION;
   GUID g{};
   cnaStrToGUID(ifName, &g);

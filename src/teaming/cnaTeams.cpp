@@ -36,8 +36,6 @@ WZVT_STATUS gated(Call call) {
   return withCom(call);
 }
 
-bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
 // The teams list is large: one heap copy per lookup.
 CNA_STATUS readTeams(std::unique_ptr<vkTeamsList>& list) {
   list.reset(new (std::nothrow) vkTeamsList{});
@@ -139,7 +137,7 @@ CNA_STATUS vkGetTeamFromGUID(const GUID* team, vkTeam* out) {
   std::unique_ptr<vkTeamsList> list;
   if (CNA_STATUS st = readTeams(list)) return st;
   for (uint32_t i = 0; i < std::min(list->TeamCount, kVkMaxTeams); ++i)
-    if (sameGuid(list->Teams[i].TeamGuid, *team)) {
+    if (cnaSameGuid(list->Teams[i].TeamGuid, *team)) {
       if (out) *out = list->Teams[i];
       return CNA_STATUS_SUCCESS;
     }
@@ -153,7 +151,7 @@ CNA_STATUS vkGetTeamFromVirtGUID(const GUID* vlan, vkTeam* team, vkVirtual* vlan
   for (uint32_t i = 0; i < std::min(list->TeamCount, kVkMaxTeams); ++i) {
     const vkTeam& t = list->Teams[i];
     for (uint32_t v = 0; v < std::min(t.VirtualsList.VirtualsCount, kVkMaxVirtuals); ++v)
-      if (sameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, *vlan)) {
+      if (cnaSameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, *vlan)) {
         if (team) *team = t;
         if (vlanOut) *vlanOut = t.VirtualsList.Virtuals[v];
         return CNA_STATUS_SUCCESS;

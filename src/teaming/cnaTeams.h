@@ -5,6 +5,10 @@
 #include "netMIVOAPI.h"
 #include "wzvtapi.h"
 
+#include <cstring>
+#include <memory>
+#include <new>
+
 WZVT_STATUS cna_wzvt_library_init();
 WZVT_STATUS cna_wzvt_library_cleanup();
 WZVT_STATUS cna_wzvt_is_teaming_installed();
@@ -62,3 +66,26 @@ const char* cnaTeamGetIfPropertyDescription(uint32_t propId);
 const char* cnaTeamGetIfPropertyOptionDescription(uint32_t propId, uint8_t option);
 // Fills the property table's current values and ranges from the notify object.
 void refreshIFPDescriptions();
+
+// ---- helpers of the team and VLAN functions ----------------------------------------
+inline bool cnaSameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// The teaming records are large: zeroed heap copies, empty when memory runs out.
+template <typename T>
+std::unique_ptr<T> cnaNewTeamRecord() {
+  return std::unique_ptr<T>(new (std::nothrow) T{});
+}
+
+// The host's interfaces read live (cnaGetInterfacesV2 with refresh 1),
+// released with the holder.
+struct cnaLiveInterfaces {
+  cnaInterface* items = nullptr;
+  uint32_t count = 0;
+  CNA_STATUS status;
+  cnaLiveInterfaces() : status(cnaGetInterfacesV2(&items, &count, 1)) {}
+  ~cnaLiveInterfaces() {
+    if (items) cnaFreeMem(items);
+  }
+  cnaLiveInterfaces(const cnaLiveInterfaces&) = delete;
+  cnaLiveInterfaces& operator=(const cnaLiveInterfaces&) = delete;
+};

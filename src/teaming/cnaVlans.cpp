@@ -29,13 +29,6 @@ constexpr uint32_t kToolAdapterVlanLimit = 8;
 constexpr uint32_t kToolChangeMs = 10000;
 constexpr char kCarrierName[] = "VLan Team";
 
-bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-template <typename T>
-std::unique_ptr<T> newRecord() {
-  return std::unique_ptr<T>(new (std::nothrow) T{});
-}
-
 // A list the caller releases with cnaFreeMem.
 struct VlanList {
   CNA_VLAN_ID_ENTRY* items = nullptr;
@@ -77,20 +70,20 @@ CNA_STATUS listOfVirtuals(VlanList& out, const vkTeam& t) {
 
 bool isMember(const vkTeam& t, const GUID& g) {
   for (uint32_t m = 0; m < std::min(t.MemberCount, kVkMaxMembers); ++m)
-    if (sameGuid(t.Members[m].AdapterGUID, g)) return true;
+    if (cnaSameGuid(t.Members[m].AdapterGUID, g)) return true;
   return false;
 }
 
 // 0 when the adapter is among the unteamed ones, 5 when not, 13 or 42.
 CNA_STATUS findUnteamed(const GUID& g, const char* fn) {
-  auto list = newRecord<vkAdapterList>();
+  auto list = cnaNewTeamRecord<vkAdapterList>();
   if (!list) return CNA_STATUS_MEMORY_ALLOCATION;
   if (WZVT_STATUS st = cna_wzvt_get_unteamed_adapters_list(list.get()); st != WZVT_STATUS_SUCCESS) {
     LOG_ERROR("%s: cna_wzvt_get_unteamed_adapters_list() failed with error %u", fn, st);
     return CNA_STATUS_WZVTAPI_ERROR;
   }
   for (uint32_t i = 0; i < std::min(list->Count, kVkMaxAdapters); ++i)
-    if (sameGuid(list->Adapters[i].AdapterGUID, g)) return CNA_STATUS_SUCCESS;
+    if (cnaSameGuid(list->Adapters[i].AdapterGUID, g)) return CNA_STATUS_SUCCESS;
   return CNA_STATUS_NOT_FOUND;
 }
 
@@ -107,7 +100,7 @@ CNA_STATUS toolVlanList(const char* ifName, VlanList& out, const cnaInterface* i
     LOG_TRACE("cnaGetVLANIDList: cannot get VLANIDList for non-Tarvex interface %s", ifName);
     return CNA_STATUS_NOT_FOR_INTERFACE;
   }
-  auto attr = newRecord<deviceAttr>();
+  auto attr = cnaNewTeamRecord<deviceAttr>();
   if (!attr) return CNA_STATUS_MEMORY_ALLOCATION;
   if (itf->isVLAN) {
     LOG_TRACE("cnaGetVLANIDList: VLAN interface %s Is An VLAN IF ***", ifName);
@@ -201,7 +194,7 @@ CNA_STATUS carrierOf(const GUID& g, vkTeam& team) {
   }
   for (uint32_t i = 0; i < std::min(list->TeamCount, kVkMaxTeams); ++i) {
     const vkTeam& t = list->Teams[i];
-    if (t.TeamType != kVkTeamVlanCarrier && sameGuid(t.TeamGuid, g))
+    if (t.TeamType != kVkTeamVlanCarrier && cnaSameGuid(t.TeamGuid, g))
       return readTeamRecord(t.TeamGuid, team, cnaGUIDToStr(&t.TeamGuid));
     if (isMember(t, g)) {
       if (t.TeamType == kVkTeamVlanCarrier) return readTeamRecord(t.TeamGuid, team, cnaGUIDToStr(&t.TeamGuid));
@@ -213,7 +206,7 @@ CNA_STATUS carrierOf(const GUID& g, vkTeam& team) {
 }
 
 CNA_STATUS createCarrier(const GUID& adapter, vkTeam& team) {
-  auto request = newRecord<vkCreateTeamRequest>();
+  auto request = cnaNewTeamRecord<vkCreateTeamRequest>();
   if (!request) return CNA_STATUS_MEMORY_ALLOCATION;
   vkCreateTeamRequest& r = *request;
   cnaTextToWide(r.TeamName, 261, kCarrierName);
@@ -246,7 +239,7 @@ CNA_STATUS createCarrier(const GUID& adapter, vkTeam& team) {
 CNA_STATUS setOnLibrary(const char* ifName, const CNA_VLAN_ID_ENTRY* entries, uint32_t count) {
   GUID g{};
   cnaStrToGUID(ifName, &g);
-  auto team = newRecord<vkTeam>();
+  auto team = cnaNewTeamRecord<vkTeam>();
   if (!team) return CNA_STATUS_MEMORY_ALLOCATION;
   CNA_STATUS st = carrierOf(g, *team);
   if (st == CNA_STATUS_NOT_FOUND && count == 0) {
@@ -351,7 +344,7 @@ CNA_STATUS setOnTool(const char* ifName, const cnaInterface& itf, const CNA_VLAN
   std::free(old);
   ToolTarget target{itf.isTeam != 0, 0, 0, {}};
   if (target.team) {
-    auto attr = newRecord<deviceAttr>();
+    auto attr = cnaNewTeamRecord<deviceAttr>();
     if (!attr) return CNA_STATUS_MEMORY_ALLOCATION;
     if (uint32_t st = getDeviceAttrFromGUID(ifName, attr.get())) {
       LOG_ERROR("Error %u retrieving team info from Registry", st);
@@ -422,13 +415,13 @@ CNA_STATUS vkGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** list, uint32_
   CNA_STATUS status = CNA_STATUS_NOT_FOUND;
   for (uint32_t i = 0; i < std::min(teams->TeamCount, kVkMaxTeams) && status == CNA_STATUS_NOT_FOUND; ++i) {
     const vkTeam& t = teams->Teams[i];
-    const bool named = sameGuid(t.TeamGuid, g) || std::strcmp(cnaWStrToStr(t.TeamName), ifName) == 0;
+    const bool named = cnaSameGuid(t.TeamGuid, g) || std::strcmp(cnaWStrToStr(t.TeamName), ifName) == 0;
     if (named && t.TeamType != kVkTeamVlanCarrier) {
       status = listOfVirtuals(out, t);
       continue;
     }
     for (uint32_t v = 0; v < std::min(t.VirtualsList.VirtualsCount, kVkMaxVirtuals); ++v)
-      if (sameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, g)) {
+      if (cnaSameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, g)) {
         CNA_VLAN_ID_ENTRY* e = out.grow();
         if (!e) return CNA_STATUS_MEMORY_ALLOCATION;
         fillFromVirtual(*e, t.VirtualsList.Virtuals[v]);
@@ -467,17 +460,12 @@ CNA_EXPORT CNA_STATUS cnaGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** l
   *list = nullptr;
   *count = 0;
   if (gTeamingLibraryAvailable) return vkGetVLANIDList(ifName, list, count);
-  cnaInterface* itfs = nullptr;
-  uint32_t n = 0;
-  if (CNA_STATUS st = cnaGetInterfacesV2(&itfs, &n, 1)) {
-    LOG_ERROR("cnaGetVLANIDList: call to cnaGetInterfaces() failed with %u", st);
-    if (itfs) cnaFreeMem(itfs);
-    return st;
+  cnaLiveInterfaces itfs;
+  if (itfs.status) {
+    LOG_ERROR("cnaGetVLANIDList: call to cnaGetInterfaces() failed with %u", itfs.status);
+    return itfs.status;
   }
-  CNA_STATUS st = n ? cnaGetVLANIDListExistingIFs(ifName, list, count, itfs, static_cast<int32_t>(n))
-                    : CNA_STATUS_NOT_FOUND;
-  if (itfs) cnaFreeMem(itfs);
-  return st;
+  return cnaGetVLANIDListExistingIFs(ifName, list, count, itfs.items, static_cast<int32_t>(itfs.count));
 }
 
 CNA_EXPORT CNA_STATUS cnaSetVLANIDList(const char* ifName, const CNA_VLAN_ID_ENTRY* entries, uint32_t count,
