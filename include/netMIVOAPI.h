@@ -2805,6 +2805,284 @@ CNA_API CNA_STATUS cnaMVGetOptionRomRegion(CNA_HANDLE port, uint32_t region, uin
  * @return 0; 1 a null buffer; 10 not a port handle; 11 not loaded; 28 the region write failed; 29 not a NIC-driver port.
  */
 CNA_API CNA_STATUS cnaMVSetOptionRomRegion(CNA_HANDLE port, uint32_t region, uint32_t size, uint8_t* buffer);
+
+/* The flash layout of a NIC-driver port's adapter, in a table the caller
+ * frees with cnaFreeMem. */
+typedef struct CNA_FLASH_LAYOUT_ENTRY {
+  uint32_t region;      /* region code */
+  uint32_t size;        /* bytes */
+  uint32_t attributes;
+  uint32_t word3;       /* the driver's third word, passed through */
+  uint8_t reserved[32];
+} CNA_FLASH_LAYOUT_ENTRY;
+typedef struct CNA_FLASH_LAYOUT_TABLE {
+  uint32_t byteSize;  /* 8 + 48 * count */
+  uint32_t count;
+  CNA_FLASH_LAYOUT_ENTRY entries[1];
+} CNA_FLASH_LAYOUT_TABLE;
+CNA_STATIC_ASSERT(sizeof(CNA_FLASH_LAYOUT_ENTRY) == 48, "CNA_FLASH_LAYOUT_ENTRY is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_FLASH_LAYOUT_TABLE, entries) == 8, "CNA_FLASH_LAYOUT_TABLE.entries");
+/* The layout as {byte size, count, count pairs of region code and size}. */
+typedef struct wzfuFlashLayoutRegion {
+  uint32_t Region; /* region code */
+  uint32_t Size;   /* region size in bytes */
+} wzfuFlashLayoutRegion;
+typedef struct wzfuFlashLayoutList {
+  uint32_t byteSize; /* 8 + 8 * count */
+  uint32_t count;    /* count wzfuFlashLayoutRegion records follow */
+} wzfuFlashLayoutList;
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutRegion) == 8, "wzfuFlashLayoutRegion is 8 bytes");
+CNA_STATIC_ASSERT(sizeof(wzfuFlashLayoutList) == 8, "wzfuFlashLayoutList is 8 bytes");
+/**
+ * @brief The port's flash layout table as the NIC library reads it from the adapter.
+ * @param[in] port a port handle (NIC driver).
+ * @param[out] table receives a CNA_FLASH_LAYOUT_TABLE allocated by the library; free it with cnaFreeMem.
+ * @param[out] size receives the table's size in bytes.
+ * @return 0; 1 a null output; a port status (see "Port functions" at the top of this header); 13 no
+ *         memory; CNA_STATUS_FLT_READ a table too short or whose count does not fit it.
+ * @note Modes: live, cache-data.
+ */
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout2(CNA_HANDLE port, CNA_FLASH_LAYOUT_TABLE** table, uint32_t* size);
+/**
+ * @brief The port's flash layout as {byte size, count, count pairs of region code and size}.
+ * @param[in] port a port handle (NIC driver).
+ * @param[out] list receives the list allocated by the library; free it with cnaFreeMem.
+ * @param[out] size receives the list's size in bytes.
+ * @return 0; 1 a null output; a port status (see "Port functions" at the top of this header);
+ *         CNA_STATUS_FLASH_DATA_INVALID the layout could not be read.
+ * @note Modes: live, cache-data.
+ */
+CNA_API CNA_STATUS cnaMVGetOptionRomLayout(CNA_HANDLE port, struct wzfuFlashLayoutList** list, uint32_t* size);
+/* Progress of a flash update: 1 to 17 from the family engines (one per
+ * region written, 10 at the end), then 103 before post-validation, 101
+ * before a chip reset and 102 last. Called on the caller's thread. */
+typedef void (*cnaFlashProgressCallback)(uint32_t code);
+
+/* Versions of the components of an adapter's flash or of an image file;
+ * each field a NUL-terminated text, empty when the component is absent. */
+#define CNA_FLASH_VERSION_LEN 24
+typedef struct wzfuVersions {
+  char MultiBootVersion[CNA_FLASH_VERSION_LEN];   /* "%d.%.2d.%.2d" */
+  char MultiBootVersionF2[CNA_FLASH_VERSION_LEN]; /* "%d.%d.%d" */
+  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN];
+  char NicBiosBoot[CNA_FLASH_VERSION_LEN];
+  char NicFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char NicEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCEFIBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN];
+  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN];
+  char CRBInit[CNA_FLASH_VERSION_LEN];
+  char LumTune[CNA_FLASH_VERSION_LEN];
+  char BootLoader[CNA_FLASH_VERSION_LEN];
+} wzfuVersions;
+CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 bytes");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
+CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootLoader");
+
+/* One adapter an image is meant for; 0xFFFF in a field means any value. */
+typedef struct wzfuSupportedAdapter {
+  uint32_t deviceID;
+  uint32_t vendorID;
+  uint32_t subsysDeviceID;
+  uint32_t subsysVendorID;
+} wzfuSupportedAdapter;
+CNA_STATIC_ASSERT(sizeof(wzfuSupportedAdapter) == 16, "wzfuSupportedAdapter is 16 bytes");
+
+/**
+ * @brief Writes a combined flash image file to an adapter, every region it holds.
+ * @param[in] adapter an adapter handle.
+ * @param[in] imagePath path of the image file.
+ * @param[in] region must be 255 (all regions).
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImage(CNA_HANDLE adapter, const char* imagePath, uint32_t region);
+/**
+ * @brief Writes a combined flash image file to an adapter, reporting progress.
+ * @param[in] adapter an adapter handle.
+ * @param[in] imagePath path of the image file.
+ * @param[in] chipReset must be 0 (a chip reset is never supported).
+ * @param[in] callback called with progress codes during the update; may be NULL.
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImageV2(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       cnaFlashProgressCallback callback);
+/**
+ * @brief Writes a combined flash image file to an adapter, with health monitoring and post-validation
+ * choices.
+ * @param[in] adapter an adapter handle.
+ * @param[in] imagePath path of the image file.
+ * @param[in] chipReset must be 0 (a chip reset is never supported).
+ * @param[in] healthMonitoringToggle nonzero: health monitoring of port 0 is off during the update and on
+ *            again afterwards, whether the update succeeds or fails.
+ * @param[in] postValidate nonzero: the flash is read back and compared after the update.
+ * @param[in] callback called with progress codes during the update; may be NULL.
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImageV3(CNA_HANDLE adapter, const char* imagePath, uint8_t chipReset,
+                                       uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                       cnaFlashProgressCallback callback);
+/**
+ * @brief Writes a combined flash image held in memory to an adapter, every region it holds.
+ * @param[in] adapter an adapter handle.
+ * @param[in] buffer the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @param[in] region must be 255 (all regions).
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImageBuffer(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size, uint32_t region);
+/**
+ * @brief Writes a combined flash image held in memory to an adapter, reporting progress.
+ * @param[in] adapter an adapter handle.
+ * @param[in] buffer the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @param[in] chipReset must be 0 (a chip reset is never supported).
+ * @param[in] callback called with progress codes during the update; may be NULL.
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV2(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, cnaFlashProgressCallback callback);
+/**
+ * @brief Writes a combined flash image held in memory to an adapter, with health monitoring and
+ * post-validation choices.
+ * @param[in] adapter an adapter handle.
+ * @param[in] buffer the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @param[in] chipReset must be 0 (a chip reset is never supported).
+ * @param[in] healthMonitoringToggle nonzero: health monitoring of port 0 is off during the update and on
+ *            again afterwards, whether the update succeeds or fails.
+ * @param[in] postValidate nonzero: the flash is read back and compared after the update.
+ * @param[in] callback called with progress codes during the update; may be NULL.
+ * @return 0; 11 not loaded; 1 no image, an empty image or a region other than 255; 10 or another
+ *         adapter status for a bad handle; 29 chipReset asked, an adapter outside cache-data mode or of a
+ *         family the flash update does not serve; a file that cannot be opened or read 12, no memory 13;
+ *         the flash library's failure mapped to a status.
+ * @note Modes: cache-data (R4V generation), live (Dravent); demo answers 0 and writes nothing.
+ */
+CNA_API CNA_STATUS cnaLoadFlashImageBufferV3(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                             uint8_t chipReset, uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                             cnaFlashProgressCallback callback);
+/**
+ * @brief Checks an image against the adapter without writing anything.
+ * @param[in] adapter an adapter handle.
+ * @param[in] buffer the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @param[out] imageIsOlder may be NULL; set to 1 when the adapter's flash version is newer than the
+ *             image's, else 0.
+ * @return 0; 11 not loaded; 1 no image or an empty one; an adapter status for a bad handle; 29 an adapter
+ *         the check does not serve or outside cache-data mode; the flash library's refusal mapped to a
+ *         status.
+ * @note Modes: cache-data (R4V generation); demo answers 0.
+ */
+CNA_API CNA_STATUS cnaValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size,
+                                         uint8_t* imageIsOlder);
+/**
+ * @brief Reads back every region the image covers and compares it with the image.
+ * @param[in] adapter an adapter handle.
+ * @param[in] buffer the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @return 0 the flash holds the image; 74 it differs; 11 not loaded; 1 no image or an empty one; an
+ *         adapter status for a bad handle; 29 an adapter outside the R4V generation or outside cache-data
+ *         mode; the NIC or flash library's failure mapped to a status.
+ * @note Modes: cache-data.
+ */
+CNA_API CNA_STATUS cnaPostValidateFlashImage(CNA_HANDLE adapter, const uint8_t* buffer, uint32_t size);
+/**
+ * @brief Chip reset, which no adapter supports.
+ * @param[in] adapter an adapter handle.
+ * @return 29 for a valid adapter handle; otherwise the adapter status of the handle.
+ */
+CNA_API CNA_STATUS cnaChipReset(CNA_HANDLE adapter);
+/**
+ * @brief The adapters an image is meant for. Needs no loaded library.
+ * @param[out] adapters receives an array the library allocates; free it with cnaFreeMem.
+ * @param[out] count receives the number of records.
+ * @param[in] image the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @return 0; 1 a null output; the flash library's refusal of the image mapped to a status.
+ */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdapters(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                     const uint8_t* image, uint32_t size);
+/**
+ * @brief The adapters an image is meant for and the chip revisions it carries firmware for. Needs no
+ * loaded library.
+ * @param[out] adapters receives an array the library allocates; free it with cnaFreeMem.
+ * @param[out] count receives the number of records.
+ * @param[out] chipRevisions receives a text the library allocates; free it with cnaFreeMem.
+ * @param[in] image the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @return 0; 1 a null output; the flash library's refusal of the image mapped to a status.
+ */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV2(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+/**
+ * @brief As cnaGetFlashImageSupportedAdaptersV2, and also knows Fibre Channel HBA firmware files. Needs no
+ * loaded library.
+ * @param[out] adapters receives an array the library allocates; free it with cnaFreeMem.
+ * @param[out] count receives the number of records.
+ * @param[out] chipRevisions receives a text the library allocates; free it with cnaFreeMem.
+ * @param[in] image the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @return 0; 1 a null output; the flash library's refusal of the image mapped to a status.
+ */
+CNA_API CNA_STATUS cnaGetFlashImageSupportedAdaptersV3(wzfuSupportedAdapter** adapters, uint32_t* count,
+                                                       char** chipRevisions, const uint8_t* image, uint32_t size);
+/**
+ * @brief Writes the 32-bit fields of a board-configuration text file into an R4V adapter's
+ * board-configuration region; the region's checksum is renewed.
+ * @param[in] adapter an adapter handle.
+ * @param[in] path the text file.
+ * @return 0; 11 not loaded; 1 a null path; an adapter status for a bad handle; 29 an adapter the file is
+ *         not for or outside cache-data mode; a file or flash failure mapped to a status.
+ * @note Modes: cache-data.
+ */
+CNA_API CNA_STATUS cnaReplaceBoardConfig(CNA_HANDLE adapter, const char* path);
+/**
+ * @brief Writes the fields (of any width) of a board-configuration text file into the
+ * board-configuration region of an R4V or Brisa adapter made for the file's device and subsystem IDs;
+ * the region's checksum is renewed.
+ * @param[in] adapter an adapter handle.
+ * @param[in] path the text file.
+ * @return 0; 11 not loaded; 1 a null path; an adapter status for a bad handle; 29 an adapter the file is
+ *         not for or outside cache-data mode; a file or flash failure mapped to a status.
+ * @note Modes: cache-data.
+ */
+CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
+/**
+ * @brief The versions an image file states. Needs no loaded library.
+ * @param[out] versions the caller's record; cleared, then filled.
+ * @param[in] image the image (caller's memory).
+ * @param[in] size the image's size in bytes.
+ * @return 0; 1 a null pointer; the flash library's refusal of the image mapped to a status.
+ */
+CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
 /* @end flash */
 
 /* ---- teams and VLANs -------------------------------------------------------- */

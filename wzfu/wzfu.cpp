@@ -84,6 +84,11 @@ wzfuHbaInfo wzfuMakeHbaInfo(uint32_t subsystemVendorID, uint32_t subsystemDevice
   return info;
 }
 
+void wzfuUseLastLogIfNone() {
+  const int32_t used = std::min(wzfuDeviceTable.count, WZFU_MAX_DEVICES);
+  if (gCurrentLog == nullptr && used > 0) gCurrentLog = wzfuDeviceTable.entries[used - 1].log;
+}
+
 void wzfuLog(uint32_t level, const char* format, ...) {
   wzfuLogFn log = gCurrentLog;
   if (log == nullptr || level == WZFU_LOG_OFF || format == nullptr) return;

@@ -5,6 +5,7 @@
 // to the callbacks unchanged.
 #pragma once
 
+#include "netMIVOAPI.h"
 #include "wzfuStatus.h"
 
 #include <cstddef>
@@ -13,20 +14,9 @@
 
 #define WZFU_PRINTF(fmt, args) __attribute__((format(printf, fmt, args)))
 
-// One region of the flash layout list.
-struct wzfuFlashLayoutRegion {
-  uint32_t Region;  // region code
-  uint32_t Size;    // region size in bytes
-};
-static_assert(sizeof(wzfuFlashLayoutRegion) == 8);
-
-// Head of the flash layout list; count regions follow it directly. The list
-// is allocated with malloc by the layout callback and freed by the library.
-struct wzfuFlashLayoutList {
-  uint32_t byteSize;  // 8 + 8 * count
-  uint32_t count;
-};
-static_assert(sizeof(wzfuFlashLayoutList) == 8);
+// The flash layout list (wzfuFlashLayoutList, wzfuFlashLayoutRegion) is a
+// record of the interface: a head, then count regions directly behind it,
+// allocated with malloc by the layout callback and freed by the library.
 
 constexpr uint32_t wzfuFlashLayoutListSize(uint32_t count) { return 8u + 8u * count; }
 
@@ -97,6 +87,10 @@ static_assert(offsetof(wzfuHbaInfo, model) == 16);
 // Builds the zero-filled record of an engine's arguments.
 wzfuHbaInfo wzfuMakeHbaInfo(uint32_t subsystemVendorID, uint32_t subsystemDeviceID, uint16_t deviceID,
                             uint16_t chipRevision, const char* model);
+
+// Makes the last entry's log slot current when none is yet (queries that
+// take no device).
+void wzfuUseLastLogIfNone();
 
 // Formats one line (at most 255 characters, longer text is cut) and hands it
 // to the current log callback; dropped while none is set or for level 5.

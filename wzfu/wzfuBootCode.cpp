@@ -176,14 +176,14 @@ std::optional<ImageSpan> chainOf(ImageSpan image, const ILT_Region_t* region) {
   return ILT_RegionData(image, *region);
 }
 
-bool locatorOk(ImageSpan chain, WzfuCopy copy) {
+}  // namespace
+
+bool wzfuChainLocatorOk(ImageSpan chain, WzfuCopy copy) {
   const std::optional<size_t> end = FindChainEnd(chain, 0, copy);
   if (!end) return true;  // no locator position: nothing to check
   // A locator that does not fit the region is no valid locator.
   return *end <= chain.size() && ValidateFLTLocator(chain.subspan(*end), copy);
 }
-
-}  // namespace
 
 bool wzfuValidateBootCodeRegion(BootCodeCheck check, ImageSpan image, const ILT_Region_t* region,
                                 uint16_t expectedDeviceId, wzfuImageVersions* versions) {
@@ -198,7 +198,7 @@ bool wzfuValidateBootCodeRegion(BootCodeCheck check, ImageSpan image, const ILT_
     wzfuImageLog(copy, kTrace, "%s: %s Failed!", row.name, row.versionsFailure);
     return false;
   }
-  if (row.locator && !locatorOk(*chain, copy)) {
+  if (row.locator && !wzfuChainLocatorOk(*chain, copy)) {
     wzfuImageLog(copy, kTrace, "%s: Unable to validate FLTDS.", row.name);
     return false;
   }
@@ -225,7 +225,7 @@ bool ValidateBootCodeRomUpdate(bool nic, ImageSpan image, const ILT_Region_t* re
     wzfuImageLog(copy, kTrace, "%s: GetImageVersions Failed!", name);
     return false;
   }
-  if (!locatorOk(*chain, copy)) {
+  if (!wzfuChainLocatorOk(*chain, copy)) {
     wzfuImageLog(copy, kTrace, "%s: Unable to validate FLTDS.", name);
     return false;
   }

@@ -22,6 +22,9 @@ enum : uint16_t { kBootTypeNic = 0, kBootTypeFcoe = 1, kBootTypeIscsi = 2, kBoot
 
 // 1 valid, 0 invalid; `locator` must hold the 16 bytes of the record.
 int ValidateFLTLocator(ImageSpan locator, WzfuCopy copy = WzfuCopy::Library);
+// The locator behind the chain's last image is valid, or the chain has no
+// locator position.
+bool wzfuChainLocatorOk(ImageSpan chain, WzfuCopy copy = WzfuCopy::Library);
 // 0 done; 2 unknown code type; 3 unreadable headers; 4 invalid boot type.
 uint32_t wzfuGetImageBootVersions(ImageSpan chain, wzfuImageVersions* versions, uint16_t bootType);
 

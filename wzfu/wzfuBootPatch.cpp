@@ -47,6 +47,7 @@ constexpr ChipModel kChipModels[] = {
     {"KTP0711S", kLibBios | kUpdBios, 0x22},
     {"KTP8021", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8031", kLibBios | kLibFCode | kLibEfi, kKeep},
+    {"KTP8038", kLibBios | kLibFCode | kLibEfi, kKeep},  // the FC function of the same boards
     {"KTP8033", kLibBios, 0x33},
     {"KTP8041", kLibBios | kLibFCode | kLibEfi, kKeep},
     {"KTP8043", kLibBios, 0x43},

@@ -18,6 +18,9 @@ constexpr uint16_t kR4VIds[4] = {0x8020, 0x8021, 0x8022, 0x8023};
 // is known only to the flash-update library's family test.
 constexpr uint16_t kCorlaIds[4] = {0x8030, 0x8031, 0x8032, 0x8033};
 constexpr uint16_t kCorlaFcId = 0x8038;
+
+// The generation before R4V; its flash is not written by this library.
+constexpr uint16_t kR4Id = 0x8010;
 // Brisa family: four device IDs. The flash-update library's family test takes
 // the run one further (kBrisaFlashRun IDs from kBrisaIds[0]).
 constexpr uint16_t kBrisaIds[4] = {0x8040, 0x8041, 0x8042, 0x8043};

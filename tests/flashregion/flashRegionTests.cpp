@@ -209,3 +209,63 @@ TEST_F(VkFlashRegionTest, PortExportsReport28WhenTheRegionFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(VkFlashRegionTest, LayoutExportsGiveEveryRegionOfTheDriversTable) {
+  const uint32_t port = vkPort();
+  CNA_FLASH_LAYOUT_TABLE* table = nullptr;
+  uint32_t size = 0;
+  ASSERT_EQ(cnaMVGetOptionRomLayout2(port, &table, &size), 0u);
+  ASSERT_EQ(table->count, 2u);
+  EXPECT_EQ(size, 8u + 48u * 2u);
+  EXPECT_EQ(table->byteSize, size);
+  EXPECT_EQ(table->entries[0].region, 0x81u);
+  EXPECT_EQ(table->entries[0].size, 300u);
+  EXPECT_EQ(table->entries[1].region, 0x91u);
+  EXPECT_EQ(table->entries[1].size, 4096u);
+  EXPECT_EQ(table->entries[1].word3, 300u) << "the third word (the region's offset here) passes through";
+  cnaFreeMem(table);
+
+  wzfuFlashLayoutList* list = nullptr;
+  ASSERT_EQ(cnaMVGetOptionRomLayout(port, &list, &size), 0u);
+  EXPECT_EQ(list->count, 2u);
+  EXPECT_EQ(size, 8u + 8u * 2u);
+  cnaFreeMem(list);
+}
+
+TEST_F(VkFlashRegionTest, LayoutExportsOverBrokenTablesAndOtherPorts) {
+  const uint32_t port = vkPort();
+  CNA_FLASH_LAYOUT_TABLE* table = nullptr;
+  wzfuFlashLayoutList* list = nullptr;
+  uint32_t size = 7;
+  // Attributes in the high byte of the code word.
+  r4vLayout(fltTable(1, 0x30, {{0x81 | 0x80u << 24, 16}, {0x91, 32}, {0x2E, 64}}));
+  ASSERT_EQ(cnaMVGetOptionRomLayout2(port, &table, &size), 0u);
+  EXPECT_EQ(table->count, 3u);
+  EXPECT_EQ(table->entries[0].attributes, 0x80u);
+  cnaFreeMem(table);
+  // A table of 24 bytes whose entry area is empty.
+  r4vLayout(fltTable(1, 0, {{0x81, 16}}));
+  EXPECT_EQ(cnaMVGetOptionRomLayout2(port, &table, &size), 60u);
+  EXPECT_EQ(table, nullptr);
+  EXPECT_EQ(size, 0u);
+  ASSERT_EQ(cnaMVGetOptionRomLayout(port, &list, &size), 0u);
+  EXPECT_EQ(list->count, 0u);
+  cnaFreeMem(list);
+  // An entry count past the table's end is no table.
+  r4vLayout(fltTable(1, 0x40, {{0x81, 16}}));
+  EXPECT_EQ(cnaMVGetOptionRomLayout2(port, &table, &size), 60u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout(port, &list, &size), 28u);
+  // Others refuse before any table is read.
+  EXPECT_EQ(cnaMVGetOptionRomLayout2(port, nullptr, &size), 1u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout(port, &list, nullptr), 1u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout2(mvPort(), &table, &size), 29u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout(mvPort(), &list, &size), 29u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout2(9999, &table, &size), 10u);
+  fault("wz_r4v_get_flt", WZ_STATUS_NOT_FOUND);
+  EXPECT_NE(cnaMVGetOptionRomLayout2(port, &table, &size), 0u);
+  EXPECT_EQ(cnaMVGetOptionRomLayout(port, &list, &size), 28u);
+}
+
+}  // namespace

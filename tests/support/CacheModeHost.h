@@ -4,8 +4,12 @@
 
 #include "TestHost.h"
 
+#include <cstdint>
+
 class CacheModeHost : public TestHost {
  protected:
   void SetUp() override;
   void TearDown() override;
+  // A handle of the cached adapter with this serial number, 0 when none.
+  static uint32_t openAdapterBySerial(const char* serial);
 };

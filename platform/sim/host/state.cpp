@@ -177,7 +177,8 @@ void toXml(xmlNodePtr parent, const Node& n) {
 }
 
 std::optional<Node> parseFile(const std::string& path) {
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+  // Flash regions of several MiB are single attributes: no size limit on them.
+  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
   if (!doc) return std::nullopt;
   std::optional<Node> out;
   if (xmlNodePtr r = xmlDocGetRootElement(doc)) out = fromXml(r);

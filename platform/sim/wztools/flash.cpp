@@ -3,6 +3,7 @@
 #include "sim/SimFlash.h"
 #include "wzdevice.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,6 +47,10 @@ WZ_ENTRY WZ_STATUS wz_r4v_read_flash_region(WZ_HANDLE h, uint32_t region, uint32
 
 WZ_ENTRY WZ_STATUS wz_r4v_write_flash_region(WZ_HANDLE h, uint32_t region, uint32_t size, const void* buffer) {
   if (buffer == nullptr) return WZ_STATUS_INVALID_PARAMETER;
+  // A fault of one region: "wz_r4v_write_flash_region.4f".
+  char entry[48];
+  std::snprintf(entry, sizeof entry, "wz_r4v_write_flash_region.%02x", region & 0xFF);
+  if (auto fault = sim::currentFault(entry, wzsim::deviceName(h))) return *fault;
   return wzsim::onPortUpdate("wz_r4v_write_flash_region", h, [&](sim::Node& adapter, sim::Node&) {
     const auto old = sim::flashRegion(adapter, region);
     if (!old) return WZ_STATUS_NOT_FOUND;

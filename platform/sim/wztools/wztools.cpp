@@ -1,6 +1,7 @@
 // The stand-in of the maker's NIC library: every answer comes from the ports
 // of the simulated host; a fault set in the host answers first.
 #include "wzdevice.h"
+#include "sim/SimFlash.h"
 
 #include "sim/nicfeatures.h"
 
@@ -209,8 +210,22 @@ WZ_ENTRY WZ_STATUS wz_get_driver_version(WZ_HANDLE h, char* out) {
 WZ_ENTRY WZ_STATUS wz_get_active_fw_version(WZ_HANDLE h, char* out) {
   return adapterText("wz_get_active_fw_version", h, out, "activeFw");
 }
+// The version of the firmware in flash: the version bytes of a firmware
+// region that carries the generation's header (0x5A47 in its high half),
+// else the adapter's flashFw.
 WZ_ENTRY WZ_STATUS wz_get_fw_flash_version(WZ_HANDLE h, char* out) {
-  return adapterText("wz_get_fw_flash_version", h, out, "flashFw");
+  if (!out) return WZ_STATUS_INVALID_PARAMETER;
+  return onPort("wz_get_fw_flash_version", h, [&](const Node& a, const Node&) {
+    for (uint32_t code : {0x74u, 0x97u}) {
+      const auto fw = sim::flashRegion(a, code);
+      if (!fw || fw->size() < 8 || (*fw)[2] != 0x47 || (*fw)[3] != 0x5A) continue;
+      wzsim::copyText(out, WZ_TEXT_LEN,
+                      std::to_string((*fw)[4]) + "." + std::to_string((*fw)[5]) + "." + std::to_string((*fw)[6]));
+      return WZ_STATUS_SUCCESS;
+    }
+    wzsim::copyText(out, WZ_TEXT_LEN, a.get("flashFw"));
+    return WZ_STATUS_SUCCESS;
+  });
 }
 WZ_ENTRY WZ_STATUS wz_IsWindows5xDriverActive(WZ_HANDLE h, uint32_t* out) {
   return portU32("wz_IsWindows5xDriverActive", h, out, "windows5xDriver", true);
