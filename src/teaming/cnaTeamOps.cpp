@@ -43,7 +43,7 @@ bool primaryIsMember(const CNA_TEAM_CONFIG& c) {
   return false;
 }
 
-// The mode, member count and primary checks shared by create and change.
+// The mode and member count checks shared by create and change.
 CNA_STATUS checkConfig(const CNA_TEAM_CONFIG& c, const char* fn) {
   if (!teamModeAccepted(c.Mode)) {
     LOG_INFO("%s: invalid team mode: %u=%s", fn, c.Mode, cnaTeamModeToStr(c.Mode));
@@ -54,11 +54,13 @@ CNA_STATUS checkConfig(const CNA_TEAM_CONFIG& c, const char* fn) {
     LOG_INFO("%s: too few members: %u", fn, c.MemberCount);
     return CNA_STATUS_OUT_OF_RANGE;
   }
-  if (!primaryIsMember(c)) {
-    LOG_INFO("%s: activeBackup::Primary value [%s] must be a member", fn, c.u.activeBackup.Primary);
-    return CNA_STATUS_CONFIG_CONFLICT;
-  }
   return CNA_STATUS_SUCCESS;
+}
+
+CNA_STATUS checkPrimary(const CNA_TEAM_CONFIG& c, const char* fn) {
+  if (primaryIsMember(c)) return CNA_STATUS_SUCCESS;
+  LOG_INFO("%s: activeBackup::Primary value [%s] must be a member", fn, c.u.activeBackup.Primary);
+  return CNA_STATUS_CONFIG_CONFLICT;
 }
 
 GUID guidOf(const char* text) {
@@ -96,6 +98,7 @@ CNA_STATUS createOnLibrary(const CNA_TEAM_CONFIG& c, char* ifName, uint32_t ifNa
     }
   }
   if (!allFree) return CNA_STATUS_NOT_FOUND;
+  if (CNA_STATUS st = checkPrimary(c, "cnaCreateTeam")) return st;
   vkCreateTeamRequest& r = *request;
   cnaTeamConfigToCreateRequest(c, r);
   for (uint32_t m = 0; m < r.MemberCount; ++m) LOG_TRACE("cnaCreateTeam: adding member %s", c.Members[m]);
@@ -435,6 +438,7 @@ CNA_EXPORT CNA_STATUS cnaSetTeamConfig(const char* teamIfName, const CNA_TEAM_CO
   if (!team || !request) return CNA_STATUS_MEMORY_ALLOCATION;
   if (CNA_STATUS st = libraryTeam(teamIfName, *team, "cnaSetTeamConfig")) return st;
   if (CNA_STATUS st = checkConfig(*config, "cnaSetTeamConfig")) return st;
+  if (CNA_STATUS st = checkPrimary(*config, "cnaSetTeamConfig")) return st;
   vkModifyTeamRequest& r = *request;
   cnaTeamConfigToModifyRequest(*config, team->TeamGuid, r);
   const std::string base = cnaWStrToStr(r.TeamName);

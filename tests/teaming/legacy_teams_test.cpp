@@ -105,4 +105,44 @@ TEST_F(LegacyTeams, MembersAreCheckedAgainstTheHostsInterfaces) {
   EXPECT_EQ(caps.Count, 0u);  // no port of the utility behind handle 0
 }
 
+TEST_F(LegacyTeams, AnAdaptersVlansChangeThroughTheUtilityAndAFailedCallIsUndone) {
+  auto set = [](std::vector<uint16_t> ids) {
+    std::vector<CNA_VLAN_ID_ENTRY> list;
+    for (uint16_t id : ids) {
+      CNA_VLAN_ID_ENTRY e{};
+      e.VLANId = id;
+      e.Tagged = 1;
+      list.push_back(e);
+    }
+    uint32_t problem = 99;
+    CNA_STATUS st = cnaSetVLANIDList(kA, list.data(), static_cast<uint32_t>(list.size()), &problem);
+    EXPECT_EQ(problem, 0u);
+    return st;
+  };
+  auto adapterVlans = [] {
+    std::vector<uint32_t> ids;
+    sim::read([&](const sim::Node& root) {
+      for (const sim::Node* t : root.child("teaming")->all("team"))
+        if (t->find("member", "guid", kA, true))
+          for (const sim::Node* v : t->all("vlan")) ids.push_back(static_cast<uint32_t>(v->getU("vlanId")));
+    });
+    return ids;
+  };
+  EventLogCapture log;
+  ASSERT_EQ(set({10, 20}), 0u);
+  EXPECT_EQ(adapterVlans(), (std::vector<uint32_t>{10, 20}));
+  EXPECT_TRUE(log.contains("-a -a 10"));
+  // This host shows the utility's VLANs as no interfaces: 20 looks new, the
+  // utility refuses it, and 30, added before, is taken away again.
+  EXPECT_EQ(set({30, 20}), CNA_STATUS_SYSTEM_CALL_FAILED);
+  EXPECT_TRUE(log.contains("-a -r 30"));
+  EXPECT_EQ(adapterVlans(), (std::vector<uint32_t>{10, 20}));
+  std::vector<CNA_VLAN_ID_ENTRY> nine(9);
+  for (uint16_t i = 0; i < 9; ++i) nine[i].VLANId = static_cast<uint16_t>(100 + i), nine[i].Tagged = 1;
+  uint32_t problem = 0;
+  EXPECT_EQ(cnaSetVLANIDList(kA, nine.data(), 9, &problem), CNA_STATUS_OUT_OF_RANGE);
+  EXPECT_EQ(problem, 1u);
+  EXPECT_TRUE(log.contains("cnaSetVLANIDList: Only 8 vlans may be applied to a adapter"));
+}
+
 }  // namespace
