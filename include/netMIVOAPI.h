@@ -2459,6 +2459,73 @@ CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
 CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
                                           uint64_t flags);
 
+/* ---- DCB settings kept in a Dravent port's flash ---- */
+/**
+ * @brief Sets the port's DCB bandwidth: FCoE priority and share, and three flags, in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  FCoEBandwidthPercent 0 to 100, FCoEPriority 0 to 7; bytes 0, 4 and 34 are flags.
+ * @return 0; 9 for a percent above 100 or a priority above 7 (nothing written); or a port status
+ *         (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetBandwidthConfig(CNA_HANDLE port, const cnaBandwidthConfig* config);
+/**
+ * @brief The port's DCB bandwidth as its flash keeps it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver.
+ */
+CNA_API CNA_STATUS cnaGetBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config);
+/**
+ * @brief Sets the priority FCoE traffic uses (its FC class of service) in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] priority  0 to 7.
+ * @return 0; 1 for a priority of 8 or more (nothing written); or a port status.
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetFCTrafficCOS(CNA_HANDLE port, uint8_t priority);
+/**
+ * @brief The priority FCoE traffic uses: the lowest of the port's FCoE priorities, 0 when none is set.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] priority  Receives the priority.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetFCTrafficCOS(CNA_HANDLE port, uint8_t* priority);
+/**
+ * @brief Switches DCBX of the port on (non-zero) or off in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enable  Non-zero: on.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetDCBXEnabled(CNA_HANDLE port, uint8_t enable);
+/**
+ * @brief Whether DCBX is configured on for the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0 (0 on failure).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management (flash), NIC driver (DCBX configuration).
+ */
+CNA_API CNA_STATUS cnaGetDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Whether DCBX is in operation on the port, as the adapter driver reports it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when both the priority groups and priority flow control are in use.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetOperDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief The DCBX TLV parameters the NIC driver reports for the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] params  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetDCBXTLVParams(CNA_HANDLE port, cnaDCBXTLVParams* params);
+
 /* ---- chip families of a port ---- */
 /**
  * @brief Whether the port is of the Brisa family.

@@ -20,12 +20,6 @@
 #include <mutex>
 #include <stdexcept>
 
-// The clock lives in the kernel services; a build without them still runs the
-// host (at real time).
-namespace plat {
-void setTimeScale(double scale) __attribute__((weak));
-}
-
 namespace sim {
 
 namespace fs = std::filesystem;
@@ -269,7 +263,7 @@ Current& current() {
 
 void applyTimeScale(Current& c) {
   double scale = c.root.getD("timeScale", 1.0);
-  if (scale != c.appliedScale && plat::setTimeScale) {
+  if (scale != c.appliedScale) {
     plat::setTimeScale(scale);
     c.appliedScale = scale;
   }

@@ -7,6 +7,7 @@
 #include "cnaLog.h"
 #include "cnaRecords.h"
 #include "cnaPortBackEnd.h"
+#include "cnaPorts.h"
 #include "cnaVkPorts.h"
 #include "netMIVOAPIMain.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // The handle's port record; a failure is logged under the export's name.
 CNA_STATUS resolvePort(const char* exportName, uint32_t handle, portData** pd) {
-  CNA_STATUS st = vkValidPortData(handle, pd);
+  CNA_STATUS st = cnaGetValidPortData(handle, pd);
   if (st != CNA_STATUS_SUCCESS)
     LOG_ERROR("%s() invalid port handle - error %d:%s", exportName, st, cnaGetStatusDescription(st));
   return st;
