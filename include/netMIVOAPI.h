@@ -925,12 +925,6 @@ CNA_API CNA_STATUS cnaGetInterface(const char* name, cnaInterface* out);
  */
 CNA_API CNA_STATUS cnaGetInterfaceV2(const char* name, cnaInterface* out, uint8_t refresh);
 /**
- * @brief Waits until an interface's NDIS media and hardware report active, about ten seconds at most.
- * @param[in] instanceName  The interface's NDIS WMI instance name.
- * @return 0, also when the wait ran out. Needs no cnaLoadLibrary.
- */
-CNA_API uint32_t waitForPortReadyWithWmiIFInstance(const char* instanceName);
-/**
  * @brief The host interface of the maker's physical port behind a port handle.
  * @param[in]  port  Port handle from one of the cnaOpenPort functions.
  * @param[out] out   Caller's record.

@@ -6,11 +6,9 @@
 #include "cnaInterfaces.h"
 #include "cnaMVCache.h"
 #include "cnaUtil.h"
-#include "cnaWMI.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
-#include "plat/clock.h"
 
 #define CNA_LOG_UNIT "cnaPorts"
 #include "cnaLog.h"
@@ -424,24 +422,4 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
 CNA_EXPORT CNA_STATUS cnaGetPortProperties(CNA_HANDLE portHandle, cnaPortProperties* props) {
   wzAccessMutexGuard access;
   return cnaGetPortPropertiesV2(portHandle, props, 0);
-}
-
-// ---- waiting for a port ----------------------------------------------------------------
-// Polls the interface's NDIS media-connect and hardware objects until both are
-// active, for about ten seconds at most; the wait never fails.
-CNA_EXPORT uint32_t waitForPortReadyWithWmiIFInstance(const char* instanceName) {
-  constexpr int kTries = 100;
-  constexpr uint32_t kPollMs = 100;
-  if (instanceName == nullptr) return CNA_STATUS_SUCCESS;
-  for (int i = 1; i <= kTries; ++i) {
-    uint32_t cs = 0, ca = 0, hws = 0, ha = 0;
-    if (getPortLinkAndHardwareStatus(instanceName, &cs, &ca, &hws, &ha) == CNA_STATUS_SUCCESS && ca == 1 && ha == 1) {
-      LOG_TRACE("**** WaitTime=%d MilliSec ****, testNDiConnectStatusFromIFInstanceName() I/F ready with GUID=%s "
-                "[CS=%d;CA1=%d;HWS=%d;CA2=%d]",
-                i * int(kPollMs), instanceName, cs, ca, hws, ha);
-      break;
-    }
-    plat::sleepMs(kPollMs);
-  }
-  return CNA_STATUS_SUCCESS;
 }

@@ -5,6 +5,7 @@
 #include "cnaDemoPorts.h"
 #include "cnaInterfaces.h"
 #include "cnaMVCacheEnrich.h"
+#include "cnaPortReady.h"
 #include "cnaTeamConfig.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
