@@ -78,7 +78,7 @@ TEST_F(DraventExports, DriverParametersThroughTheUtility) {
   uint8_t rss = 1;
   ASSERT_EQ(cnaGetRSSModeEnabledV2(h, &rss, 1), 0u);
   EXPECT_EQ(rss, 0);
-  ASSERT_EQ(cnaSetConfigLocalAdminAddress(h, MACADDR{{0x02, 1, 2, 3, 4, 5}}), 0u);
+  ASSERT_EQ(cnaSetConfigLocalAdminAddress(h, MACADDR{{0x02, 1, 2, 3, 4, 5}, {}}), 0u);
   MACADDR laa{};
   ASSERT_EQ(cnaGetConfigLocalAdminAddress(h, &laa, 1), 0u);
   EXPECT_EQ(laa.addr[5], 5);
@@ -211,6 +211,7 @@ constexpr char kDemoFile[] =
     "host.cna.ethernet.hba.0.port.0.wol.enabled=1\n"
     "host.cna.ethernet.hba.0.port.0.wol.wakeupEvents=3\n"
     "host.cna.ethernet.hba.0.port.0.assigned.mac.address=025a1d0000a0\n"
+    "host.cna.ethernet.hba.0.port.0.Status=1\n"
     "host.cna.ethernet.hba.0.port.1.serial=DEMO0001\n"
     "host.cna.ethernet.hba.0.port.1.mac.address=025a1d000011\n"
     "host.cna.fc.hba.0.port.1.wwnn=2000025a1d000011\n";
@@ -218,7 +219,7 @@ constexpr char kDemoFile[] =
 class DemoPorts : public DraventPortTest {
  protected:
   void beforeLoad() override { writeProperties(kDemoFile); }
-  static MACADDR mac(uint8_t last) { return MACADDR{{0x02, 0x5a, 0x1d, 0x00, 0x00, last}}; }
+  static MACADDR mac(uint8_t last) { return MACADDR{{0x02, 0x5a, 0x1d, 0x00, 0x00, last}, {}}; }
 };
 
 TEST_F(DemoPorts, OpensAnswerFromTheFile) {
@@ -273,6 +274,19 @@ TEST_F(DemoPorts, SettingsReadAndWriteTheirKeys) {
   uint32_t mbits = 0;
   ASSERT_EQ(cnaGetPortBandwidth(h, &mbits), 0u);
   EXPECT_EQ(mbits, 10000u);
+}
+
+// A demo port is enabled and disabled through its Status key (1 up, 2 down).
+TEST_F(DemoPorts, PortEnabledReadsAndWritesTheStatusKey) {
+  uint32_t h = 0;
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac(0x10), &h), 0u);
+  uint8_t on = 9;
+  ASSERT_EQ(cnaGetPortEnabled(h, &on), 0u);
+  EXPECT_EQ(on, 1);
+  ASSERT_EQ(cnaSetPortEnabled(h, 0), 0u);
+  EXPECT_NE(properties().find("host.cna.ethernet.hba.0.port.0.Status=2"), std::string::npos);
+  ASSERT_EQ(cnaGetPortEnabled(h, &on), 0u);
+  EXPECT_EQ(on, 0);
 }
 
 TEST_F(DemoPorts, AMissingKeyThatMustExistAnswers25AndWritesNothing) {

@@ -48,7 +48,7 @@ TEST_F(DraventPortTest, SettersWriteTheUtilitysParametersAndWaitTheirFullPauses)
 
   ASSERT_EQ(mvSetPortVLANID(h, 100), 0u);
   EXPECT_EQ(param(1, "VlanID"), "100");
-  ASSERT_EQ(mvSetConfigLocalAdminAddress(h, MACADDR{{0x02, 0xAB, 0xCD, 0x00, 0x11, 0x22}}), 0u);
+  ASSERT_EQ(mvSetConfigLocalAdminAddress(h, MACADDR{{0x02, 0xAB, 0xCD, 0x00, 0x11, 0x22}, {}}), 0u);
   EXPECT_EQ(param(1, "LocallyAdministeredAddress"), "02abcd001122");
   ASSERT_EQ(mvSetLargeSendOffloadEnabled(h, 0x1 | 0x4), 0u);
   EXPECT_EQ(param(1, "LargeSendOffloadSupport"), "ENABLE");

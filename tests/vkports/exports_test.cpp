@@ -2,6 +2,7 @@
 // NIC-driver ports: their checks, dispatch by kind and answers.
 #include "EventLogCapture.h"
 #include "VkPortFixture.h"
+#include "cnaConversions.h"
 #include "cnaMVPorts.h"
 #include "netMIVOAPI.h"
 #include "sim/dravent.h"
@@ -209,8 +210,15 @@ TEST_F(VkExportsTest, SriovCapabilities) {
   }
   EXPECT_EQ(a.capable[0], 0);
   EXPECT_EQ(b.numVirtualFunctions, 0u);
-  // Any other failure shows the port as capable.
+  // A failed query shows no capabilities and is reported.
   fail("wz_get_sriov_status", WZ_STATUS_SYSTEM_ERROR, dev(CORLA));
+  std::memset(&a, 0xAA, sizeof a);
+  EXPECT_EQ(cnaGetSRIOVCapabilities(nic_, &a, &b), cnaMapWZToolsStatus(WZ_STATUS_SYSTEM_ERROR));
+  EXPECT_EQ(a.capable[0], 0);
+  EXPECT_EQ(b.numVirtualFunctions, 0u);
+  // A port that answers the query is capable.
+  sim::update([](sim::Node& r) { sim::clearFaults(r); });
+  editPort(CORLA, [](sim::Node&, sim::Node& p) { p.ensure("sriov").setU("enabled", 0).setU("maxVfs", 8); });
   ASSERT_EQ(cnaGetSRIOVCapabilities(nic_, &a, &b), 0u);
   for (const cnaSRIOVCaps* c : {&a, &b}) {
     EXPECT_EQ(c->capable[0], 1);

@@ -181,7 +181,9 @@ TEST_F(BindingTest, LoadsAndUnloadsLeaveNothingOnTheHeap) {
     ASSERT_EQ(cnaFreeLibrary(), 0u);
     sim::clearDebugOutput();  // the simulated debugger keeps every line it is shown
   };
-  for (int i = 0; i < 3; ++i) cycle();  // first-use allocations of the process
+  // First-use allocations of the process (and containers reaching their
+  // working size) settle in the first span; a leak grows the second one too.
+  for (int i = 0; i < 23; ++i) cycle();
   const size_t before = mallinfo2().uordblks;
   for (int i = 0; i < 20; ++i) cycle();
   EXPECT_LT(mallinfo2().uordblks, before + 20 * 48);

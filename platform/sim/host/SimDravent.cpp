@@ -269,7 +269,7 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
   }
   for (const auto& [code, bytes] : desc.regions) regions[code] = bytes;
   for (const auto& [code, bytes] : regions) setDraventRegion(a, code, bytes);
-  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", hexEncode(draventNvram(desc, area)));
+  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", asText(draventNvram(desc, area)));
 }
 
 namespace {
@@ -296,22 +296,22 @@ std::optional<DraventDeviceT<const Node>> findDraventDevice(const Node& root, ui
 
 std::optional<std::vector<uint8_t>> draventRegion(const Node& adapter, uint32_t code) {
   for (const Node* r : adapter.all("region"))
-    if (r->getU("code") == code) return hexDecode(r->get("data"));
+    if (r->getU("code") == code) return asBytes(r->get("data"));
   return std::nullopt;
 }
 
 void setDraventRegion(Node& adapter, uint32_t code, const std::vector<uint8_t>& bytes) {
   for (Node* r : adapter.all("region"))
     if (r->getU("code") == code) {
-      r->set("data", hexEncode(bytes));
+      r->set("data", asText(bytes));
       return;
     }
-  adapter.add("region").setU("code", code).set("data", hexEncode(bytes));
+  adapter.add("region").setU("code", code).set("data", asText(bytes));
 }
 
 std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32_t area) {
   for (const Node* n : adapter.all("nvram"))
-    if (n->getU("area") == area) return hexDecode(n->get("data"));
+    if (n->getU("area") == area) return asBytes(n->get("data"));
   return std::nullopt;
 }
 

@@ -615,6 +615,9 @@ const cnaPortBackEnd kDemoPortBackEnd{
     .getXGMACStatistics = DEMO_OUT(demoGetXGMACStatistics),
     .getLinkProperties = DEMO_OUT(demoGetLinkProperties),
     .getPortBandwidth = DEMO_OUT(demoGetPortBandwidth),
+
+    .getPortEnabled = [](cnaPortRef p, uint8_t* enabled) { return demoGetPortEnabled(p.handle, enabled); },
+    .setPortEnabled = [](cnaPortRef p, uint8_t enable) { return demoSetPortEnabled(p.handle, enable); },
 };
 
 #undef DEMO_GET

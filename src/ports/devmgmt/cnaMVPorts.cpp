@@ -15,6 +15,7 @@
 #include "cnaDemoPorts.h"
 #include "cnaMVCacheVkIdentity.h"
 #include "cnaMVPortConfig.h"
+#include "cnaMVPortTests.h"
 #include "cnaMVWmi.h"
 #include "cnaMVWznic.h"
 #include "cnaPortBackEnd.h"
@@ -628,6 +629,12 @@ const cnaPortBackEnd kMVPortBackEnd{
     .getFCoELinkage = [](cnaPortRef p, void** records,
                          uint32_t* count) { return mvGetFCoELinkage(p.handle, records, count); },
     .getCNAParamSupportInfo = [](cnaPortRef p, uint32_t words[4]) { return mvGetCNAParamSupportInfo(p.handle, words); },
+
+    .getPortTestCapabilities = mvGetPortTestCapabilities,
+    .startPortTest = mvStartPortTest,
+    .setPortBeaconStatus = mvSetPortBeaconStatus,
+    .getTransceiverDMIData = [](cnaPortRef p, uint64_t* length,
+                                uint8_t* buffer) { return mvGetSFPDiagData(p.handle, length, buffer); },
 };
 
 #undef MV_GET

@@ -8,8 +8,8 @@
 //              optionRomVersion, driverName, driverVersion, resetting, beacon]
 //       port [instance, portNumber, portWwn, portAddress, mac, clpMac, fcoeMac,
 //             vlan, notReady, transceiver, txFrames, rxFrames]
-//       region [code, data]     (hex bytes)
-//       nvram [area, data]      (hex bytes, 512 each)
+//       region [code, data]     (raw bytes)
+//       nvram [area, data]      (raw bytes, 512 each)
 #pragma once
 
 #include "sim/state.h"
