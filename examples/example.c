@@ -5,6 +5,9 @@
  *   netmivo_example                              list adapters, ports, interfaces
  *   netmivo_example set-vlan <adapter> <port> <id>
  *                                                set a port's VLAN ID, read it back
+ *   netmivo_example team <member> <member> <vlan id>
+ *                                                create a failsafe team of two port
+ *                                                interfaces with a VLAN, list it, delete it
  *
  * It runs on the simulated host named by NETMIVO_SIM_HOST, or on the embedded
  * default host when none is named.
@@ -183,6 +186,53 @@ static int setVlan(uint32_t adapterIndex, uint32_t portIndex, uint32_t vlanId) {
   return status == 0 ? 0 : failed("port VLAN ID", status);
 }
 
+/* A failsafe team of two port interfaces (their GUID names, as the host
+ * interfaces list them) with one tagged VLAN, listed and deleted again. */
+static int teamWithVlan(const char* first, const char* second, uint32_t vlanId) {
+  CNA_TEAM_CONFIG config;
+  CNA_TEAM_CONFIG back;
+  CNA_VLAN_ID_ENTRY wanted;
+  CNA_VLAN_ID_ENTRY* vlans = NULL;
+  uint32_t vlanCount = 0, problem = 0, i;
+  char team[128] = "";
+  CNA_STATUS status = cnaGetDefaultTeamConfig(CNA_TEAM_ACTIVE_BACKUP, &config);
+  if (status != 0) return failed("team defaults", status);
+  config.MemberCount = 2;
+  snprintf(config.Members[0], sizeof config.Members[0], "%s", first);
+  snprintf(config.Members[1], sizeof config.Members[1], "%s", second);
+  snprintf(config.u.activeBackup.UName, sizeof config.u.activeBackup.UName, "Example team");
+  status = cnaCreateTeam(&config, team, sizeof team);
+  if (status != 0) return failed("create team", status);
+  printf("team %s created\n", team);
+  memset(&wanted, 0, sizeof wanted);
+  wanted.VLANId = (uint16_t)vlanId;
+  wanted.Tagged = 1;
+  status = cnaSetVLANIDList(team, &wanted, 1, &problem);
+  if (status != 0) failed("set VLAN list", status);
+  memset(&back, 0, sizeof back);
+  if (status == 0) status = cnaGetTeamConfig(team, &back);
+  if (status == 0) {
+    printf("  %s, %s, %u members\n", back.u.activeBackup.UName, cnaTeamModeToStr(back.Mode),
+           (unsigned)back.MemberCount);
+    for (i = 0; i < back.MemberCount; ++i) printf("    member %s\n", back.Members[i]);
+    status = cnaGetVLANIDList(team, &vlans, &vlanCount);
+  }
+  if (status == 0) {
+    for (i = 0; i < vlanCount; ++i)
+      printf("    VLAN %u%s, interface %s, %s\n", (unsigned)vlans[i].VLANId, vlans[i].Tagged ? " tagged" : " untagged",
+             vlans[i].IfName, vlans[i].Name);
+    if (vlans) cnaFreeMem(vlans);
+  } else {
+    failed("read team", status);
+  }
+  {
+    CNA_STATUS deleted = cnaDeleteTeam(team);
+    if (deleted != 0) return failed("delete team", deleted);
+  }
+  printf("team %s deleted\n", team);
+  return status == 0 ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   char version[32] = "";
   uint32_t features = 0, liveCount = 0, count = 0, i;
@@ -190,8 +240,9 @@ int main(int argc, char** argv) {
   const char* host;
   int rc = 0;
 
-  if (argc != 1 && !(argc == 5 && strcmp(argv[1], "set-vlan") == 0)) {
-    fprintf(stderr, "usage: %s [set-vlan <adapter> <port> <vlan id>]\n", argv[0]);
+  if (argc != 1 && !(argc == 5 && (strcmp(argv[1], "set-vlan") == 0 || strcmp(argv[1], "team") == 0))) {
+    fprintf(stderr, "usage: %s [set-vlan <adapter> <port> <vlan id> | team <member> <member> <vlan id>]\n",
+            argv[0]);
     return 2;
   }
   /* Read before the library names the default host it makes. */
@@ -229,7 +280,9 @@ int main(int argc, char** argv) {
       printf("mode: cache-data: %u adapters in the snapshot of every port; %u seen live without the cache "
              "(the device-management library's adapters only)\n",
              (unsigned)count, (unsigned)liveCount);
-    if (argc == 5) {
+    if (argc == 5 && strcmp(argv[1], "team") == 0) {
+      rc = teamWithVlan(argv[2], argv[3], (uint32_t)strtoul(argv[4], NULL, 0));
+    } else if (argc == 5) {
       rc = setVlan((uint32_t)strtoul(argv[2], NULL, 0), (uint32_t)strtoul(argv[3], NULL, 0),
                    (uint32_t)strtoul(argv[4], NULL, 0));
     } else {

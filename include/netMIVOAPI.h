@@ -4079,6 +4079,112 @@ CNA_API CNA_STATUS cnaGetDefaultTeamConfig(CNA_TEAM_MODE mode, CNA_TEAM_CONFIG* 
  * @return 0; 1 a null record; 9 a mode that teams do not use; 29 no teaming library.
  */
 CNA_API CNA_STATUS cnaChangeTeamConfigMode(CNA_TEAM_CONFIG* config, CNA_TEAM_MODE mode);
+
+/* A team read back in short: its interface, state, MAC, members and mode. */
+typedef struct CNA_TEAM_PROPERTIES {
+  char Name[128];          /* the team interface name as asked for */
+  uint32_t Status;         /* the team interface's status (1 up, 2 down) */
+  uint8_t reserved1[4];
+  uint8_t MACAddress[8];   /* the first 6 bytes used */
+  char Members[8][128];    /* member interface names */
+  uint32_t MemberCount;    /* at most 8 */
+  CNA_TEAM_MODE Mode;
+  uint8_t Valid;           /* 1 when the record was filled */
+  uint8_t reserved2[151];
+} CNA_TEAM_PROPERTIES;
+CNA_STATIC_ASSERT(sizeof(CNA_TEAM_PROPERTIES) == 1328, "CNA_TEAM_PROPERTIES is 1328 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_PROPERTIES, MACAddress) == 136, "CNA_TEAM_PROPERTIES.MACAddress");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_PROPERTIES, MemberCount) == 1168, "CNA_TEAM_PROPERTIES.MemberCount");
+CNA_STATIC_ASSERT(offsetof(CNA_TEAM_PROPERTIES, Valid) == 1176, "CNA_TEAM_PROPERTIES.Valid");
+
+/* The team modes a port can join, from the first slot on. */
+typedef struct CNA_TEAM_CAPABILITIES {
+  CNA_TEAM_MODE Modes[31];
+  uint32_t Count;
+} CNA_TEAM_CAPABILITIES;
+CNA_STATIC_ASSERT(sizeof(CNA_TEAM_CAPABILITIES) == 128, "CNA_TEAM_CAPABILITIES is 128 bytes");
+
+/* One VLAN of a team or adapter. */
+typedef struct CNA_VLAN_ID_ENTRY {
+  char IfName[128];   /* the VLAN's own interface name; ignored when a list is set */
+  char Name[256];     /* the VLAN's name; empty when set: a name is made */
+  uint16_t VLANId;    /* 1 to 4095 tagged; 0 the untagged VLAN */
+  uint8_t Priority;   /* 0 */
+  uint8_t Tagged;     /* 1 tagged, 0 untagged */
+  uint8_t reserved[276];
+} CNA_VLAN_ID_ENTRY;
+CNA_STATIC_ASSERT(sizeof(CNA_VLAN_ID_ENTRY) == 664, "CNA_VLAN_ID_ENTRY is 664 bytes");
+CNA_STATIC_ASSERT(offsetof(CNA_VLAN_ID_ENTRY, VLANId) == 384, "CNA_VLAN_ID_ENTRY.VLANId");
+CNA_STATIC_ASSERT(offsetof(CNA_VLAN_ID_ENTRY, Tagged) == 387, "CNA_VLAN_ID_ENTRY.Tagged");
+
+/**
+ * @brief Creates a team from a configuration record.
+ * @param[in]  config      The team's mode, members (interface GUID texts) and settings; an empty UName
+ *                         gives the mode's default name, a name in use is numbered (" - 2", " - 3", ...).
+ * @param[out] ifName      Receives the new team's interface name (empty when the host does not show it yet).
+ * @param[in]  ifNameSize  Size of ifName, at least 128.
+ * @return 0; 11 not loaded; 1 for NULL; 9 buffer under 128, a mode not accepted, no or too many members;
+ * 5 a member unknown or already in a team; 7 a member that cannot be teamed (legacy road); 20 the primary
+ * is no member; 13 no memory; 48 the MAC refused; 42 the teaming library failed.
+ */
+CNA_API CNA_STATUS cnaCreateTeam(const CNA_TEAM_CONFIG* config, char* ifName, uint32_t ifNameSize);
+/**
+ * @brief Deletes a team (with its VLANs).
+ * @param[in] teamIfName  The team's interface name.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no such team; 7 not a team (legacy road); 42 the library failed.
+ */
+CNA_API CNA_STATUS cnaDeleteTeam(const char* teamIfName);
+/**
+ * @brief Reads a team back into a configuration record.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no such team; 8 a mode the legacy road does not know; 42 the
+ * teaming library failed.
+ */
+CNA_API CNA_STATUS cnaGetTeamConfig(const char* teamIfName, CNA_TEAM_CONFIG* config);
+/**
+ * @brief Changes a team's settings and brings its members in line with the record.
+ * @return 0; 11 not loaded; 1 for NULL; 29 no teaming library; 5 no such team; 9 a mode not accepted, no or
+ * too many members; 20 the primary is no member; 48 the MAC refused; 76 the primary refused; 42 the
+ * teaming library failed (also when a member could not be added or removed after the change).
+ */
+CNA_API CNA_STATUS cnaSetTeamConfig(const char* teamIfName, const CNA_TEAM_CONFIG* config);
+/** @brief Adds one member. @return 0; 11; 1; 29 no teaming library; 5 no such team; 42 refused. */
+CNA_API CNA_STATUS cnaAddTeamMember(const char* teamIfName, const char* memberIfName);
+/** @brief Removes one member. @return 0; 11; 1; 29 no teaming library; 5 no such team; 42 refused. */
+CNA_API CNA_STATUS cnaRemoveTeamMember(const char* teamIfName, const char* memberIfName);
+/**
+ * @brief A team in short.
+ * @return 0; 11 not loaded; 1 for NULL; 5 no such interface or team; 8 the interface is not a team.
+ */
+CNA_API CNA_STATUS cnaGetTeamProperties(const char* teamIfName, CNA_TEAM_PROPERTIES* properties);
+/**
+ * @brief The team modes a port can join.
+ * @return 0; 11 not loaded; 1 for NULL; 29 in demo mode.
+ */
+CNA_API CNA_STATUS cnaGetTeamCapabilities(CNA_HANDLE port, CNA_TEAM_CAPABILITIES* capabilities);
+/**
+ * @brief The VLANs of a team, adapter or VLAN interface.
+ * @param[out] list   Receives the array (release it with cnaFreeMem); NULL when there are none.
+ * @param[out] count  Receives the number of entries.
+ * @return 0; 11 not loaded; 1 for NULL; 5 unknown interface; 7 a team member or not the maker's; 13 no
+ * memory; 42 the teaming library failed.
+ */
+CNA_API CNA_STATUS cnaGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** list, uint32_t* count);
+/**
+ * @brief cnaGetVLANIDList over an interface list the caller has (cnaGetInterfacesV2); the legacy road reads
+ * names and flags from it.
+ * @return As cnaGetVLANIDList; 1 also for an empty interface list.
+ */
+CNA_API CNA_STATUS cnaGetVLANIDListExistingIFs(const char* ifName, CNA_VLAN_ID_ENTRY** list, uint32_t* count,
+                                               const cnaInterface* interfaces, int32_t interfaceCount);
+/**
+ * @brief Makes the VLANs of a team or adapter equal to a list (count 0: none).
+ * @param[out] problem  The index of the entry at fault, 1 for too many entries, 8 when the existing list
+ *                      could not be read (legacy road), else 0.
+ * @return 0; 11 not loaded; 1 for NULL; 5 unknown interface; 7 a VLAN, not the maker's or a team member;
+ * 9 too many entries or an ID out of range; 20 a duplicate ID; 13 no memory; 42 the teaming library failed.
+ */
+CNA_API CNA_STATUS cnaSetVLANIDList(const char* ifName, const CNA_VLAN_ID_ENTRY* entries, uint32_t count,
+                                    uint32_t* problem);
 /* @end teaming */
 
 #endif /* NETMIVOAPI_H */

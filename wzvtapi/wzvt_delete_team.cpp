@@ -172,16 +172,21 @@ WZVT_STATUS createTeam(IVkNotify* notify, const vkCreateTeamRequest& req) {
       st != WZVT_STATUS_SUCCESS)
     return st;
   HResult hr = notify->VkUiCreateTeam(&t);
-  // The driver may have made a team without members: those are removed again.
+  if (hr != kS_OK && hr != kNETCFG_S_REBOOT) {
+    debugOut("%s:%d Create team failed 0x%08x \n", kUnit, __LINE__, unsigned(hr));
+    return WZVT_STATUS_CREATE_FAILED;
+  }
+  // The driver may have made the new team without members: only that team is
+  // removed again; the host's other teams are not ours to touch.
   std::unique_ptr<vkTeamsList> list;
   if (WZVT_STATUS st = loadTeams(notify, list); st != WZVT_STATUS_SUCCESS) return st;
-  bool empty = false;
-  for (uint32_t i = 0; i < list->TeamCount; ++i)
-    if (list->Teams[i].MemberCount == 0) {
-      notify->VkUiDestroyTeam(&list->Teams[i]);
-      empty = true;
+  for (uint32_t i = 0; i < list->TeamCount; ++i) {
+    const vkTeam& made = list->Teams[i];
+    if (made.MemberCount == 0 && sameWide(made.TeamName, t.TeamName, 260)) {
+      notify->VkUiDestroyTeam(&made);
+      return WZVT_STATUS_CREATE_FAILED;
     }
-  if (empty) return WZVT_STATUS_CREATE_FAILED;
+  }
   return hr == kNETCFG_S_REBOOT ? WZVT_STATUS_REBOOT_REQUIRED : WZVT_STATUS_SUCCESS;
 }
 

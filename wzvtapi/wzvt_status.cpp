@@ -1,5 +1,8 @@
-// The teaming client library's status texts, indexed by code minus 50000.
+// The teaming client library's status texts, indexed by code minus 50000,
+// and the texts of team property values.
 #include "wzvtapi.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -136,4 +139,30 @@ static_assert(sizeof kTexts / sizeof kTexts[0] == WZVT_STATUS_LAST - WZVT_STATUS
 const char16_t* wzvt_get_error_string(WZVT_STATUS status) {
   if (status < WZVT_STATUS_SUCCESS || status > WZVT_STATUS_LAST) return u"Unknown Error";
   return kTexts[status - WZVT_STATUS_SUCCESS];
+}
+
+WZVT_STATUS wzvt_get_property_option_text(uint32_t propertyId, uint32_t value, char16_t* text, size_t size) {
+  static constexpr const char16_t* kOnOff[] = {u"Disabled", u"Enabled"};
+  static constexpr const char16_t* kChecksum[] = {u"Disabled", u"TX Enabled", u"RX Enabled", u"RX and TX Enabled"};
+  if (!text || size == 0) return WZVT_STATUS_INVALID_PROPERTY;
+  text[0] = 0;
+  auto put = [&](const char16_t* s) {
+    size_t n = 0;
+    for (; s[n] && n + 1 < size; ++n) text[n] = s[n];
+    text[n] = 0;
+  };
+  switch (propertyId) {
+    case 0: case 10: case 11: case 26: case 34: put(value < 2 ? kOnOff[value] : u"Invalid"); break;
+    case 6: case 7: case 8: case 12: case 13: put(value < 4 ? kChecksum[value] : u"Invalid"); break;
+    case 5: {
+      char digits[16];
+      std::snprintf(digits, sizeof digits, "%u", value);
+      char16_t wide[16] = {};
+      for (size_t i = 0; digits[i]; ++i) wide[i] = static_cast<unsigned char>(digits[i]);
+      put(wide);
+      break;
+    }
+    default: return WZVT_STATUS_INVALID_PROPERTY;
+  }
+  return WZVT_STATUS_SUCCESS;
 }

@@ -144,5 +144,9 @@ WZVT_STATUS wzvt_modify_team_properties(const vkTeam* team, const vkTeamProperty
 // 1 when the maker's NIC driver file is newer than 1.0.0.x.
 uint32_t is_dravent_supported();
 
+// The text of a team property's value (size wide characters, 30 in use):
+// 50000, or 50037 with an empty text for a property without texts.
+WZVT_STATUS wzvt_get_property_option_text(uint32_t propertyId, uint32_t value, char16_t* text, size_t size);
+
 // The English text of a status; "Unknown Error" outside 50000 to 50123.
 const char16_t* wzvt_get_error_string(WZVT_STATUS status);

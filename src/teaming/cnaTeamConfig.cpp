@@ -58,9 +58,7 @@ const char* defaultName(uint32_t mode) {
 
 template <size_t N>
 void wideFromText(char16_t (&dst)[N], const char* src, size_t max) {
-  size_t n = std::min(strnlen(src, 127), std::min(max, N - 1));
-  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i]);
-  dst[n] = 0;
+  cnaTextToWide(dst, std::min(max, N - 1) + 1, std::string(src, strnlen(src, 127)).c_str());
 }
 
 bool anyMac(const uint8_t* mac) { return !cnaIsAllZero(mac, 6); }
@@ -68,10 +66,7 @@ bool anyMac(const uint8_t* mac) { return !cnaIsAllZero(mac, 6); }
 void macText(const uint8_t* mac, char16_t (&dst)[64]) {
   MACADDR m{};
   std::memcpy(m.addr, mac, 6);
-  const char* t = cnaMACAddrToStr(m);
-  size_t n = std::min<size_t>(std::strlen(t), 63);
-  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(t[i]);
-  dst[n] = 0;
+  cnaTextToWide(dst, 64, cnaMACAddrToStr(m));
 }
 
 uint32_t lacpToVk(const CNA_TEAM_CONFIG& c) {
@@ -86,6 +81,13 @@ uint32_t distributionOf(const CNA_TEAM_CONFIG& c) {
 }
 
 }  // namespace
+
+void cnaTextToWide(char16_t* dst, size_t size, const char* src) {
+  if (size == 0) return;
+  size_t n = std::min(std::strlen(src), size - 1);
+  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i]);
+  dst[n] = 0;
+}
 
 uint32_t cnaTeamModeToVkTeamType(uint32_t mode) {
   switch (mode) {

@@ -21,3 +21,6 @@ void cnaTeamConfigToCreateRequest(const CNA_TEAM_CONFIG& config, vkCreateTeamReq
 void cnaTeamConfigToModifyRequest(const CNA_TEAM_CONFIG& config, const GUID& team, vkModifyTeamRequest& request);
 // A team read back as a record; false for a team of no mode (the carrier).
 bool cnaTeamConfigFromTeam(const vkTeam& team, CNA_TEAM_CONFIG& config);
+
+// 8-bit text as wide text in a field of size characters, terminated.
+void cnaTextToWide(char16_t* dst, size_t size, const char* src);

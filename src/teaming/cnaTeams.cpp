@@ -36,8 +36,6 @@ WZVT_STATUS gated(Call call) {
   return withCom(call);
 }
 
-bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
-
 // The teams list is large: one heap copy per lookup.
 CNA_STATUS readTeams(std::unique_ptr<vkTeamsList>& list) {
   list.reset(new (std::nothrow) vkTeamsList{});
@@ -139,7 +137,7 @@ CNA_STATUS vkGetTeamFromGUID(const GUID* team, vkTeam* out) {
   std::unique_ptr<vkTeamsList> list;
   if (CNA_STATUS st = readTeams(list)) return st;
   for (uint32_t i = 0; i < std::min(list->TeamCount, kVkMaxTeams); ++i)
-    if (sameGuid(list->Teams[i].TeamGuid, *team)) {
+    if (cnaSameGuid(list->Teams[i].TeamGuid, *team)) {
       if (out) *out = list->Teams[i];
       return CNA_STATUS_SUCCESS;
     }
@@ -153,7 +151,7 @@ CNA_STATUS vkGetTeamFromVirtGUID(const GUID* vlan, vkTeam* team, vkVirtual* vlan
   for (uint32_t i = 0; i < std::min(list->TeamCount, kVkMaxTeams); ++i) {
     const vkTeam& t = list->Teams[i];
     for (uint32_t v = 0; v < std::min(t.VirtualsList.VirtualsCount, kVkMaxVirtuals); ++v)
-      if (sameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, *vlan)) {
+      if (cnaSameGuid(t.VirtualsList.Virtuals[v].VirtualGuid, *vlan)) {
         if (team) *team = t;
         if (vlanOut) *vlanOut = t.VirtualsList.Virtuals[v];
         return CNA_STATUS_SUCCESS;
@@ -185,38 +183,3 @@ extern "C" CNA_STATUS cnaGetTeamingSettings(CNA_TEAMING_SETTINGS* settings) {
   settings->b8023adOverCNA = static_cast<uint8_t>(s.b8023adOverCNA);
   return CNA_STATUS_SUCCESS;
 }
-
-// ---- team interface properties ------------------------------------------------
-// The property table (the eleven team interface properties with their texts,
-// ranges and options) comes with the teaming library's team lookups; until
-// then no property is known, and a host with the teaming library is answered
-// as not supported too.
-
-CNA_STATUS cnaTeamGetDefaultIfPropertyList(CNA_IF_PROPERTY_LIST* list) {
-  if (list == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  std::memset(list, 0, sizeof *list);
-  // gTeamingLibraryAvailable 0: not supported; 1: no property table yet.
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
-CNA_STATUS cnaTeamGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (ifName == nullptr || list == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  // gTeamingLibraryAvailable 0: not supported; 1: no property table yet.
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
-CNA_STATUS cnaTeamSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (ifName == nullptr || list == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  if (!TeamingSuppportOnWindows2012OrLater()) return WZVT_STATUS_NOT_INSTALLED;
-  // gTeamingLibraryAvailable 0: not supported; 1: no property table yet.
-  return CNA_STATUS_NOT_SUPPORTED;
-}
-
-// The property table is not built yet: nothing to refresh.
-void refreshIFPDescriptions() {}
-
-const char* cnaTeamGetIfPropertyDescription(uint32_t propId) { return "Unrecognized Interface Type"; }
-
-const char* cnaTeamGetIfPropertyOptionDescription(uint32_t propId, uint8_t option) { return "Unknown Property"; }

@@ -152,17 +152,31 @@ TEST_F(TeamingChanges, DefaultNameTakesTheNextFreeNumber) {
   EXPECT_NE(byName(*teams(), "Team - 4"), nullptr);
 }
 
-TEST_F(TeamingChanges, AnEmptyTeamLeftByTheDriverIsRemovedAgain) {
-  sim::update([](sim::Node& root) { sim::setFault(root, "vk.VkUiCreateTeam", 0x0004A020); });
-  EXPECT_EQ(wzvt_create_team(request(1, {kPart1}).get()), WZVT_STATUS_REBOOT_REQUIRED);
+TEST_F(TeamingChanges, AnEmptyTeamLeftByTheDriverIsRemovedAgainAndNoOtherTeam) {
   sim::update([](sim::Node& root) {
-    sim::clearFaults(root);
     sim::TeamSpec empty;
     empty.name = "Leftover";
     sim::addTeam(root, empty);
   });
-  EXPECT_EQ(wzvt_create_team(request(1, {kPart2}).get()), WZVT_STATUS_CREATE_FAILED);
-  EXPECT_EQ(byName(*teams(), "Leftover"), nullptr);
+  // Another team of the host without members stays.
+  EXPECT_EQ(wzvt_create_team(request(1, {kPart1}).get()), WZVT_STATUS_SUCCESS);
+  EXPECT_NE(byName(*teams(), "Leftover"), nullptr);
+  // The driver keeps none of the new team's members: only that team goes.
+  sim::update([](sim::Node& root) { sim::setFault(root, "vk.dropMembers", 1); });
+  EXPECT_EQ(wzvt_create_team(request(1, {kPart2}, u"Hollow").get()), WZVT_STATUS_CREATE_FAILED);
+  auto after = teams();
+  EXPECT_EQ(byName(*after, "Hollow"), nullptr);
+  EXPECT_NE(byName(*after, "Leftover"), nullptr);
+  EXPECT_NE(byName(*after, "Production"), nullptr);
+}
+
+TEST_F(TeamingChanges, ARefusedCreateIsAFailure) {
+  sim::update([](sim::Node& root) { sim::setFault(root, "vk.VkUiCreateTeam", 0x80004005); });
+  EXPECT_EQ(wzvt_create_team(request(1, {kPart1}, u"Refused").get()), WZVT_STATUS_CREATE_FAILED);
+  sim::update([](sim::Node& root) { sim::clearFaults(root); });
+  EXPECT_EQ(byName(*teams(), "Refused"), nullptr);
+  sim::update([](sim::Node& root) { sim::setFault(root, "vk.VkUiCreateTeam", 0x0004A020); });
+  EXPECT_EQ(wzvt_create_team(request(1, {kPart1}).get()), WZVT_STATUS_REBOOT_REQUIRED);
 }
 
 TEST_F(TeamingChanges, ModifyChecksAndRename) {

@@ -293,7 +293,9 @@ class SimVkNotify : public IVkNotify {
       Node& n = t.add("team");
       n.set("guid", newGuidText(root));
       writeTeamFields(n, *team);
-      for (uint32_t i = 0; i < std::min(team->MemberCount, kVkMaxMembers); ++i) {
+      // "vk.dropMembers": the driver makes the team but keeps none of its members.
+      const uint32_t members = faultFor(root, "vk.dropMembers") ? 0 : std::min(team->MemberCount, kVkMaxMembers);
+      for (uint32_t i = 0; i < members; ++i) {
         std::string g = guidText(team->Members[i].AdapterGUID);
         // The driver refuses an adapter that is unknown or already teamed.
         if (!adapterOf(t, g) || inAnyTeam(t, g)) continue;

@@ -14,7 +14,8 @@
 //     property [id, name, value, min, max]       the notify object's list
 // Faults (SimHost::fail): "vk.<operation>" (VkUiGetTeamsList, ...; a success
 // code such as 0x4A020 is answered after the change is made; VkUiDestroyTeam
-// also by team GUID), "vk.create",
+// also by team GUID), "vk.create", "vk.dropMembers" (a created team keeps
+// no members),
 // "netcfg.create", "netcfg.QueryLock", "netcfg.Initialize",
 // "netcfg.FindComponent", and "ndis.open" / "ndis.query" by adapter GUID.
 // wzvt.exe (platform/sim/wzvt) answers from the same teams.
