@@ -42,34 +42,28 @@ struct LibraryArray {
 
 std::string boundedText(const char* text, size_t size) { return std::string(text, strnlen(text, size)); }
 
-// The UName of the record's mode part; null for a mode without one.
-char* teamNameField(CNA_TEAM_CONFIG& c) {
-  switch (c.Mode) {
-    case CNA_TEAM_ACTIVE_BACKUP:
-      return c.u.activeBackup.UName;
-    case CNA_TEAM_LINKAGGREGATION:
-    case CNA_TEAM_STATIC_802_3:
-      return c.u.linkAggregation.UName;
-    case CNA_TEAM_LOAD_BALANCE:
-      return c.u.loadBalance.UName;
-    default:
-      return nullptr;
-  }
-}
+// The name and primary fields of the record's mode part; null for a mode
+// without a part.
+struct NameFields {
+  char* uname = nullptr;
+  char* primary = nullptr;
+};
 
-char* primaryField(CNA_TEAM_CONFIG& c) {
+NameFields nameFields(CNA_TEAM_CONFIG& c) {
   switch (c.Mode) {
     case CNA_TEAM_ACTIVE_BACKUP:
-      return c.u.activeBackup.Primary;
+      return {c.u.activeBackup.UName, c.u.activeBackup.Primary};
     case CNA_TEAM_LINKAGGREGATION:
     case CNA_TEAM_STATIC_802_3:
-      return c.u.linkAggregation.Primary;
+      return {c.u.linkAggregation.UName, c.u.linkAggregation.Primary};
     case CNA_TEAM_LOAD_BALANCE:
-      return c.u.loadBalance.Primary;
+      return {c.u.loadBalance.UName, c.u.loadBalance.Primary};
     default:
-      return nullptr;
+      return {};
   }
 }
+char* teamNameField(CNA_TEAM_CONFIG& c) { return nameFields(c).uname; }
+char* primaryField(CNA_TEAM_CONFIG& c) { return nameFields(c).primary; }
 
 std::string GetTeamName(const CNA_TEAM_CONFIG& config) {
   CNA_TEAM_CONFIG c = config;
@@ -93,7 +87,9 @@ class Saver {
     return {};
   }
   CNA_STATUS team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, TeamFileTeam& out);
-  CNA_STATUS vlans(const char* ifName, int type, const std::string& key, TeamFileVlanEntry& out);
+  // One VLANEntry of the VLANs listed.
+  CNA_STATUS vlans(const LibraryArray<CNA_VLAN_ID_ENTRY>& list, int type, const std::string& key,
+                   TeamFileVlanEntry& out);
   const LibraryArray<cnaInterface>& interfaces_;
 };
 
@@ -145,21 +141,27 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
   std::memset(out.config.Members, 0, sizeof out.config.Members);
   if (char* primary = primaryField(out.config)) std::memset(primary, 0, 128);
 
-  auto list = std::make_unique<CNA_IF_PROPERTY_LIST>();
-  std::memset(list.get(), 0, sizeof *list);
-  if (cnaGetIfPropertyList(i.name, list.get()) != 0) {
+  auto properties = std::make_unique<CNA_IF_PROPERTY_LIST>();
+  std::memset(properties.get(), 0, sizeof *properties);
+  if (cnaGetIfPropertyList(i.name, properties.get()) != 0) {
     LOG_TRACE("SaveTeamConfiguration() - cnaGetIfPropertyList() failed");
     return 12;
   }
-  out.properties.ifType = list->IfType;
-  const uint32_t count = list->Count < CNA_IF_PROPERTY_MAX ? list->Count : CNA_IF_PROPERTY_MAX;
+  out.properties.ifType = properties->IfType;
+  const uint32_t count = properties->Count < CNA_IF_PROPERTY_MAX ? properties->Count : CNA_IF_PROPERTY_MAX;
   for (uint32_t p = 0; p < count; ++p) {
-    const CNA_IF_PROPERTY& e = list->Properties[p];
+    const CNA_IF_PROPERTY& e = properties->Properties[p];
     out.properties.properties.push_back(TeamFileProperty{e.PropId, e.Reserved, e.PropValueType, e.PropValue,
                                                          boundedText(e.PropValueStr, sizeof e.PropValueStr)});
   }
   // The team's VLANs by its interface name, which both teaming roads know.
-  if (vlans(i.name, 1, out.name, out.vlans) != 0) {
+  LibraryArray<CNA_VLAN_ID_ENTRY> list;
+  if (CNA_STATUS st = cnaGetVLANIDList(i.name, &list.items, &list.count)) {
+    LOG_TRACE("cnaGetVLANIDList() returned failure, status=%u", st);
+    LOG_TRACE("SaveTeamConfiguration() - SaveVLANConfiguration() failed");
+    return 12;
+  }
+  if (vlans(list, 1, out.name, out.vlans) != 0) {
     LOG_TRACE("SaveTeamConfiguration() - SaveVLANConfiguration() failed");
     return 12;
   }
@@ -169,10 +171,10 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
 CNA_STATUS Saver::adapters(TeamFile& file) {
   for (const cnaInterface& i : interfaces_) {
     if (i.isTeam || i.isVLAN || !i.isSlave) continue;
-    LibraryArray<CNA_VLAN_ID_ENTRY> probe;
-    if (cnaGetVLANIDList(i.name, &probe.items, &probe.count) != 0) continue;
+    LibraryArray<CNA_VLAN_ID_ENTRY> list;
+    if (cnaGetVLANIDList(i.name, &list.items, &list.count) != 0) continue;
     file.adapters.emplace_back();
-    if (CNA_STATUS st = vlans(i.name, 0, cnaMACAddrToStr(i.permanentMAC), file.adapters.back())) {
+    if (CNA_STATUS st = vlans(list, 0, cnaMACAddrToStr(i.permanentMAC), file.adapters.back())) {
       LOG_TRACE("SaveVLANConfigurations() - SaveVLANConfigurations() returned failure, status=%u", st);
       return st;
     }
@@ -184,15 +186,11 @@ std::vector<cnaIPAddr> copyAddresses(const cnaIPAddr* items, uint32_t count) {
   return items ? std::vector<cnaIPAddr>(items, items + count) : std::vector<cnaIPAddr>();
 }
 
-CNA_STATUS Saver::vlans(const char* ifName, int type, const std::string& key, TeamFileVlanEntry& out) {
+CNA_STATUS Saver::vlans(const LibraryArray<CNA_VLAN_ID_ENTRY>& list, int type, const std::string& key,
+                        TeamFileVlanEntry& out) {
   out.present = true;
   out.type = type;
   out.key = key;
-  LibraryArray<CNA_VLAN_ID_ENTRY> list;
-  if (CNA_STATUS st = cnaGetVLANIDList(ifName, &list.items, &list.count)) {
-    LOG_TRACE("cnaGetVLANIDList() returned failure, status=%u", st);
-    return st;
-  }
   for (const CNA_VLAN_ID_ENTRY& e : list) {
     TeamFileVlan v;
     v.name = boundedText(e.Name, sizeof e.Name);
