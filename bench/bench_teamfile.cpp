@@ -1,5 +1,6 @@
 // Saving and restoring the team and VLAN set-up of a host with 16 failsafe
 // teams of 8 members (32 four-port adapters) and 64 tagged VLANs each.
+#include "TeamFileFixtures.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/teaming.h"
@@ -31,6 +32,7 @@ void installHost() {
     h.addBrisaAdapter(desc);
     for (const sim::PortSpec& p : desc.ports) ports.push_back(p.name);
   }
+  fixtures::addPortMacs(h);
   sim::installTeaming(h);
   h.edit([&](sim::Node& root) {
     for (uint32_t t = 0; t < kTeams; ++t) {

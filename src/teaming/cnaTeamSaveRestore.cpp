@@ -80,10 +80,12 @@ class Saver {
   CNA_STATUS adapters(TeamFile& file);
 
  private:
-  // The permanent MAC text of the interface of that name; empty when none.
+  // The permanent MAC text of the interface of that name; empty when none,
+  // and for a port without one, which no restore could find again.
   std::string GetMacAddr(const char* name) const {
     for (const cnaInterface& i : interfaces_)
-      if (std::strncmp(i.name, name, sizeof i.name) == 0) return cnaMACAddrToStr(i.permanentMAC);
+      if (std::strncmp(i.name, name, sizeof i.name) == 0)
+        return cnaIsAllZero(i.permanentMAC.addr, 6) ? std::string() : cnaMACAddrToStr(i.permanentMAC);
     return {};
   }
   CNA_STATUS team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, TeamFileTeam& out);
@@ -173,6 +175,11 @@ CNA_STATUS Saver::adapters(TeamFile& file) {
     if (i.isTeam || i.isVLAN || !i.isSlave) continue;
     LibraryArray<CNA_VLAN_ID_ENTRY> list;
     if (cnaGetVLANIDList(i.name, &list.items, &list.count) != 0) continue;
+    if (cnaIsAllZero(i.permanentMAC.addr, 6)) {
+      if (list.count == 0) continue;
+      LOG_TRACE("SaveVLANConfigurations() - GetMacAddr() failed");
+      return 12;
+    }
     file.adapters.emplace_back();
     if (CNA_STATUS st = vlans(list, 0, cnaMACAddrToStr(i.permanentMAC), file.adapters.back())) {
       LOG_TRACE("SaveVLANConfigurations() - SaveVLANConfigurations() returned failure, status=%u", st);
@@ -292,6 +299,7 @@ uint32_t Restorer::problem(uint32_t kind, CNA_STATUS status, xmlNodePtr node, co
 // permanent MAC as the port below it.
 bool Restorer::GetIfNameByMacAddr(const MACADDR& mac, std::string& name) const {
   name.clear();
+  if (cnaIsAllZero(mac.addr, 6)) return false;
   for (const cnaInterface& i : ports_) {
     if (std::memcmp(i.permanentMAC.addr, mac.addr, 6) != 0) continue;
     name = boundedText(i.name, sizeof i.name);

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 
 #include <cstring>
+#include <vector>
 
 namespace fixtures {
 
@@ -102,6 +103,23 @@ TeamFile sampleTeamFile() {
   adapter.vlans.push_back(u);
   f.adapters.push_back(adapter);
   return f;
+}
+
+void addPortMacs(sim::SimHost& host) {
+  std::vector<sim::NdisAdapterSpec> specs;
+  if (const sim::Node* adapters = host.root().child("adapters"))
+    for (const sim::Node* a : adapters->all("adapter"))
+      for (const sim::Node* p : a->all("port")) {
+        auto mac = sim::macFromText(p->get("permanentMac"));
+        if (!mac) continue;
+        sim::NdisAdapterSpec n;
+        n.guid = p->get("name");
+        n.instanceName = "NDIS " + n.guid;
+        n.permanentMac = *mac;
+        n.currentMac = *mac;
+        specs.push_back(n);
+      }
+  for (const auto& n : specs) host.addNdisAdapter(n);
 }
 
 size_t writeTeamFileCorpus(const std::string& directory) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cnaTeamFile.h"
+#include "sim/SimHost.h"
 
 #include <string>
 
@@ -10,6 +11,9 @@ namespace fixtures {
 
 cnaIPAddr ip(const char* text, uint8_t prefix = 0);
 TeamFile sampleTeamFile();
+// Gives every port of the maker's adapters its NDIS objects with its
+// permanent MAC, by which the team file knows ports.
+void addPortMacs(sim::SimHost& host);
 // Saved files (written by the writer) into the folder; their number.
 size_t writeTeamFileCorpus(const std::string& directory);
 

@@ -344,6 +344,11 @@ uint32_t record(CNA_RESTORE_PROBLEM* p) {
 
 class RestoreReports : public TeamFileTest {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::defaultHost(folder);
+    fixtures::addPortMacs(h);
+    return h;
+  }
   void SetUp() override {
     TeamFileTest::SetUp();
     gSeen.clear();
