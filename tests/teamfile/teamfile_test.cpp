@@ -7,6 +7,7 @@
 #include "TeamFileFixtures.h"
 #include "cnaTeamFile.h"
 #include "netMIVOAPI.h"
+#include "wzLock.h"
 
 #include "sim/teaming.h"
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -411,6 +413,27 @@ TEST_F(RestoreReports, AMalformedFileChangesNothingAndAsksNothing) {
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), record), 12u);
   EXPECT_TRUE(gSeen.empty()) << "the bad second entry is found before the first is built";
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), nullptr), 1u);
+}
+
+// The callback runs on the restoring thread while the access mutex is held:
+// another thread cannot take it meanwhile.
+TEST_F(RestoreReports, TheCallbackRunsInsideTheAccessMutex) {
+  writeFile("<VLANS><VLANEntry Key=\"not-a-mac\" Type=\"0\"/></VLANS>");
+  static CNA_STATUS other;
+  static std::thread::id caller;
+  other = 0;
+  caller = std::this_thread::get_id();
+  auto probe = [](CNA_RESTORE_PROBLEM*) -> uint32_t {
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    std::thread([] {
+      void* mutex = getNetMIVOAccessMutex();
+      other = cnaLockNetMIVOAccessMutex(mutex, 0);
+      if (other == 0) cnaUnlockNetMIVOAccessMutex(mutex);
+    }).join();
+    return 0;
+  };
+  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), probe), 0u);
+  EXPECT_EQ(other, 21u);
 }
 
 TEST_F(RestoreReports, AnEmptyFileRestoresNothing) {
