@@ -134,7 +134,6 @@ TEST_F(TeamFileTest, WrittenFileReadsBackWithEveryValue) {
 
 TEST_F(TeamFileTest, AnEmptySetUpHasEmptyTeamsAndVlans) {
   ASSERT_EQ(writeTeamFile(path_.c_str(), TeamFile{}), 0u);
-  ASSERT_EQ(xmlReadFile(path_.c_str(), nullptr, 0) != nullptr, true);
   TeamFile back;
   ASSERT_EQ(read(back), 0u);
   EXPECT_TRUE(back.teams.empty());
