@@ -1,7 +1,11 @@
 // Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
 // ports (16 and 64 two-port Dravent adapters with their NIC functions, so no
-// port is dropped and every record is enriched).
+// port is dropped and every record is enriched), beside the child runs of
+// wznic.exe that such a refresh makes; one wznic.exe run beside a fork and
+// exec of a program that exits at once.
 #include "cnaMVCache.h"
+#include "cnaWZNic.h"
+#include "floors.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/nicdriver.h"
@@ -10,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -48,6 +53,42 @@ void BM_RefreshCacheData(benchmark::State& state) {
   cnaFreeLibrary();
 }
 BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+// The wznic.exe runs of one refresh alone: the list, then the parameters of
+// every NIC instance.
+void BM_RefreshChildRuns(benchmark::State& state) {
+  installHost(static_cast<uint32_t>(state.range(0)));
+  cnaLoadLibrary();
+  for (auto _ : state) {
+    wznicNicEntry* first = nullptr;
+    uint32_t count = 0;
+    if (wznicLoadList(&first, &count) != 0 || count != state.range(0)) {
+      wznicFreeList(first);
+      state.SkipWithError("the list failed");
+      break;
+    }
+    for (wznicNicEntry* nic = first; nic; nic = nic->next) {
+      std::stringstream dump;
+      if (wznicLoadWParamAll(nic->instanceName, dump) != 0) state.SkipWithError("a parameter dump failed");
+    }
+    wznicFreeList(first);
+  }
+  cnaFreeLibrary();
+}
+BENCHMARK(BM_RefreshChildRuns)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+
+void BM_ForkExecFloor(benchmark::State& state) { floors::forkExec(state); }
+BENCHMARK(BM_ForkExecFloor)->Unit(benchmark::kMicrosecond);
+
+// One wznic.exe run showing the parameters of one NIC instance.
+void BM_WznicRun(benchmark::State& state) {
+  installHost(static_cast<uint32_t>(state.range(0)));
+  sim::read([](const sim::Node&) {});  // this process keeps the store open, as the library does
+  const std::string tool = floors::selfFolder() + "/system32/wznic.exe";
+  for (auto _ : state)
+    if (floors::spawnWait({tool, "eth1", "-wparam", "--show"}) != 0) return state.SkipWithError("wznic.exe failed");
+}
+BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 // Cost of the frame's hot paths: resolving a handle under the process lock
-// with few or many handles open, and writing one event-log line.
+// with few or many handles open (beside the mutex-plus-copy floor), and
+// writing one event-log line.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "cnaHandles.h"
 #include "cnaRecords.h"
+#include "floors.h"
 #include "netMIVOAPI.h"
 
 #define CNA_LOG_UNIT "bench"
@@ -16,8 +18,11 @@
 
 namespace {
 
-// Opens n port handles; the benchmark resolves the last one, so a lookup
-// walks the whole list.
+void BM_MutexCopyFloor(benchmark::State& state) { floors::mutexCopy(state); }
+BENCHMARK(BM_MutexCopyFloor);
+
+// Opens n port handles and resolves the last one: the cost must not grow
+// with the number open.
 void BM_PortHandleLookup(benchmark::State& state) {
   cnaDeleteCacheHandles();
   portData record{};

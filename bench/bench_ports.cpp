@@ -1,6 +1,8 @@
-// Per-port exports on a NIC-driver port: a cached getter, a live getter and
-// a live setter, with 1 and 128 port handles open.
+// Per-port exports on a NIC-driver port: a cached getter and a live getter
+// with 1 and 128 port handles open (beside the mutex-plus-copy floor), and a
+// live setter on hosts of 2 and 128 ports.
 #include "cnaMVCache.h"
+#include "floors.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/model.h"
@@ -9,24 +11,32 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// One R4V adapter, a cache of its ports, and `handles` handles open on port 0.
+// `adapters` two-port R4V adapters, a cache of their ports, and `handles`
+// handles open on the first port.
 class PortBench {
  public:
-  explicit PortBench(uint32_t handles) {
-    dir_ = (std::filesystem::temp_directory_path() / ("bench_ports_" + std::to_string(handles))).string();
+  explicit PortBench(uint32_t handles, uint32_t adapters = 1) {
+    dir_ = (std::filesystem::temp_directory_path() /
+            ("bench_ports_" + std::to_string(handles) + "_" + std::to_string(adapters)))
+               .string();
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    sim::AdapterSpec desc = sim::makeAdapter(wzhw::kR4VIds[0], "R4VB0001", 2);
     sim::SimHost h = sim::SimHost::create(dir_);
     h.setTimeScale(0);
-    h.addR4VAdapter(desc);
-    for (auto& p : desc.ports) sim::useDriverParams(h, p.name);
+    for (uint32_t i = 0; i < adapters; ++i) {
+      char serial[16];
+      std::snprintf(serial, sizeof serial, "R4VB%04u", i + 1);
+      sim::AdapterSpec desc = sim::makeAdapter(wzhw::kR4VIds[0], serial, 2);
+      h.addR4VAdapter(desc);
+      for (auto& p : desc.ports) sim::useDriverParams(h, p.name);
+    }
     h.install();
     cnaLoadLibrary();
     cnaSetCacheDataMode(1);
@@ -55,6 +65,9 @@ class PortBench {
   std::vector<CNA_HANDLE> ports_;
 };
 
+void BM_MutexCopyFloor(benchmark::State& state) { floors::mutexCopy(state); }
+BENCHMARK(BM_MutexCopyFloor);
+
 void BM_CachedJumboFramesConfig(benchmark::State& state) {
   PortBench b(static_cast<uint32_t>(state.range(0)));
   if (!b.ok()) return state.SkipWithError("no port opened");
@@ -71,12 +84,13 @@ void BM_LiveTransmitBufferCount(benchmark::State& state) {
 }
 BENCHMARK(BM_LiveTransmitBufferCount)->Arg(1)->Arg(128)->Unit(benchmark::kMicrosecond);
 
+// The argument is the number of ports of the host.
 void BM_SetPortVLANID(benchmark::State& state) {
-  PortBench b(static_cast<uint32_t>(state.range(0)));
+  PortBench b(1, static_cast<uint32_t>(state.range(0)) / 2);
   if (!b.ok()) return state.SkipWithError("no port opened");
   uint32_t id = 0;
   for (auto _ : state) benchmark::DoNotOptimize(cnaSetPortVLANID_V2(b.port(), 1 + (id++ % 100), 0));
 }
-BENCHMARK(BM_SetPortVLANID)->Arg(1)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetPortVLANID)->Arg(2)->Arg(128)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,6 +73,18 @@ static const char* linkText(const cnaLinkProperties* link) {
   return text;
 }
 
+/* A demo port's properties record carries only its place in the property
+ * file; its settings are read one by one, each from its key. */
+static CNA_STATUS demoPortProperties(CNA_HANDLE port, cnaPortProperties* p) {
+  CNA_STATUS status = cnaGetPhysicalMACAddress(port, p->PhysicalAddr.addr);
+  if (status == 0) status = cnaGetLinkProperties(port, &p->linkProperties);
+  if (status == 0) status = cnaGetJumboFramesConfig(port, &p->jumboFramesConfig);
+  if (status == 0) status = cnaGetFlowControl(port, &p->flowControl, NULL);
+  if (status == 0) status = cnaGetPortVLANID(port, &p->portVLANID);
+  if (status == 0) status = cnaGetRSSModeEnabled(port, &p->rssEnabled);
+  return status;
+}
+
 static void printPort(CNA_HANDLE adapter, uint32_t index) {
   CNA_HANDLE port = 0;
   cnaPortProperties p;
@@ -82,7 +94,7 @@ static void printPort(CNA_HANDLE adapter, uint32_t index) {
     return;
   }
   memset(&p, 0, sizeof p);
-  status = cnaGetPortProperties(port, &p);
+  status = gDemo ? demoPortProperties(port, &p) : cnaGetPortProperties(port, &p);
   if (status != 0) {
     printf("  port %u: properties: %s\n", (unsigned)index, cnaGetStatusDescription(status));
   } else {
@@ -200,6 +212,11 @@ int main(int argc, char** argv) {
      * adapters are found; NIC-driver ports are opened from the cache. */
     status = cnaGetNumberOfAdapters(&liveCount);
     if (status != 0) failed("adapters seen live", status);
+    /* Those answer live, each port through the device-management library. */
+    if (argc == 1) {
+      printf("live, without the cache:\n");
+      for (i = 0; i < liveCount; ++i) printAdapter(i);
+    }
     cnaSetCacheDataMode(1);
     status = cnaRefreshCacheData();
     if (status != 0) failed("cache refresh (partial results)", status);

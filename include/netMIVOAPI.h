@@ -2453,6 +2453,73 @@ CNA_API CNA_STATUS cnaGetDCBXConfig(CNA_HANDLE port, cnaDCBXConfig* config);
 CNA_API CNA_STATUS cnaGetRawDCBXTLVParams(CNA_HANDLE port, uint64_t bufferAddress, uint64_t lengthAddress,
                                           uint64_t flags);
 
+/* ---- DCB settings kept in a Dravent port's flash ---- */
+/**
+ * @brief Sets the port's DCB bandwidth: FCoE priority and share, and three flags, in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] config  FCoEBandwidthPercent 0 to 100, FCoEPriority 0 to 7; bytes 0, 4 and 34 are flags.
+ * @return 0; 9 for a percent above 100 or a priority above 7 (nothing written); or a port status
+ *         (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetBandwidthConfig(CNA_HANDLE port, const cnaBandwidthConfig* config);
+/**
+ * @brief The port's DCB bandwidth as its flash keeps it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] config  Caller's record, zeroed first.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management, NIC driver.
+ */
+CNA_API CNA_STATUS cnaGetBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config);
+/**
+ * @brief Sets the priority FCoE traffic uses (its FC class of service) in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] priority  0 to 7.
+ * @return 0; 1 for a priority of 8 or more (nothing written); or a port status.
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetFCTrafficCOS(CNA_HANDLE port, uint8_t priority);
+/**
+ * @brief The priority FCoE traffic uses: the lowest of the port's FCoE priorities, 0 when none is set.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] priority  Receives the priority.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetFCTrafficCOS(CNA_HANDLE port, uint8_t* priority);
+/**
+ * @brief Switches DCBX of the port on (non-zero) or off in the adapter's flash.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[in] enable  Non-zero: on.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaSetDCBXEnabled(CNA_HANDLE port, uint8_t enable);
+/**
+ * @brief Whether DCBX is configured on for the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 or 0 (0 on failure).
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management (flash), NIC driver (DCBX configuration).
+ */
+CNA_API CNA_STATUS cnaGetDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief Whether DCBX is in operation on the port, as the adapter driver reports it.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] enabled  Receives 1 when both the priority groups and priority flow control are in use.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: device management; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetOperDCBXEnabled(CNA_HANDLE port, uint8_t* enabled);
+/**
+ * @brief The DCBX TLV parameters the NIC driver reports for the port.
+ * @param[in] port  Port handle from one of the cnaOpenPort functions.
+ * @param[out] params  Caller's record.
+ * @return 0, or a port status (see "Port functions" at the top of this header).
+ * @note Served by: NIC driver; other ports answer 29.
+ */
+CNA_API CNA_STATUS cnaGetDCBXTLVParams(CNA_HANDLE port, cnaDCBXTLVParams* params);
+
 /* ---- chip families of a port ---- */
 /**
  * @brief Whether the port is of the Brisa family.
@@ -2777,6 +2844,633 @@ CNA_API CNA_STATUS cnaGetMTUCaps(CNA_HANDLE port, cnaCapsRecord* caps);
  * @note Runs under the cross-process access mutex.
  */
 CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* info);
+
+/* ---- port enable state and readiness ---- */
+/* Switched and read through the host's network adapter object of the port's
+ * permanent MAC; 24 when it is not among the first 32 adapters. */
+/**
+ * @brief Enables or disables the port's Ethernet function through the host's network adapter object.
+ * @param[in] port Port handle.
+ * @param[in] enable Not 0: enable.
+ * @return 0 (also when already in that state); 10, 11; 23 (connection); 24 (adapter not among the first 32, method failed); 29 demo ports not built yet.
+ */
+CNA_API CNA_STATUS cnaSetPortEnabled(CNA_HANDLE port, uint8_t enable);
+/**
+ * @brief Whether the port's Ethernet function is enabled.
+ * @param[in] port Port handle.
+ * @param[out] enabled 1 enabled, 0 not.
+ * @return 0; 1 for NULL; 10, 11; 23; 24.
+ */
+CNA_API CNA_STATUS cnaGetPortEnabled(CNA_HANDLE port, uint8_t* enabled);
+/* Wait up to about 10 s (the port-handle form up to about 20 s) until the
+ * interface's NDIS media-connect and hardware-status objects are active:
+ * 0 ready, 44 not in time, or the failure of the instance-name lookup. */
+/**
+ * @brief Waits up to about 10 s until the interface's NDIS media-connect and hardware-status objects are active.
+ * @param[in] instanceName The interface's NDIS WMI instance name.
+ * @return 0 ready; 1 for NULL; 44 not ready in time.
+ */
+CNA_API CNA_STATUS waitForPortReadyWithWmiIFInstance(const char* instanceName);
+/**
+ * @brief Finds the port's NDIS instance name and waits on it.
+ * @param[in] port Port handle.
+ * @return 0 ready; 44 not ready in time; the failure of the instance-name lookup.
+ */
+CNA_API CNA_STATUS waitForPortReadyWithPortHandle(CNA_HANDLE port);
+
+/* ---- port tests, beacon and event callbacks ---- */
+/* Tests (cnaPortTestID): one bit each; a configuration names exactly one. */
+#define CNA_PORT_TEST_EXTERNAL_LOOPBACK 1u
+#define CNA_PORT_TEST_INTERNAL_LOOPBACK 4u
+#define CNA_PORT_TEST_HARDWARE 8u
+#define CNA_PORT_TEST_REGISTER 16u
+#define CNA_PORT_TEST_EEPROM 32u
+#define CNA_PORT_TEST_INTERRUPT 64u
+#define CNA_PORT_TEST_LINK 128u
+#define CNA_PORT_TEST_LED 256u
+#define CNA_PORT_TEST_IPV4_PING 512u
+
+/* cnaPortTestState */
+#define CNA_PORT_TEST_RUNNING 1u
+#define CNA_PORT_TEST_PASSED 2u
+#define CNA_PORT_TEST_FAILED 3u
+#define CNA_PORT_TEST_ERROR 4u
+#define CNA_PORT_TEST_STOPPED 5u
+
+/* cnaPingResult */
+#define CNA_PING_ECHO_REPLY 1u
+#define CNA_PING_TIMEOUT 2u
+#define CNA_PING_TTL_EXPIRED 3u
+#define CNA_PING_DEST_UNREACHABLE 4u
+#define CNA_PING_OTHER 5u
+
+/* Event types */
+#define CNA_EVENT_TEST_STATUS 1u
+#define CNA_EVENT_PING_REPLY 3u
+
+typedef struct testCfg {
+  uint32_t TestID;
+  union {
+    struct {
+      uint32_t LoopCount; /* 4: iterations */
+      uint8_t reserved8[32];
+      uint8_t stopOnError;      /* 40 */
+      uint8_t loopContinuously; /* 41: LoopCount is not looked at */
+      uint8_t reserved42[54];
+    } LoopBack;
+    struct {
+      uint32_t PingCount;      /* 4: 1 to 1000 */
+      uint32_t PacketSize;     /* 8: ICMP message bytes, 12 to 2048 */
+      uint32_t Timeout;        /* 12: reply time-out, milliseconds */
+      cnaIPAddr TargetAddress; /* 16: IPv4 */
+      uint16_t TTL;            /* 40: at most 255 */
+      uint8_t reserved42[54];
+    } Ping;
+  };
+} testCfg;
+CNA_STATIC_ASSERT(sizeof(testCfg) == 96, "testCfg is 96 bytes");
+CNA_STATIC_ASSERT(offsetof(testCfg, LoopBack.stopOnError) == 40, "testCfg.LoopBack.stopOnError");
+CNA_STATIC_ASSERT(offsetof(testCfg, LoopBack.loopContinuously) == 41, "testCfg.LoopBack.loopContinuously");
+CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TargetAddress) == 16, "testCfg.Ping.TargetAddress");
+CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TTL) == 40, "testCfg.Ping.TTL");
+
+typedef struct cnaPortTestStatus {
+  uint32_t TestID;
+  uint32_t passed;
+  uint32_t failed;
+  uint32_t timeouts; /* ping echoes without reply; 0 for loopbacks */
+  uint32_t state;    /* cnaPortTestState */
+  uint32_t resultDetail;
+} cnaPortTestStatus;
+CNA_STATIC_ASSERT(sizeof(cnaPortTestStatus) == 24, "cnaPortTestStatus is 24 bytes");
+
+typedef struct cnaPortTestCaps {
+  uint32_t supportedTests; /* mask of cnaPortTestID */
+  uint32_t backEndValue;   /* 1 device-management ports, 16 NIC-driver ports */
+  uint8_t flags[2];
+  uint8_t reserved[6];
+} cnaPortTestCaps;
+CNA_STATIC_ASSERT(sizeof(cnaPortTestCaps) == 16, "cnaPortTestCaps is 16 bytes");
+
+/* 32 bytes; belongs to the library and lives only while the callbacks run. */
+typedef struct cnaEventRecord {
+  uint32_t type;
+  uint32_t testHandle;
+  union {
+    cnaPortTestStatus status; /* type 1 */
+    struct {
+      uint32_t sequence;
+      uint32_t roundTripMs;
+      uint32_t hops;
+      uint32_t result; /* cnaPingResult */
+      uint8_t reserved[8];
+    } ping; /* type 3 */
+  } data;
+} cnaEventRecord;
+CNA_STATIC_ASSERT(sizeof(cnaEventRecord) == 32, "cnaEventRecord is 32 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaEventRecord, data) == 8, "cnaEventRecord.data");
+
+/* Called on the test's worker thread; must not stop or destroy a port test
+ * nor register or unregister callbacks. */
+typedef void (*cnaEventCallback)(cnaEventRecord* event);
+
+/**
+ * @brief Registers a callback for an event type; a pair already registered stays once.
+ * @param[in] eventType Event type (1 test status, 3 ping reply).
+ * @param[in] callback The host's function.
+ * @return 0; 1 for a NULL callback; 13; 17 from inside a callback; 21.
+ */
+CNA_API CNA_STATUS cnaRegisterForEvent(uint32_t eventType, cnaEventCallback callback);
+/**
+ * @brief Removes the registration of a (type, callback) pair.
+ * @param[in] eventType Event type (1 test status, 3 ping reply).
+ * @param[in] callback The host's function.
+ * @return 0; 5 when the pair is not registered; 17 from inside a callback; 21.
+ */
+CNA_API CNA_STATUS cnaUnRegisterForEvent(uint32_t eventType, cnaEventCallback callback);
+/**
+ * @brief Starts a port test on a worker thread of its own.
+ * @param[in] port Port handle.
+ * @param[in] config Record of the NPAR library, passed through.
+ * @param[in] test Port-test handle.
+ * @return 0 with the test handle; 1, 10, 11; 29 (no such test on the port, demo ports); 20, 9 (configuration); 13, 14, 21.
+ */
+CNA_API CNA_STATUS cnaStartPortTest(CNA_HANDLE port, const testCfg* config, CNA_HANDLE* test);
+/**
+ * @brief A copy of the test's status.
+ * @param[in] test Port-test handle.
+ * @param[out] status The status.
+ * @return 0; 1 for NULL; 10 for an unknown test; 11.
+ */
+CNA_API CNA_STATUS cnaGetPortTestStatus(CNA_HANDLE test, cnaPortTestStatus* status);
+/**
+ * @brief Stops a test (state 5) and waits for its worker.
+ * @param[in] test Port-test handle.
+ * @return 0; 10; 11; 17 from inside a callback; 21.
+ */
+CNA_API CNA_STATUS cnaStopPortTest(CNA_HANDLE test);
+/**
+ * @brief Ends a test's worker and releases the test.
+ * @param[in] test Port-test handle.
+ * @return 0; 10; 11; 17 from inside a callback.
+ */
+CNA_API CNA_STATUS cnaDestroyPortTest(CNA_HANDLE test);
+/**
+ * @brief The tests the port offers.
+ * @param[in] port Port handle.
+ * @param[out] caps The capabilities.
+ * @return 0 (all zero for ports without tests); 1; 10; 11.
+ */
+CNA_API CNA_STATUS cnaGetPortTestCapabilities(CNA_HANDLE port, cnaPortTestCaps* caps);
+/**
+ * @brief Switches the port's identification beacon.
+ * @param[in] port Port handle.
+ * @param[in] state Beacon state: 1 on, 2 off.
+ * @return 0; 1 for another state; 10, 11; 12, 35 (wznic.exe output); 29 demo ports; the NIC library's failure mapped.
+ */
+CNA_API CNA_STATUS cnaSetPortBeaconStatus(CNA_HANDLE port, uint32_t state);
+/**
+ * @brief The port's beacon state.
+ * @param[in] port Port handle.
+ * @param[out] state Beacon state: 1 on, 2 off.
+ * @return 0; 1 for NULL; 10, 11; 25 demo property missing; 29 device-management ports.
+ */
+CNA_API CNA_STATUS cnaGetPortBeaconStatus(CNA_HANDLE port, uint32_t* state);
+
+/* ---- transceiver diagnostic data (SFF-8472 pages A0h and A2h) ---- */
+#define CNA_TRANSCEIVER_PAGES_SIZE 512u /* A0h at 0, A2h at 256 */
+
+typedef struct TransceiverDMIMedia {
+  char Vendor[64];
+  uint8_t VendorOUI[3];
+  uint8_t IsTarvexSFP;
+  uint32_t Speed; /* Mbit/s; 0 when not known */
+  char MediaType[64];
+  char PartNumber[32];
+  char Revision[8];
+  char SerialNumber[32];
+} TransceiverDMIMedia;
+CNA_STATIC_ASSERT(sizeof(TransceiverDMIMedia) == 208, "TransceiverDMIMedia is 208 bytes");
+CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, Speed) == 68, "TransceiverDMIMedia.Speed");
+CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, SerialNumber) == 176, "TransceiverDMIMedia.SerialNumber");
+
+/* Sensor status: 1 high alarm, 2 high warning, 3 normal, 4 low warning,
+ * 5 low alarm; 0 while not valid. */
+typedef struct TransceiverDMISensor {
+  uint8_t valid;
+  uint8_t status;
+  uint8_t reserved[2];
+  float value;
+  float highAlarm;
+  float lowAlarm;
+  float highWarning;
+  float lowWarning;
+} TransceiverDMISensor;
+typedef struct TransceiverDMISensors {
+  TransceiverDMISensor Temp;    /* degrees Celsius */
+  TransceiverDMISensor Voltage; /* volts */
+  TransceiverDMISensor TxBias;  /* milliamperes */
+  TransceiverDMISensor TxPower; /* milliwatts */
+  TransceiverDMISensor RxPower; /* milliwatts */
+} TransceiverDMISensors;
+CNA_STATIC_ASSERT(sizeof(TransceiverDMISensor) == 24, "TransceiverDMISensor is 24 bytes");
+CNA_STATIC_ASSERT(sizeof(TransceiverDMISensors) == 120, "TransceiverDMISensors is 120 bytes");
+
+/* The raw pages: length in/out (512 filled; 2 with a partial copy when
+ * shorter). Device-management ports only; others 29. */
+/**
+ * @brief The transceiver's raw SFF-8472 pages A0h (0..255) and A2h (256..511).
+ * @param[in] port Port handle.
+ * @param[in,out] length Buffer size on entry, bytes filled on return.
+ * @param[out] buffer The caller's buffer.
+ * @return 0; 1 for NULL; 10, 11; 2 a shorter buffer; 43 not readable; 29 ports without page access.
+ */
+CNA_API CNA_STATUS cnaGetTransceiverDMIData(CNA_HANDLE port, uint64_t* length, uint8_t* buffer);
+/**
+ * @brief The transceiver's pages decoded into the media and sensor records.
+ * @param[in] port Port handle.
+ * @param[out] media Media record, or NULL.
+ * @param[out] sensors Sensor record, or NULL.
+ * @return 0; 10, 11; 29 demo and NIC-driver ports; 43 pages not readable or too short.
+ */
+CNA_API CNA_STATUS cnaGetParsedTransceiverDMIData(CNA_HANDLE port, TransceiverDMIMedia* media,
+                                                  TransceiverDMISensors* sensors);
+
+/* ---- NIC partitioning (NPAR) and the embedded switch ---- */
+/* The first argument of the NPAR calls names a management function, as
+ * cnaNparGetMgmtFunc lists them. The library's own records are passed
+ * through unchanged; their sizes are fixed. */
+#define CNA_NPAR_FUNCTIONS 8u
+#define CNA_NPAR_SERIAL_ID_SIZE 64u
+#define CNA_NPAR_ACTIVE_REGION_SIZE 65536u
+
+typedef struct cnaNparPCIFunctionConfig {
+  uint8_t reserved0[8];
+  uint32_t functionType; /* 8: 1 NIC, 2 FCoE, 3 iSCSI */
+  uint8_t reserved12[20];
+  uint32_t PhysicalPortNo; /* 32: 0 to 3 */
+  uint8_t reserved36[12];
+} cnaNparPCIFunctionConfig;
+CNA_STATIC_ASSERT(sizeof(cnaNparPCIFunctionConfig) == 48, "cnaNparPCIFunctionConfig is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, functionType) == 8, "cnaNparPCIFunctionConfig.functionType");
+CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, PhysicalPortNo) == 32,
+                  "cnaNparPCIFunctionConfig.PhysicalPortNo");
+
+/* The library's capability record, field by field; the flags read 0 or 1. */
+typedef struct cnaNparAdapterCapabilities {
+  uint8_t flag0;
+  uint8_t flag1;
+  uint8_t reserved2[2];
+  uint32_t value4;
+  uint32_t value8;
+  uint8_t reserved12[4];
+  uint64_t value16;
+  uint8_t flag24;
+  uint8_t flag25;
+  uint8_t flag26;
+  uint8_t reserved27;
+  uint32_t value28;
+  uint64_t value32;
+  uint32_t value40;
+  uint8_t reserved44[4];
+} cnaNparAdapterCapabilities;
+CNA_STATIC_ASSERT(sizeof(cnaNparAdapterCapabilities) == 48, "cnaNparAdapterCapabilities is 48 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparAdapterCapabilities, value40) == 40, "cnaNparAdapterCapabilities.value40");
+
+/* Bandwidth shares of the eight functions; the selection mask sits in the
+ * first entry (bits 4k to 4k+3 select function k). */
+typedef struct cnaNparBandwidthEntry {
+  uint8_t reserved0[8];
+  uint32_t selectionMask; /* 8, first entry only */
+  uint8_t reserved12[20];
+  uint16_t minBandwidth; /* 32 */
+  uint8_t reserved34[2];
+  uint16_t maxBandwidth; /* 36 */
+  uint8_t reserved38[26];
+} cnaNparBandwidthEntry;
+typedef struct cnaNparBandwidthSettings {
+  cnaNparBandwidthEntry entry[8];
+} cnaNparBandwidthSettings;
+CNA_STATIC_ASSERT(sizeof(cnaNparBandwidthEntry) == 64, "cnaNparBandwidthEntry is 64 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, minBandwidth) == 32, "cnaNparBandwidthEntry.minBandwidth");
+CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, maxBandwidth) == 36, "cnaNparBandwidthEntry.maxBandwidth");
+
+typedef struct cnaNparESwitchConfig { uint8_t bytes[64]; } cnaNparESwitchConfig;
+typedef struct cnaNparESwitchStats { uint8_t bytes[128]; } cnaNparESwitchStats;
+typedef struct cnaNparConfig { uint8_t bytes[256]; } cnaNparConfig;
+typedef struct cnaNparPortMirrorConfig { uint8_t bytes[32]; } cnaNparPortMirrorConfig;
+typedef struct cnaNparCamRamMacList { MACADDR mac[8]; } cnaNparCamRamMacList;
+
+/**
+ * @brief The embedded switch's configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchConfig(const char* name, cnaNparESwitchConfig* config);
+/**
+ * @brief Writes the embedded switch's configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetESwitchConfig(const char* name, const cnaNparESwitchConfig* config);
+/**
+ * @brief Global statistics of the embedded switch.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] stats Statistics record of the NPAR library.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchGLBStats(const char* name, cnaNparESwitchStats* stats);
+/**
+ * @brief Per-virtual-port statistics of the embedded switch.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] stats Statistics record of the NPAR library.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchVPortStats(const char* name, cnaNparESwitchStats* stats);
+/**
+ * @brief The NPAR configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetNparConfig(const char* name, cnaNparConfig* config);
+/**
+ * @brief Writes the NPAR configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetNparConfig(const char* name, const cnaNparConfig* config);
+/**
+ * @brief The configuration of the eight PCI functions (type at byte 8, physical port at 32).
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] configs The eight per-function entries.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfig(const char* name, cnaNparPCIFunctionConfig* configs);
+/**
+ * @brief The port-mirroring configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPortMirrorConfig(const char* name, cnaNparPortMirrorConfig* config);
+/**
+ * @brief Writes the port-mirroring configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetPortMirrorConfig(const char* name, const cnaNparPortMirrorConfig* config);
+/* The _V2 calls address one record (index: function or virtual port) in a
+ * buffer of size bytes. */
+/**
+ * @brief One record of the embedded switch's configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchConfig_V2(const char* name, uint32_t index, uint32_t size, void* config);
+/**
+ * @brief Writes one record of the embedded switch's configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[in] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetESwitchConfig_V2(const char* name, uint32_t index, uint32_t size, const void* config);
+/**
+ * @brief Global statistics of the embedded switch, by index.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] stats Statistics record of the NPAR library.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchGLBStats_V2(const char* name, uint32_t index, uint32_t size, void* stats);
+/**
+ * @brief Statistics of one virtual port of the embedded switch.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] stats Statistics record of the NPAR library.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetESwitchVPortStats_V2(const char* name, uint32_t index, uint32_t size, void* stats);
+/**
+ * @brief One record of the NPAR configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetNparConfig_V2(const char* name, uint32_t index, uint32_t size, void* config);
+/**
+ * @brief Writes one record of the NPAR configuration.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[in] config Record of the NPAR library, passed through.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetNparConfig_V2(const char* name, uint32_t index, uint32_t size, const void* config);
+/**
+ * @brief The PCI function configuration into a sized buffer.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] configs The eight per-function entries.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfig_V2(const char* name, uint32_t index, uint32_t size, void* configs);
+/**
+ * @brief Reads the active NPAR region (256-byte entries, one per function slot).
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] buffer The caller's buffer.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparR4VReadActiveNparRegion(const char* name, uint32_t size, void* buffer);
+/**
+ * @brief Writes the active NPAR region.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] size Size of the buffer in bytes.
+ * @param[in] buffer The caller's buffer.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparR4VWriteActiveNparRegion(const char* name, uint32_t size, const void* buffer);
+/**
+ * @brief Reads the active NPAR region, by index.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[out] buffer The caller's buffer.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparR4VReadActiveNparRegion_V2(const char* name, uint32_t index, uint32_t size, void* buffer);
+/**
+ * @brief Writes the active NPAR region, by index.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] index Function or virtual port the record belongs to.
+ * @param[in] size Size of the buffer in bytes.
+ * @param[in] buffer The caller's buffer.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparR4VWriteActiveNparRegion_V2(const char* name, uint32_t index, uint32_t size,
+                                                      const void* buffer);
+/**
+ * @brief The CAM RAM MAC addresses of the eight functions.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] macs One MAC slot per PCI function.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetCamRamMacAddr(const char* name, cnaNparCamRamMacList* macs);
+/**
+ * @brief The NPAR feature mask.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] mask The mask.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetFeatureMask(const char* name, uint32_t* mask);
+/**
+ * @brief The NPAR feature-exclusivity mask.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] mask The mask.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetFeatureExclusivityMask(const char* name, uint32_t* mask);
+/**
+ * @brief The serial number of the adapter of a management function.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] serial Serial-number text, room for CNA_NPAR_SERIAL_ID_SIZE characters.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetSerialID(const char* name, char* serial);
+/**
+ * @brief The PCI bus ID of a management function.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] busId The PCI bus ID.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPCIBusID(const char* name, uint32_t* busId);
+/**
+ * @brief The NPAR library's interface version.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] version The library's interface version.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetInterfaceVersion(const char* name, uint32_t* version);
+/* count: room on entry, number of functions on return; a NULL array with a
+ * count of 0 asks for the count. */
+/**
+ * @brief One capability mask per PCI function.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] masks One capability mask per function; NULL with *count 0 asks for the count.
+ * @param[in,out] count Room on entry, number on return.
+ * @return 0; 1 for a NULL count or a NULL array with a count; the library's failure mapped.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionCapabilityMasks(const char* name, uint32_t* masks, uint32_t* count);
+/**
+ * @brief The adapter's NPAR capabilities, flags reported as 0 or 1.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] caps The capabilities.
+ * @return 0 (the record zeroed first); 1 for NULL; the library's failure mapped.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetAdapterCapabilities(const char* name, cnaNparAdapterCapabilities* caps);
+/**
+ * @brief Sets the NPAR library's own feature word.
+ * @param[in] features The NPAR library's feature word.
+ * @return 0; 21 when the access mutex cannot be taken; the library's failure mapped.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparSetAPIFeatures(uint32_t features);
+/**
+ * @brief Reads the NPAR library's own feature word.
+ * @param[out] features The NPAR library's feature word.
+ * @return 0; 1 for NULL; 21 when the access mutex cannot be taken; the library's failure mapped.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetAPIFeatures(uint32_t* features);
+/**
+ * @brief The SR-IOV status of a management function (without the access mutex).
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[out] status The status.
+ * @param[in] flags Passed on to the library.
+ * @return 0, or the NPAR library's failure mapped to a status.
+ */
+CNA_API CNA_STATUS cnaGetSRIOVStatus(const char* name, uint32_t* status, uint32_t flags);
+/**
+ * @brief Counts the NIC functions (type 1) among the eight entries.
+ * @param[out] configs The eight per-function entries.
+ * @param[in,out] count Room on entry, number on return.
+ * @return 0; 1 for a NULL pointer.
+ */
+CNA_API CNA_STATUS cnaGetNPARCount(const cnaNparPCIFunctionConfig* configs, uint32_t* count);
+/* The configuration of the management function whose adapter has that
+ * serial number; 5 when none has. */
+/**
+ * @brief The PCI function configuration of the management function whose adapter has that serial number.
+ * @param[out] serial Serial-number text, room for CNA_NPAR_SERIAL_ID_SIZE characters.
+ * @param[out] configs The eight per-function entries.
+ * @return 0; 5 when no management function has that serial; the failure of the list.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparGetPCIFunctionConfigBySerialID(const char* serial, cnaNparPCIFunctionConfig* configs);
+/**
+ * @brief Writes the selected functions' bandwidth shares into the active NPAR region.
+ * @param[in] name The NPAR management function (cnaNparGetMgmtFunc).
+ * @param[in] settings Shares and selection mask (bits 4k to 4k+3 select function k).
+ * @return 0; 1 for NULL settings; 13; the library's failure mapped.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaSaveNparSettings(const char* name, const cnaNparBandwidthSettings* settings);
+/* value: mode (1 enable, 2 change) in the high 16 bits, personality code in
+ * the low 16 bits; selector 0 edits region 0x93, 1 region 0x91. */
+/**
+ * @brief Enables or changes a PCI function's personality in the NPAR option-ROM region of the port's adapter.
+ * @param[in] ifName Name of the port's host interface.
+ * @param[in] value Mode (1 enable, 2 change) in the high 16 bits, personality code in the low 16 bits.
+ * @param[in] function PCI function number.
+ * @param[in] selector 0 region 0x93 (64 KiB), 1 region 0x91 (4 KiB).
+ * @return 0; 9 for a selector other than 0 and 1, a function of 8 or more in mode 2 on Corla and R4V ports, or an entry outside the region (nothing written); the failure of the port, chip-test or region call.
+ * @note Runs under the cross-process access mutex.
+ */
+CNA_API CNA_STATUS cnaNparEnableOrChangePersonality(const char* ifName, uint32_t value, uint32_t function,
+                                                    uint32_t selector);
 /* @end ports */
 
 /* ---- flash images ---------------------------------------------------------- */

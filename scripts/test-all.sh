@@ -4,10 +4,12 @@
 # find_package), runs every test in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build and in the ThreadSanitizer build, checks
 # that no simulated host folder was left behind, then runs each fuzz target
-# for a short bounded time under the sanitizers.
+# for a short bounded time under the sanitizers. Warnings are errors here (the
+# presets read NETMIVO_WERROR from the environment).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-deps.sh
+export NETMIVO_WERROR=ON
 # The tests' temporary folders go into one folder of this run, so what they
 # leave behind can be seen.
 run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/netmivo-test-all-XXXXXX")

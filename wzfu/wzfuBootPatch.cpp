@@ -1,7 +1,5 @@
 #include "wzfuBootPatch.h"
 
-#include "cnaUtil.h"
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -73,11 +71,8 @@ uint16_t modelDeviceId(const ChipModel& m) {
 std::string modelNumber(const char* hardwareType) {
   if (hardwareType == nullptr) return {};
   if (std::strstr(hardwareType, "KTP") == nullptr) return hardwareType;
-  size_t len = std::strlen(hardwareType);
-  char* right = rightStr(hardwareType, uint32_t(len > 3 ? len - 3 : 0));
-  std::string out = right ? right : "";
-  std::free(right);
-  return out;
+  // The last length - 3 characters.
+  return std::strlen(hardwareType) > 3 ? std::string(hardwareType + 3) : std::string();
 }
 
 bool hexCharEqual(char a, char b) {

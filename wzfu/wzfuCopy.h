@@ -8,6 +8,6 @@
 
 enum class WzfuCopy : uint8_t {
   Library,    // the flash-update library: wzfuLog at levels 0 to 3
-  RomUpdate,  // the option-ROM update path: VOLILogMessage / CoreLogMessage, always at trace level (100)
-  Interface,  // the interface's VPD readers (unit cnaVpd): cnaLogTrace / cnaLogError
+  RomUpdate,  // the option-ROM update path: its log shims through the sink (wzfuLogSink.h)
+  Interface,  // the interface's VPD readers (unit cnaVpd): the sink's VPD lines
 };

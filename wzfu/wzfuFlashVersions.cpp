@@ -85,8 +85,10 @@ WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfu
         return std::isdigit(uint8_t(d[at])) && std::isdigit(uint8_t(d[at + 1])) ? (d[at] - '0') * 10 + d[at + 1] - '0'
                                                                                  : -1;
       };
-      const int M = pair(0), m = pair(2), s = pair(4);
-      if (M < 0 || m < 0 || s < 0) break;
+      const int pM = pair(0), pm = pair(2), ps = pair(4);
+      if (pM < 0 || pm < 0 || ps < 0) break;
+      // Two digits each: the texts always fit.
+      const uint8_t M = uint8_t(pM), m = uint8_t(pm), s = uint8_t(ps);
       std::snprintf(out->MultiBootVersion, kLen, "%d.%.2d.%.2d", M, m, s);
       std::snprintf(out->MultiBootVersionF2, kLen, "%d.%d.%d", M, m, s);
       wzfuLog(WZFU_LOG_TRACE, "wzfuGetFlashVersions: MultiBootVersion=%s", out->MultiBootVersion);

@@ -2,6 +2,7 @@
 #include "wzfuIlt.h"
 
 #include "wzfuCardType.h"
+#include "wzfuLogSink.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,10 +14,11 @@ void wzfuImageLog(WzfuCopy copy, uint32_t level, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(line, sizeof line, format, args);
   va_end(args);
-  if (copy == WzfuCopy::Library)
+  if (copy == WzfuCopy::Library) {
     wzfuLog(level, "%s", line);
-  else
-    VOLILogMessage(100, "%s", line);
+  } else if (const WzfuLogSink* sink = wzfuLogSink(); sink && sink->updatePath) {
+    sink->updatePath(100, line);
+  }
 }
 
 namespace {

@@ -4,7 +4,6 @@
 // PCI function IDs the checks expect per adapter family.
 #pragma once
 
-#include "cnaUtil.h"  // VOLILogMessage, the update path's log shim
 #include "wzfu.h"     // wzfuLog and the family tests
 #include "wzfuCopy.h"
 #include "wzhw.h"

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 
+#include "wzfuLogSink.h"
 #include "wzfuRomCommon.h"
 
 namespace {
@@ -18,7 +19,9 @@ void vpdLog(WzfuCopy copy, bool error, uint32_t line, const char* format, ...) {
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
   switch (copy) {
-    case WzfuCopy::Interface: cnaVpdLogLine(error, line, text); break;
+    case WzfuCopy::Interface:
+      if (const WzfuLogSink* sink = wzfuLogSink(); sink && sink->interfaceVpd) sink->interfaceVpd(error, line, text);
+      break;
     case WzfuCopy::Library: romLog(WzfuCopy::Library, error ? RomLevel::Error : RomLevel::Trace, "%s", text); break;
     case WzfuCopy::RomUpdate:
       romLog(WzfuCopy::RomUpdate, error ? RomLevel::Error : RomLevel::Trace, "%s", text);

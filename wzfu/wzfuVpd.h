@@ -55,6 +55,3 @@ uint32_t UpdateVpdField(uint8_t* buffer, uint32_t size, const char* keyword, con
                         uint32_t dataLength);
 // Update path copy: overwrites the keyword's data (its own length) from data.
 uint32_t UpdateVpdField(uint8_t* buffer, uint32_t size, const char* keyword, const char* data);
-
-// The interface copy's log lines (unit cnaVpd).
-void cnaVpdLogLine(bool error, uint32_t line, const char* text);

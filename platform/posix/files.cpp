@@ -1,15 +1,10 @@
 // Files and anonymous pipes behind kernel handles.
 #include "kobject.h"
-#include "plat/host.h"
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <unistd.h>
-
-namespace plat {
-std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
-}  // namespace plat
 
 namespace plat {
 namespace detail {
@@ -78,7 +73,7 @@ bool createPipe(Handle* readEnd, Handle* writeEnd) {
 }
 
 Handle createFile(const std::string& windowsPath) {
-  std::string native = &toNativePath ? toNativePath(windowsPath) : windowsPath;
+  std::string native = detail::hostNativePath(windowsPath);
   if (native.empty()) {
     detail::setLastError(3);
     return nullptr;

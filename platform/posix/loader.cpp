@@ -1,6 +1,5 @@
 // Dynamic loading of shared libraries by Windows-style name.
 #include "kobject.h"
-#include "plat/host.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>
@@ -10,15 +9,8 @@
 
 #include <unistd.h>
 
-// The simulated host answers these; until it is linked in, bare names are
-// looked for in the folder of the running executable only.
-namespace plat {
-std::string systemDirectory() __attribute__((weak));
-std::string moduleFileName() __attribute__((weak));
-std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
-bool hostHidesEntryPoint(const std::string& moduleFileName, const char* symbol) __attribute__((weak));
-}  // namespace plat
-
+// Bare names are looked for in the registered host's system directory and
+// beside its executable; without a host, beside the running executable only.
 namespace plat {
 namespace {
 
@@ -30,7 +22,7 @@ class ModuleObject : public detail::Object {
   ~ModuleObject() override { dlclose(dl_); }
   void* symbol(const char* name) const {
     // A simulated host may make a library lack an entry point.
-    if (&hostHidesEntryPoint && hostHidesEntryPoint(path_, name)) return nullptr;
+    if (detail::hostHidesEntryPoint(path_, name)) return nullptr;
     return dlsym(dl_, name);
   }
 
@@ -50,7 +42,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::string nativeExecutableFolder() {
-  if (&moduleFileName && &toNativePath) return folderOf(toNativePath(moduleFileName()));
+  if (auto exe = detail::hostExecutable()) return folderOf(*exe);
   std::vector<char> buf(4096);
   ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
   if (n <= 0) return ".";
@@ -75,9 +67,9 @@ std::vector<std::string> fileNamesFor(const std::string& name) {
 std::string resolve(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
-    return &toNativePath ? toNativePath(name) : name;
+    return detail::hostNativePath(name);
   std::vector<std::string> folders;
-  if (&systemDirectory && &toNativePath) folders.push_back(toNativePath(systemDirectory()));
+  if (auto system = detail::hostSystemFolder()) folders.push_back(*system);
   folders.push_back(nativeExecutableFolder());
   for (const auto& folder : folders) {
     for (const auto& file : fileNamesFor(name)) {

@@ -44,6 +44,14 @@ bool initMutex(pthread_mutex_t* m, bool shared) {
   return ok;
 }
 
+// The calling thread's id, asked of the kernel once per thread: every take
+// and release compares it, and a system call there would cost more than the
+// lock itself.
+pid_t selfTid() {
+  thread_local const pid_t tid = gettid();
+  return tid;
+}
+
 // One mutex as this process sees it. holds counts the takes of this process's
 // threads: memory of a mutex that is still held stays put, because the kernel
 // writes into it when the holding thread ends.
@@ -91,13 +99,13 @@ class MutexCore {
     switch (rc) {
       case 0:
         holds_.fetch_add(1);
-        owner_.store(gettid());
+        owner_.store(selfTid());
         return WaitResult::Object;
       case EOWNERDEAD:
         // The owner's takes ended with it; this thread now holds it once.
         pthread_mutex_consistent(mutex_);
         holds_.store(1);
-        owner_.store(gettid());
+        owner_.store(selfTid());
         return WaitResult::Abandoned;
       case EBUSY:
       case ETIMEDOUT:
@@ -110,12 +118,12 @@ class MutexCore {
   // Only the owning thread releases, as on Windows; another thread's call
   // fails without touching the mutex.
   bool release() {
-    if (owner_.load() != gettid()) return false;
+    if (owner_.load() != selfTid()) return false;
     if (holds_.load() == 1) owner_.store(0);
     holds_.fetch_sub(1);
     if (pthread_mutex_unlock(mutex_) == 0) return true;
     holds_.fetch_add(1);
-    owner_.store(gettid());
+    owner_.store(selfTid());
     return false;
   }
 

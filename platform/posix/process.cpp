@@ -1,7 +1,6 @@
 // Process handles. A handle holds a pidfd where the kernel has them, so it
 // keeps naming the same process even after its id has been given to another.
 #include "kobject.h"
-#include "plat/host.h"
 
 #include <cerrno>
 #include <chrono>
@@ -20,12 +19,6 @@
 #include <unistd.h>
 
 extern char** environ;
-
-namespace plat {
-std::string systemDirectory() __attribute__((weak));
-std::string moduleFileName() __attribute__((weak));
-std::string toNativePath(const std::string& windowsPath) __attribute__((weak));
-}  // namespace plat
 
 namespace plat {
 namespace {
@@ -209,12 +202,12 @@ std::string resolveProgram(const std::string& name) {
     if (!hasExtension) candidates.push_back(path + ".exe");
   };
   if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos) {
-    withExe(&toNativePath ? toNativePath(name) : name);
+    withExe(detail::hostNativePath(name));
   } else if (name.find('/') != std::string::npos) {
     withExe(name);
   } else {
-    if (&systemDirectory && &toNativePath) withExe(toNativePath(systemDirectory()) + "/" + name);
-    if (&moduleFileName && &toNativePath) withExe(folderOf(toNativePath(moduleFileName())) + "/" + name);
+    if (auto system = detail::hostSystemFolder()) withExe(*system + "/" + name);
+    if (auto exe = detail::hostExecutable()) withExe(folderOf(*exe) + "/" + name);
   }
   for (const auto& c : candidates)
     if (isFile(c)) return c;

@@ -20,6 +20,18 @@ void closeAndClear(plat::Handle* h) {
 }  // namespace
 
 uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info) {
+  return executeCommand(commandLine, outputFile, info, nullptr);
+}
+
+uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info, std::mutex* guard) {
+  std::unique_lock<std::mutex> held;
+  if (guard) held = std::unique_lock<std::mutex>(*guard, std::defer_lock);
+  auto lock = [&] {
+    if (guard) held.lock();
+  };
+  auto unlock = [&] {
+    if (guard) held.unlock();
+  };
   if (!commandLine || !outputFile || !info) return CNA_STATUS_SYSTEM_CALL_FAILED;
   LOG_INFO("executeCommand: %s", commandLine);
 
@@ -28,7 +40,10 @@ uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProc
     LOG_ERROR("executeCommand: CreatePipe() failed with error %d", static_cast<int>(plat::lastError()));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  if (!plat::createProcess(commandLine, writeEnd, info)) {
+  lock();
+  const bool started = plat::createProcess(commandLine, writeEnd, info);
+  unlock();
+  if (!started) {
     LOG_ERROR("executeCommand: CreateProcess(%s) failed with error %d", commandLine,
               static_cast<int>(plat::lastError()));
     plat::closeHandle(readEnd);
@@ -41,8 +56,10 @@ uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProc
   plat::Handle file = plat::createFile(outputFile);
   if (!file) {
     LOG_ERROR("executeCommand: CreateFile(%s) failed with error %d", outputFile, static_cast<int>(plat::lastError()));
+    lock();
     closeAndClear(&info->process);
     closeAndClear(&info->thread);
+    unlock();
     plat::closeHandle(readEnd);
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
@@ -56,8 +73,10 @@ uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProc
   }
 
   plat::closeHandle(file);
+  lock();
   closeAndClear(&info->process);
   closeAndClear(&info->thread);
+  unlock();
   plat::closeHandle(readEnd);
   return CNA_STATUS_SUCCESS;
 }

@@ -6,6 +6,7 @@
 #include "plat/kernel.h"
 
 #include <cstdint>
+#include <mutex>
 
 // Process and thread handles and ids of a running child.
 using cnaProcessInfo = plat::ProcessInformation;
@@ -16,6 +17,9 @@ using cnaProcessInfo = plat::ProcessInformation;
 // handles are closed (and cleared in *info) before the function returns.
 uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info);
 uint32_t executeCommand(const char* commandLine, const char* outputFile);
+// As above; guard (when given) is held while *info is filled and while it is
+// cleared, so a thread that holds it sees either the running child or none.
+uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info, std::mutex* guard);
 
 // Add the program to / remove it from the error-reporting exclusion list of
 // the current user; always 0 (a missing wer.dll is logged).

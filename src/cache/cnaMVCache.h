@@ -30,14 +30,21 @@ struct cacheFCoELinkage {
   uint8_t nodeWWN[8];
   char alias[32];
   uint8_t portAddress[3];
-  uint8_t reserved0;
-  MACADDR fcoeMAC;
+  uint8_t reserved0[5];
+  MACADDR fcoeMAC;       // 6 bytes used
   uint16_t fcoeVlanID;
   uint8_t linkageValid;  // 1 once the linkage byte was read
-  uint8_t linkage;
+  uint8_t linkage;       // the FC traffic priority mask
   uint8_t linkageEnd;    // 0
-  uint8_t reserved1[23];
+  uint8_t reserved1[19];
 };
+// The record crosses the interface (cnaGetFCoELinkage): its layout is fixed.
+static_assert(offsetof(cacheFCoELinkage, portAddress) == 48);
+static_assert(offsetof(cacheFCoELinkage, fcoeMAC) == 56);
+static_assert(offsetof(cacheFCoELinkage, fcoeVlanID) == 64);
+static_assert(offsetof(cacheFCoELinkage, linkageValid) == 66);
+static_assert(offsetof(cacheFCoELinkage, linkage) == 67);
+static_assert(offsetof(cacheFCoELinkage, linkageEnd) == 68);
 static_assert(sizeof(cacheFCoELinkage) == 88);
 
 struct CacheCNAPort {

@@ -1,5 +1,6 @@
 // The handle table: one list of nodes in order of creation, guarded by
-// gProcessLock.
+// gProcessLock, with an index from handle number to node so a lookup does not
+// walk the list.
 #define CNA_LOG_UNIT "cnaHandles"
 #include "cnaHandles.h"
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -21,7 +23,31 @@ constexpr CNA_STATUS kNoMemory = 13;
 constexpr CNA_STATUS kLockFailed = 21;
 
 cnaHandleNode* gHandleHead = nullptr;
+cnaHandleNode* gHandleTail = nullptr;
 uint32_t gLastHandle = 0;
+
+std::unordered_map<uint32_t, cnaHandleNode*>& handleIndex() {
+  static auto* index = new std::unordered_map<uint32_t, cnaHandleNode*>;
+  return *index;
+}
+
+void forgetIndexed(cnaHandleNode* node) {
+  auto& index = handleIndex();
+  auto it = index.find(node->handle);
+  if (it != index.end() && it->second == node) {
+    index.erase(it);
+    return;
+  }
+  // The node's number changed after it was indexed.
+  std::erase_if(index, [node](const auto& entry) { return entry.second == node; });
+}
+
+void dropList() {
+  gHandleHead = nullptr;
+  gHandleTail = nullptr;
+  gLastHandle = 1;
+  handleIndex().clear();
+}
 
 // Lists given up by cnaResetHandleList; their records stay readable.
 std::vector<cnaHandleNode*>& abandonedLists() {
@@ -30,9 +56,11 @@ std::vector<cnaHandleNode*>& abandonedLists() {
 }
 
 cnaHandleNode* findNode(uint32_t type, uint32_t handle) {
-  for (cnaHandleNode* node = gHandleHead; node; node = node->next)
-    if (node->type == type && node->handle == handle) return node;
-  return nullptr;
+  auto& index = handleIndex();
+  auto it = index.find(handle);
+  if (it == index.end()) return nullptr;
+  cnaHandleNode* node = it->second;
+  return node->type == type && node->handle == handle ? node : nullptr;
 }
 
 template <class Record>
@@ -70,13 +98,17 @@ cnaHandleNode* cnaNewHandle(uint32_t type) {
   if (!fresh) return nullptr;
   fresh->type = type;
   fresh->handle = gLastHandle;
-  if (!gHandleHead) {
-    gHandleHead = fresh;
-  } else {
-    cnaHandleNode* tail = gHandleHead;
-    while (tail->next) tail = tail->next;
-    tail->next = fresh;
+  try {
+    handleIndex()[fresh->handle] = fresh;
+  } catch (const std::bad_alloc&) {
+    delete fresh;
+    return nullptr;
   }
+  if (!gHandleHead)
+    gHandleHead = fresh;
+  else
+    gHandleTail->next = fresh;
+  gHandleTail = fresh;
   return fresh;
 }
 
@@ -143,10 +175,16 @@ CNA_STATUS cnaDeleteHandle(uint32_t handle) {
     return kLockFailed;
   }
   cnaHandleNode** link = &gHandleHead;
-  while (*link && (*link)->handle != handle) link = &(*link)->next;
+  cnaHandleNode* before = nullptr;
+  while (*link && (*link)->handle != handle) {
+    before = *link;
+    link = &(*link)->next;
+  }
   cnaHandleNode* node = *link;
   if (!node) return kInvalidHandle;
   *link = node->next;
+  if (gHandleTail == node) gHandleTail = before;
+  forgetIndexed(node);
   delete node;
   return kOk;
 }
@@ -165,8 +203,7 @@ CNA_EXPORT CNA_STATUS cnaDeleteCacheHandles() {
 
 void cnaResetHandleList() {
   if (gHandleHead) abandonedLists().push_back(gHandleHead);
-  gHandleHead = nullptr;
-  gLastHandle = 1;
+  dropList();
 }
 
 namespace {
@@ -186,8 +223,7 @@ void cnaReleaseHandleList() {
       return;
     }
     head = gHandleHead;
-    gHandleHead = nullptr;
-    gLastHandle = 1;
+    dropList();
   }
   // Released outside the lock: a port-test worker may be waiting for it.
   while (head) {
@@ -198,7 +234,10 @@ void cnaReleaseHandleList() {
       mvMVCloseDevice(head->data.port.deviceHandle);
     else if (head->type == CNA_HANDLE_TEST) {
       if (head->data.test.worker) stopThread(head->data.test.worker);
-      std::free(head->data.test.workerData);
+      if (head->data.test.releaseWorkerData)
+        head->data.test.releaseWorkerData(head->data.test.workerData);
+      else
+        std::free(head->data.test.workerData);
     }
     delete head;
     head = next;

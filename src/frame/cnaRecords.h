@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "netMIVOAPI.h"
+
 struct wzThread;
 
 // Back-end kind of an adapter or port record.
@@ -48,29 +50,14 @@ static_assert(offsetof(portData, deviceID) == 72);
 static_assert(offsetof(portData, portBackEnd) == 74);
 static_assert(offsetof(portData, WmiNdisInstanceName) == 75);
 
-// Status of a port test: six u32.
-struct cnaPortTestStatus {
-  uint32_t TestID;
-  uint32_t passed;
-  uint32_t failed;
-  uint32_t timeouts;
-  uint32_t state;
-  uint32_t resultDetail;
-};
-static_assert(sizeof(cnaPortTestStatus) == 24, "cnaPortTestStatus is 24 bytes");
-
-// The host's test configuration, kept as its 96 bytes.
-struct testCfg {
-  uint8_t bytes[96];
-};
-static_assert(sizeof(testCfg) == 96, "testCfg is 96 bytes");
-
 struct cnaPortTestRecord {
   wzThread* worker;       // null when no worker is attached
   void* workerData;       // one allocation per test, owned by the record
   cnaPortTestStatus status;
   testCfg config;
   uint8_t backEnd;
+  // Releases workerData (null: free()); a ping closes its socket first.
+  void (*releaseWorkerData)(void* data);
 };
 
 // The record area of a handle node holds the largest record.

@@ -9,6 +9,7 @@
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaFlashLogSink.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
@@ -37,7 +38,6 @@ namespace {
 
 constexpr char kVersionText[] = "02.00.25";
 constexpr uint32_t kWzThreadsLockKey = 122;
-constexpr char kAccessMutexKey[] = "NPARMutexKey";
 
 uint32_t gAPIFeaturesInitialised = 0;
 wzLock* gWzThreadsLock = nullptr;
@@ -78,6 +78,7 @@ void* CoreCalloc(size_t n) {
 }  // namespace cnaMain
 
 bool cnaProcessAttach() {
+  cnaInstallFlashLogSink();
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
   if (!getNetMIVOAccessMutex()) return false;
@@ -87,6 +88,7 @@ bool cnaProcessAttach() {
 }
 
 void cnaProcessDetach() {
+  cnaRemoveFlashLogSink();
   wzDestroyLock(gWzThreadsLock);
   gWzThreadsLock = nullptr;
   wzDestroyLock(gProcessLock);

@@ -143,6 +143,19 @@ struct cnaPortBackEnd {
                                uint64_t value) = nullptr;
   CNA_STATUS (*getSRIOVStatus)(cnaPortRef, uint32_t* first, uint32_t* second, uint32_t* third) = nullptr;
   CNA_STATUS (*getBoardTemperature)(cnaPortRef, uint32_t* temperature, uint64_t value) = nullptr;
+
+  // ---- enable state (ports other than demo ports are switched through WMI) -------
+  CNA_STATUS (*getPortEnabled)(cnaPortRef, uint8_t* enabled) = nullptr;
+  CNA_STATUS (*setPortEnabled)(cnaPortRef, uint8_t enable) = nullptr;
+
+  // ---- port tests, beacon, transceiver -------------------------------------------
+  CNA_STATUS (*getPortTestCapabilities)(cnaPortRef, cnaPortTestCaps*) = nullptr;
+  // Starts the test on a worker of its own; *testHandle is 0 unless it started.
+  CNA_STATUS (*startPortTest)(cnaPortRef, const testCfg*, uint32_t* testHandle) = nullptr;
+  CNA_STATUS (*setPortBeaconStatus)(cnaPortRef, uint32_t state) = nullptr;
+  CNA_STATUS (*getPortBeaconStatus)(cnaPortRef, uint32_t* state) = nullptr;
+  // The A0h and A2h pages, 512 bytes; 2 with a partial copy into a shorter buffer.
+  CNA_STATUS (*getTransceiverDMIData)(cnaPortRef, uint64_t* length, uint8_t* buffer) = nullptr;
 };
 
 // The back-ends' tables, each defined in its back-end's folder (demo/,

@@ -105,7 +105,7 @@ template <const auto& S>
 CNA_STATUS settingSet(uint32_t handle, InArg<ValueOf<S>> value, uint8_t reset) {
   using T = ValueOf<S>;
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (S.precheck)
+  if constexpr (S.precheck != nullptr)
     if (CNA_STATUS st = S.precheck(value)) return st;
   if constexpr (std::is_pointer_v<InArg<T>>)
     if (!value) return CNA_STATUS_INVALID_PARAMETER;

@@ -99,7 +99,7 @@ TEST_F(CachedAdapters, OpenByMacFindsTheAdapterAndThePortIndex) {
       EXPECT_EQ(cnaCloseAdapter(h), 0u);
     }
   }
-  const MACADDR unknown{{0x02, 0x99, 0x99, 0x99, 0x99, 0x99}};
+  const MACADDR unknown{{0x02, 0x99, 0x99, 0x99, 0x99, 0x99}, {}};
   const MACADDR zero{};
   CNA_HANDLE h = 0;
   EXPECT_EQ(cnaOpenAdapterByMACAddr(unknown, &h, nullptr), CNA_STATUS_NOT_FOUND);

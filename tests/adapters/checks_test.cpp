@@ -1,6 +1,7 @@
 // Order of the checks of every adapter export, the chip-family table over
 // adapters of each family, the numbering table's limit and the small helpers.
 #include "AdapterFixture.h"
+#include "FreshProcess.h"
 #include "cnaAdapters.h"
 #include "wzhw.h"
 
@@ -87,9 +88,11 @@ TEST_F(NotLoaded, ChipResetAndBootCodeDefaultsNeedNoLoadedLibrary) {
   EXPECT_EQ(cnawzfuPreserveKTPDefaults(oldImage.data(), newImage.data(), 64), 28u);
 }
 
-class Loaded : public AdapterFixture {};
+// Adapter numbers by serial are kept for the process: each case starts without any.
+using Loaded = FreshProcess<AdapterFixture>;
 
 TEST_F(Loaded, NullPointersAnswer1AndBadHandles10) {
+  if (ranInFreshProcess()) return;
   for (const CheckCase& c : exportsWithHandleAndPointer()) {
     if (c.withNullPointer) {
       EXPECT_EQ(c.withNullPointer(), 1u) << c.name;
@@ -106,6 +109,7 @@ TEST_F(Loaded, NullPointersAnswer1AndBadHandles10) {
 }
 
 TEST_F(Loaded, APortHandleIsNoAdapterHandle) {
+  if (ranInFreshProcess()) return;
   portData port{};
   uint32_t h = 0;
   ASSERT_EQ(cnaCreatePortHandle(&h, &port), 0u);
@@ -116,6 +120,7 @@ TEST_F(Loaded, APortHandleIsNoAdapterHandle) {
 
 // Adapter records of each family as the opens leave them.
 TEST_F(Loaded, ChipFamilyTestsFollowTheDeviceId) {
+  if (ranInFreshProcess()) return;
   struct Family {
     const char* name;
     uint16_t deviceId;
@@ -154,6 +159,7 @@ TEST_F(Loaded, ChipFamilyTestsFollowTheDeviceId) {
 }
 
 TEST_F(Loaded, WithoutADeviceIdTheCacheIsAskedAndItsFailurePassedOn) {
+  if (ranInFreshProcess()) return;
   adapterData rec{};
   std::strcpy(rec.serialNumber, "NOCACHE1");
   rec.backEnd = 1;
@@ -167,6 +173,7 @@ TEST_F(Loaded, WithoutADeviceIdTheCacheIsAskedAndItsFailurePassedOn) {
 }
 
 TEST_F(Loaded, ARecordOfAnUnknownKindIsNotSupported) {
+  if (ranInFreshProcess()) return;
   adapterData rec{};
   rec.backEnd = 7;
   rec.deviceID = wzhw::kR4VIds[0];
@@ -177,6 +184,7 @@ TEST_F(Loaded, ARecordOfAnUnknownKindIsNotSupported) {
 }
 
 TEST_F(Loaded, NumberingHoldsAt128SerialsAndThenSharesOneUnstoredNumber) {
+  if (ranInFreshProcess()) return;
   for (uint32_t i = 0; i < 128; ++i) EXPECT_EQ(cnaGetAdapterNumberForName(("SN" + std::to_string(i)).c_str()), i);
   EXPECT_EQ(cnaGetAdapterNumberForName("SN5"), 5u);
   EXPECT_EQ(cnaGetAdapterNumberForName("LATE1"), 128u);

@@ -1,5 +1,6 @@
 // Adapters of demo mode, described by the property file.
 #include "AdapterFixture.h"
+#include "FreshProcess.h"
 #include "cnaAdapters.h"
 
 #include <cstdio>
@@ -44,13 +45,16 @@ WWN wwn(const char* text) {
   return w;
 }
 
-class DemoAdapters : public AdapterFixture {
+class DemoAdaptersBase : public AdapterFixture {
  protected:
   void beforeLoad() override { writeProperties(content()); }
   virtual std::string content() const { return kDemoFile; }
 };
+// Adapter numbers by serial are kept for the process: each case starts without any.
+using DemoAdapters = FreshProcess<DemoAdaptersBase>;
 
 TEST_F(DemoAdapters, CountAndOpenByIndexFromTheFile) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(gDemoMode, 1u);
   uint32_t count = 0;
   ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
@@ -74,6 +78,7 @@ TEST_F(DemoAdapters, CountAndOpenByIndexFromTheFile) {
 }
 
 TEST_F(DemoAdapters, OpenByPermanentOrAssignedMacGivesTheHbaAndPort) {
+  if (ranInFreshProcess()) return;
   struct Case {
     const char* mac;
     const char* serial;
@@ -97,6 +102,7 @@ TEST_F(DemoAdapters, OpenByPermanentOrAssignedMacGivesTheHbaAndPort) {
 }
 
 TEST_F(DemoAdapters, MacsNotInTheFileFindNothing) {
+  if (ranInFreshProcess()) return;
   for (const char* text : {"000000000000", "025a1d0000ff"}) {
     uint32_t h = 0xABCD, port = 77;
     // The missing assigned key of a port is the last read that failed.
@@ -108,6 +114,7 @@ TEST_F(DemoAdapters, MacsNotInTheFileFindNothing) {
 }
 
 TEST_F(DemoAdapters, OpenByNodeWwn) {
+  if (ranInFreshProcess()) return;
   uint32_t h = 0;
   ASSERT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d000020"), &h), 0u);
   EXPECT_STREQ(record(h)->serialNumber, "DEMO0002");
@@ -117,6 +124,7 @@ TEST_F(DemoAdapters, OpenByNodeWwn) {
 }
 
 TEST_F(DemoAdapters, AliasesAreReadAndReplacedButNotCreated) {
+  if (ranInFreshProcess()) return;
   uint32_t h0 = 0, h1 = 0;
   ASSERT_EQ(cnaOpenAdapter(0, &h0), 0u);
   ASSERT_EQ(cnaOpenAdapter(1, &h1), 0u);
@@ -134,6 +142,7 @@ TEST_F(DemoAdapters, AliasesAreReadAndReplacedButNotCreated) {
 }
 
 TEST_F(DemoAdapters, WithoutThePropertyFile12) {
+  if (ranInFreshProcess()) return;
   std::remove(propertiesPath().c_str());
   uint32_t h = 0, count = 0;
   EXPECT_EQ(cnaOpenAdapter(0, &h), 12u);
@@ -145,7 +154,7 @@ TEST_F(DemoAdapters, WithoutThePropertyFile12) {
 }
 
 // Counts in the file far beyond any adapter are not walked to their end.
-class HugeDemoCounts : public DemoAdapters {
+class HugeDemoCounts : public DemoAdaptersBase {
  protected:
   std::string content() const override {
     return "host.demomode=1\n"

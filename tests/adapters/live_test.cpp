@@ -1,6 +1,7 @@
 // Adapters found live: scans of the device-management library's instances
 // over Dravent adapters of the simulated host.
 #include "AdapterFixture.h"
+#include "FreshProcess.h"
 #include "cnaAdapters.h"
 #include "cnaMVAdapters.h"
 #include "cnaWZMIVO.h"
@@ -13,7 +14,7 @@ namespace {
 
 // Two adapters with a gap in the instance numbers between them, and a chip
 // of another function in the gap.
-class LiveAdapters : public AdapterFixture {
+class LiveAdaptersBase : public AdapterFixture {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
@@ -37,8 +38,11 @@ class LiveAdapters : public AdapterFixture {
 
   sim::DraventAdapterSpec a_, b_, other_;
 };
+// Adapter numbers by serial are kept for the process: each case starts without any.
+using LiveAdapters = FreshProcess<LiveAdaptersBase>;
 
 TEST_F(LiveAdapters, CountsOneAdapterPerSerialAndSkipsOtherFunctions) {
+  if (ranInFreshProcess()) return;
   uint32_t count = 99;
   ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
   EXPECT_EQ(count, 2u);
@@ -47,6 +51,7 @@ TEST_F(LiveAdapters, CountsOneAdapterPerSerialAndSkipsOtherFunctions) {
 }
 
 TEST_F(LiveAdapters, OpensByIndexInInstanceOrderAcrossInstanceGaps) {
+  if (ranInFreshProcess()) return;
   const uint32_t h0 = openIndex(0);
   const uint32_t h1 = openIndex(1);
   ASSERT_NE(h0, h1);
@@ -73,6 +78,7 @@ TEST_F(LiveAdapters, OpensByIndexInInstanceOrderAcrossInstanceGaps) {
 }
 
 TEST_F(LiveAdapters, OpensByEveryPortMacWithItsPortIndex) {
+  if (ranInFreshProcess()) return;
   struct Case {
     sim::Mac mac;
     const char* serial;
@@ -101,6 +107,7 @@ TEST_F(LiveAdapters, OpensByEveryPortMacWithItsPortIndex) {
 }
 
 TEST_F(LiveAdapters, UnknownAndAllZeroMacFindNothing) {
+  if (ranInFreshProcess()) return;
   for (const sim::Mac& m : {sim::Mac{}, sim::Mac{0x02, 0x99, 0x99, 0x99, 0x99, 0x99}}) {
     uint32_t h = 0xABCD, port = 77;
     EXPECT_EQ(cnaOpenAdapterByMACAddr(macOf(m), &h, &port), 5u);
@@ -110,6 +117,7 @@ TEST_F(LiveAdapters, UnknownAndAllZeroMacFindNothing) {
 }
 
 TEST_F(LiveAdapters, OpensByNodeWwn) {
+  if (ranInFreshProcess()) return;
   for (const auto* desc : {&a_, &b_}) {
     uint32_t h = 0;
     ASSERT_EQ(cnaOpenAdapterByWWN(wwnOf(desc->nodeWwn), &h), 0u) << desc->serial;
@@ -126,6 +134,7 @@ TEST_F(LiveAdapters, OpensByNodeWwn) {
 }
 
 TEST_F(LiveAdapters, ADraventAdapterAnswersOnlyTheDraventTest) {
+  if (ranInFreshProcess()) return;
   const uint32_t h = openIndex(0);
   struct Case {
     CNA_STATUS (*get)(CNA_HANDLE, CNA_BOOL*);
@@ -146,6 +155,7 @@ TEST_F(LiveAdapters, ADraventAdapterAnswersOnlyTheDraventTest) {
 }
 
 TEST_F(LiveAdapters, ARecordWhoseDeviceWentAwayIsBoundToTheDeviceWithItsSerial) {
+  if (ranInFreshProcess()) return;
   const uint32_t h = openIndex(1);
   adapterData* r = record(h);
   ASSERT_NE(r, nullptr);
@@ -160,6 +170,7 @@ TEST_F(LiveAdapters, ARecordWhoseDeviceWentAwayIsBoundToTheDeviceWithItsSerial) 
 }
 
 TEST_F(LiveAdapters, ARecordWhoseSerialNoDeviceCarriesIsRefused) {
+  if (ranInFreshProcess()) return;
   const uint32_t h = openIndex(0);
   adapterData* r = record(h);
   ASSERT_NE(r, nullptr);
@@ -173,6 +184,7 @@ TEST_F(LiveAdapters, ARecordWhoseSerialNoDeviceCarriesIsRefused) {
 }
 
 TEST_F(LiveAdapters, SerialsAreNumberedInScanOrderOnceForTheProcess) {
+  if (ranInFreshProcess()) return;
   uint32_t count = 0;
   ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
   EXPECT_EQ(cnaGetAdapterNumberForName("DRVA0001"), 0u);

@@ -29,7 +29,7 @@ class CacheProperties : public AdapterFixture {
     const CacheCNAPort* first = FindCacheCNAAdapterBySN(serial);
     EXPECT_NE(first, nullptr) << serial;
     uint32_t h = 0;
-    if (first) EXPECT_EQ(cnaOpenAdapter(first->adapterIndex, &h), 0u) << serial;
+    if (first) { EXPECT_EQ(cnaOpenAdapter(first->adapterIndex, &h), 0u) << serial; }
     return h;
   }
 };

@@ -198,7 +198,7 @@ TEST_F(VpdFN, PrintableUpTo31CharactersElseEmpty) {
     adapterProperties p{};
     cnaGetAdapterProperties(handle, &p);
     EXPECT_STREQ(p.vpdFN, c.expected) << c.value;
-    if (c.warning) EXPECT_TRUE(logged(c.warning));
+    if (c.warning) { EXPECT_TRUE(logged(c.warning)); }
     cnaCloseAdapter(handle);
   }
 }

@@ -1,5 +1,6 @@
 // The cache of CNA ports: list order, lookups, cache-data mode, deletion,
 // refresh and the handles it gives back.
+#include "FreshProcess.h"
 #include "TestHost.h"
 #include "sim/interfaces.h"
 #include "cnaHandles.h"
@@ -46,7 +47,7 @@ std::vector<std::string> order() {
   return out;
 }
 
-class CacheTest : public TestHost {
+class CacheTestBase : public TestHost {
  protected:
   void SetUp() override {
     TestHost::SetUp();
@@ -67,8 +68,11 @@ class CacheTest : public TestHost {
     return p;
   }
 };
+// Handles made before the process's first refresh: each case starts before it.
+using CacheTest = FreshProcess<CacheTestBase>;
 
 TEST_F(CacheTest, InsertionKeepsPortThenFunctionOrderAndSortOrdersSerials) {
+  if (ranInFreshProcess()) return;
   add({"SN-B", 3, 1, 1, 1});
   add({"SN-B", 3, 0, 2, 2});
   add({"SN-A", 3, 1, 3, 3});
@@ -83,6 +87,7 @@ TEST_F(CacheTest, InsertionKeepsPortThenFunctionOrderAndSortOrdersSerials) {
 }
 
 TEST_F(CacheTest, DuplicatesAreRefusedPerKind) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(add({"SN-A", 2, 0, 0, 1}));
   EXPECT_FALSE(add({"SN-A", 2, 1, 1, 1}));  // same WWPN and MAC, kind 2
   EXPECT_TRUE(add({"SN-A", 3, 1, 1, 1}));   // same data, kind 3 beside kind 2
@@ -91,6 +96,7 @@ TEST_F(CacheTest, DuplicatesAreRefusedPerKind) {
 }
 
 TEST_F(CacheTest, NumberingGivesAdapterAndPortIndexesAndTemporaryHandles) {
+  if (ranInFreshProcess()) return;
   add({"SN-B", 3, 1, 1, 1});
   add({"SN-A", 2, 0, 0, 2});
   add({"SN-B", 3, 0, 0, 3});
@@ -124,6 +130,7 @@ TEST_F(CacheTest, NumberingGivesAdapterAndPortIndexesAndTemporaryHandles) {
 }
 
 TEST_F(CacheTest, Lookups) {
+  if (ranInFreshProcess()) return;
   CacheCNAPort* a = add({"SN-A", 2, 0, 0, 1});
   CacheCNAPort* b = add({"SN-A", 2, 1, 1, 2});
   std::strcpy(b->ifGUIDName, "{AAAA-0001}");
@@ -146,6 +153,7 @@ TEST_F(CacheTest, Lookups) {
 }
 
 TEST_F(CacheTest, AllZeroMacAndWwnMatchNothing) {
+  if (ranInFreshProcess()) return;
   CacheCNAPort* p = add({"SN-A", 2, 0, 0, 1});
   std::memset(p->physicalMAC.addr, 0, 6);
   std::memset(p->portWWPN, 0, 8);
@@ -155,6 +163,7 @@ TEST_F(CacheTest, AllZeroMacAndWwnMatchNothing) {
 }
 
 TEST_F(CacheTest, WalksGiveUpAfter129Records) {
+  if (ranInFreshProcess()) return;
   for (uint32_t i = 0; i < 131; ++i) {
     CacheCNAPort* p = makeRecord({"SN-A", 3, i, i, static_cast<uint8_t>(i)});
     p->physicalMAC.addr[4] = static_cast<uint8_t>(i >> 8);
@@ -168,6 +177,7 @@ TEST_F(CacheTest, WalksGiveUpAfter129Records) {
 }
 
 TEST_F(CacheTest, AdapterCountStopsAt129Records) {
+  if (ranInFreshProcess()) return;
   for (uint32_t i = 0; i < 131; ++i) {
     const std::string serial = "SN-" + std::to_string(1000 + i);  // appended in this order
     CacheCNAPort* p = makeRecord({serial.c_str(), 3, 0, 0, static_cast<uint8_t>(i)});
@@ -181,6 +191,7 @@ TEST_F(CacheTest, AdapterCountStopsAt129Records) {
 }
 
 TEST_F(CacheTest, EmptyListFindsNothing) {
+  if (ranInFreshProcess()) return;
   const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0, 0, 1};
   const uint8_t wwn[8] = {0x20, 0, 0, 0, 0, 0, 0, 1};
   EXPECT_FALSE(FindCacheCNAPortBySNAndPortIndex("SN-A", 0));
@@ -200,6 +211,7 @@ TEST_F(CacheTest, EmptyListFindsNothing) {
 }
 
 TEST_F(CacheTest, RemovalUnlinksWithoutFreeing) {
+  if (ranInFreshProcess()) return;
   const struct {
     uint32_t remove;  // position in the list
     std::vector<std::string> left;
@@ -241,6 +253,7 @@ TEST_F(CacheTest, RemovalUnlinksWithoutFreeing) {
 }
 
 TEST_F(CacheTest, ModeSwitchAndDeletion) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaIsCacheDataMode(), 1);
   add({"SN-A", 2, 0, 0, 1});
   cnaSetCacheDataMode(0);
@@ -258,6 +271,7 @@ TEST_F(CacheTest, ModeSwitchAndDeletion) {
 }
 
 TEST_F(CacheTest, DraventConvergedFunctionReportsTheAdapterId) {
+  if (ranInFreshProcess()) return;
   CacheCNAPort* p = add({"SN-D", 2, 0, 0, 1});
   p->chipProperty.deviceId = wzhw::kDraventConvergedId;
   p->chipProperty.subsysId = 0x41;
@@ -269,6 +283,7 @@ TEST_F(CacheTest, DraventConvergedFunctionReportsTheAdapterId) {
 }
 
 TEST_F(CacheTest, RefreshOutsideCacheDataModeTouchesNothing) {
+  if (ranInFreshProcess()) return;
   cnaSetCacheDataMode(0);
   portData port{};
   uint32_t handle = 0;
@@ -281,6 +296,7 @@ TEST_F(CacheTest, RefreshOutsideCacheDataModeTouchesNothing) {
 // Handles of the host from before the first refresh are released with the
 // device-management handles they own.
 TEST_F(CacheTest, FirstRefreshReleasesEarlierHandles) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   uint32_t dev = 0;
   ASSERT_EQ(mvMVOpenDevice(0, &dev), 0u);
@@ -328,17 +344,17 @@ CacheCNAPort* byGuidName(const char* name) {
   return nullptr;
 }
 
-class CacheInterfacesTest : public CacheTest {
+class CacheInterfacesTest : public CacheTestBase {
  protected:
   void SetUp() override {
-    CacheTest::SetUp();
+    CacheTestBase::SetUp();
     ASSERT_EQ(cnaLoadLibrary(), 0u);
   }
   void TearDown() override {
     cnaSetCacheDataMode(1);
     cnaDeleteCacheData();
     cnaFreeLibrary();
-    CacheTest::TearDown();
+    CacheTestBase::TearDown();
   }
   static uint32_t cachedCount(uint8_t refresh) {
     InterfaceList l;
@@ -442,7 +458,7 @@ TEST_F(CacheInterfacesTest, IpInfoRefreshReachesRecordsOutsideCacheDataMode) {
 
 // An empty instance (and one that cannot be opened now) means "no device":
 // the FCoE builder answers 0 for a host whose last instances are empty.
-class FcoeBuilderTest : public CacheTest {
+class FcoeBuilderTest : public CacheTestBase {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);

@@ -295,7 +295,7 @@ TEST_F(DraventFlashOnlyPortTest, AnErasedFlashMacRebuildsNoPort) {
     EXPECT_EQ(first->portCount, c.ports);
     const CacheCNAPort* second = FindCacheCNAPortBySNAndPortNumber(c.serial, 1);
     EXPECT_EQ(second != nullptr, c.ports == 2);
-    if (second) EXPECT_EQ(second->isReconstructedFCoEPort, 1);
+    if (second) { EXPECT_EQ(second->isReconstructedFCoEPort, 1); }
   }
   const CacheCNAPort* blank = FindCacheCNAAdapterBySN("DRVB0000002");
   ASSERT_TRUE(blank);

@@ -65,7 +65,7 @@ TEST_F(EnrichTest, CachedIpPropertiesAreCopiesThatOutliveTheCache) {
   cnaDeleteCacheData();
   // The pointers of the copy point into the copy.
   auto* base = reinterpret_cast<uint8_t*>(copy);
-  if (copy->ipv6Count) EXPECT_EQ(reinterpret_cast<uint8_t*>(copy->ipv6Addresses), base + 328);
+  if (copy->ipv6Count) { EXPECT_EQ(reinterpret_cast<uint8_t*>(copy->ipv6Addresses), base + 328); }
   EXPECT_STREQ(copy->name, name.c_str());
   cnaFreeMem(copy);
 }

@@ -125,7 +125,9 @@ TEST(ExportSurface, EveryExportIsDocumentedInThePublicHeader) {
     ASSERT_EQ(header.compare(begin, 3, "/**"), 0) << "the comment above is not a doc comment";
     const std::string doc = header.substr(begin, end + 1 - begin);
     EXPECT_NE(doc.find("@brief"), std::string::npos);
-    if (m[0].str().find("CNA_API void ") == std::string::npos) EXPECT_NE(doc.find("@return"), std::string::npos);
+    if (m[0].str().find("CNA_API void ") == std::string::npos) {
+      EXPECT_NE(doc.find("@return"), std::string::npos);
+    }
     std::regex paramTag("@param(?:\\[[a-z,]+\\])?\\s+(\\w+)");
     for (std::sregex_iterator it(doc.begin(), doc.end(), paramTag), last; it != last; ++it)
       EXPECT_TRUE(std::regex_search(params, std::regex("\\b" + (*it)[1].str() + "\\s*(,|$)")))

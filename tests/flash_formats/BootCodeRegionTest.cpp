@@ -3,6 +3,7 @@
 // table locator, and the per-family validation of images that carry them.
 #include "ImageFixtures.h"
 #include "OptionRomFixtures.h"
+#include "WzfuLogCapture.h"
 #include "wzfu.h"
 #include "wzfuBootCode.h"
 #include "wzfuCardType.h"
@@ -25,23 +26,10 @@ const ILT_Region_t* regionAt(const Bytes& image, uint16_t index) {
   return wzfuILT_Region_GetRegionByIndex(span(image), index);
 }
 
-// The library's lines, caught through the log slot of a device entry.
-std::vector<std::string> gLines;
-void captureLog(uint32_t, const char* text) { gLines.emplace_back(text); }
-
-class BootCodeTest : public ::testing::Test {
+// The library's lines, caught through the shared capture's device entry.
+class BootCodeTest : public WzfuLogCapture {
  protected:
-  void SetUp() override {
-    wzfuDeviceEntry entry{};
-    entry.deviceID = 0xFFFE;
-    entry.log = captureLog;
-    ASSERT_TRUE(wzfuAddDevice(entry));
-    ASSERT_GE(wzfuFindDevice(entry.deviceID), 0);
-    gLines.clear();
-  }
-  static bool logged(const std::string& line) {
-    return std::find(gLines.begin(), gLines.end(), line) != gLines.end();
-  }
+  static bool logged(const std::string& line) { return countText(line) > 0; }
 };
 
 // An x86, FCode and EFI chain of one PCI function with distinct revisions.
@@ -133,7 +121,7 @@ TEST_F(BootCodeTest, VersionWalkStopsWithItsStatus) {
        "wzfuGetImageBootVersions: GetHeaderAndData failed!"},
   };
   for (const Case& c : cases) {
-    gLines.clear();
+    lines().clear();
     wzfuImageVersions v{};
     EXPECT_EQ(wzfuGetImageBootVersions(span(c.chain), &v, c.bootType), c.status) << c.name;
     EXPECT_EQ(v.nicBios.major, c.nicBiosMajor) << c.name;
@@ -202,7 +190,7 @@ TEST_F(BootCodeTest, RegionChecksOverRealChains) {
        wzfuids::kDraventFcoe, false, "ValidateBootCode: Unable to validate FLTDS."},
   };
   for (const Case& c : cases) {
-    gLines.clear();
+    lines().clear();
     const Bytes image = imageWith(wzfuids::kR4VNic, {{0x2E, c.region}});
     wzfuImageVersions v{};
     EXPECT_EQ(wzfuValidateBootCodeRegion(c.check, span(image), regionAt(image, 0), c.expected, &v), c.valid)

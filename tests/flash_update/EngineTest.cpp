@@ -1,5 +1,6 @@
 // The family engines, the image check and the read-back comparison over an
 // in-memory adapter flash.
+#include "FreshProcess.h"
 #include "FlashUpdateFixtures.h"
 #include "OptionRomFixtures.h"
 #include "plat/clock.h"
@@ -61,7 +62,7 @@ const std::vector<FamilyCase>& families() {
   return cases;
 }
 
-class Engines : public ::testing::Test {
+class EnginesBase : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::setTimeScale(0);
@@ -86,8 +87,12 @@ class Engines : public ::testing::Test {
     return std::string(vpd.begin() + at + 3, vpd.begin() + at + 3 + vpd[at + 2]);
   }
 };
+// The device table keeps the first entry of a device ID for the process: each
+// case registers its memory devices in a process of its own.
+using Engines = FreshProcess<EnginesBase>;
 
 TEST_F(Engines, ACompleteUpdateWritesEveryRegionInOrderAndPostValidates) {
+  if (ranInFreshProcess()) return;
   for (const FamilyCase& c : families()) {
     SCOPED_TRACE(c.name);
     const Bytes image = imageOf(c);
@@ -110,6 +115,7 @@ TEST_F(Engines, ACompleteUpdateWritesEveryRegionInOrderAndPostValidates) {
 }
 
 TEST_F(Engines, BootCodeGoesToFlashWithTheLayoutTableBehindItAndTheRestErased) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   MemoryFlash flash = MemoryFlash::forImage(image);
@@ -125,6 +131,7 @@ TEST_F(Engines, BootCodeGoesToFlashWithTheLayoutTableBehindItAndTheRestErased) {
 }
 
 TEST_F(Engines, AWriteFailureStopsTheRunAndASecondRunCompletes) {
+  if (ranInFreshProcess()) return;
   for (const FamilyCase& c : families()) {
     const Bytes image = imageOf(c);
     for (size_t k = 0; k + 1 < c.writes.size(); ++k) {
@@ -151,6 +158,7 @@ TEST_F(Engines, AWriteFailureStopsTheRunAndASecondRunCompletes) {
 }
 
 TEST_F(Engines, WriteFailureStatusesByRegion) {
+  if (ranInFreshProcess()) return;
   struct Case {
     size_t family;
     uint32_t code;
@@ -179,6 +187,7 @@ TEST_F(Engines, WriteFailureStatusesByRegion) {
 }
 
 TEST_F(Engines, ABootCodeRegionThatCannotBeReadFailsInsteadOfBeingSkipped) {
+  if (ranInFreshProcess()) return;
   struct Case {
     size_t family;
     uint32_t code;
@@ -196,6 +205,7 @@ TEST_F(Engines, ABootCodeRegionThatCannotBeReadFailsInsteadOfBeingSkipped) {
 }
 
 TEST_F(Engines, AFailedVpdUpdateIsReportedByEveryFamily) {
+  if (ranInFreshProcess()) return;
   for (const FamilyCase& c : families()) {
     SCOPED_TRACE(c.name);
     const Bytes image = imageOf(c);
@@ -210,6 +220,7 @@ TEST_F(Engines, AFailedVpdUpdateIsReportedByEveryFamily) {
 }
 
 TEST_F(Engines, AFlashWithoutVpdRegionStillTakesTheImage) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   MemoryFlash flash = MemoryFlash::forImage(image);
@@ -219,6 +230,7 @@ TEST_F(Engines, AFlashWithoutVpdRegionStillTakesTheImage) {
 }
 
 TEST_F(Engines, LayoutFailuresByFamily) {
+  if (ranInFreshProcess()) return;
   const Bytes r4v = imageOf(families()[0]), brisa = imageOf(families()[3]);
   MemoryFlash empty;  // no regions: a list of count 0
   gProgress.clear();
@@ -234,6 +246,7 @@ TEST_F(Engines, LayoutFailuresByFamily) {
 }
 
 TEST_F(Engines, AComponentMustFitItsRegionTogetherWithTheTableBehindIt) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   const size_t record = recordOf(image, 0x2E);
@@ -252,6 +265,7 @@ TEST_F(Engines, AComponentMustFitItsRegionTogetherWithTheTableBehindIt) {
 }
 
 TEST_F(Engines, PostValidationFindsWhatDiffersAndWhatCannotBeRead) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   MemoryFlash flash = MemoryFlash::forImage(image);
@@ -269,6 +283,7 @@ TEST_F(Engines, PostValidationFindsWhatDiffersAndWhatCannotBeRead) {
 }
 
 TEST_F(Engines, ImageCheckRefusalsWithTheirStatuses) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes good = imageOf(c);
   auto broken = [&](auto change) {
@@ -307,6 +322,7 @@ TEST_F(Engines, ImageCheckRefusalsWithTheirStatuses) {
 }
 
 TEST_F(Engines, EntryPointsRefuseUnknownDevicesAndChipRevisions) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   MemoryFlash flash = MemoryFlash::forImage(image);
@@ -335,6 +351,7 @@ TEST_F(Engines, EntryPointsRefuseUnknownDevicesAndChipRevisions) {
 }
 
 TEST_F(Engines, SingleRegionWritersTakeOnlyTheirCodes) {
+  if (ranInFreshProcess()) return;
   MemoryFlash flash;
   flash.regions[0x74] = Bytes(16, 0);
   flash.regions[0x2F] = Bytes(16, 0);
@@ -352,6 +369,7 @@ TEST_F(Engines, SingleRegionWritersTakeOnlyTheirCodes) {
 namespace {
 
 TEST_F(Engines, TheFlashReportsTheVersionsOfTheImageItTook) {
+  if (ranInFreshProcess()) return;
   struct Expect {
     const char* nicBios;
     const char* fcoeBios;
@@ -388,6 +406,7 @@ TEST_F(Engines, TheFlashReportsTheVersionsOfTheImageItTook) {
 }
 
 TEST_F(Engines, FlashVersionQueriesFailWithTheFirstFailingRegion) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& c = families()[0];
   const Bytes image = imageOf(c);
   MemoryFlash flash;
@@ -415,6 +434,7 @@ TEST_F(Engines, FlashVersionQueriesFailWithTheFirstFailingRegion) {
 }
 
 TEST_F(Engines, AMultiBootImageStatesItsVersionFromItsEnd) {
+  if (ranInFreshProcess()) return;
   struct Case {
     size_t size;
     bool valid;
@@ -432,6 +452,7 @@ TEST_F(Engines, AMultiBootImageStatesItsVersionFromItsEnd) {
 }
 
 TEST_F(Engines, BootVersionTexts) {
+  if (ranInFreshProcess()) return;
   char t[CNA_FLASH_VERSION_LEN];
   wzfuBootVersionText(BootText::Nic, 0x31, 0x0A, t);
   EXPECT_STREQ(t, "3.0.1.a");
@@ -442,6 +463,7 @@ TEST_F(Engines, BootVersionTexts) {
 }
 
 TEST_F(Engines, PortBootInfoFromTheIscsiParametersAndTheFcoeNvram) {
+  if (ranInFreshProcess()) return;
   const FamilyCase& r4v = families()[0];
   MemoryFlash flash;
   flash.regions[0x65] = Bytes(4096, 0);

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "FreshProcess.h"
 #include "TestHost.h"
 #include "sim/teaming.h"
 #include "cnaConversions.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-class Lifecycle : public TestHost {
+class LifecycleBase : public TestHost {
  protected:
   void SetUp() override {
     TestHost::SetUp();
@@ -46,8 +47,11 @@ class Lifecycle : public TestHost {
   }
   std::string logPath_;
 };
+// Loading records what the host offers once for the process: each case starts before it.
+using Lifecycle = FreshProcess<LifecycleBase>;
 
 TEST_F(Lifecycle, LoadRecordsDirectoriesOnceUntilFreed) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gLibraryLoaded, 1u);
   EXPECT_STREQ(gSystemDirectory, "C:\\Windows\\system32");
@@ -69,6 +73,7 @@ TEST_F(Lifecycle, LoadRecordsDirectoriesOnceUntilFreed) {
 }
 
 TEST_F(Lifecycle, FreeWithoutLoadAnswersZero) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaFreeLibrary(), 0u);
   EXPECT_EQ(gLibraryLoaded, 0u);
   EXPECT_EQ(cnaFreeLibrary(), 0u);
@@ -77,6 +82,7 @@ TEST_F(Lifecycle, FreeWithoutLoadAnswersZero) {
 // The demo switch is read by the loading call only: a second load keeps it, a
 // free keeps it, and the load after a free reads the file again.
 TEST_F(Lifecycle, DemoSwitchIsReadAgainOnlyAfterAFree) {
+  if (ranInFreshProcess()) return;
   namespace fs = std::filesystem;
   const fs::path before = fs::current_path();
   const fs::path cwd = fs::path(hostDir()) / "cwd";
@@ -140,7 +146,12 @@ TEST(Version, CopiesOrCutsTheText) {
   EXPECT_EQ(cnaGetVersion(nullptr, 9), 1u);
 }
 
-TEST(Features, DefaultIsAppliedOnceAndNeverOverwritesASetValue) {
+// The feature word gets its default at the process's first use of it: each
+// case starts before that.
+using Features = FreshProcess<>;
+
+TEST_F(Features, DefaultIsAppliedOnceAndNeverOverwritesASetValue) {
+  if (ranInFreshProcess()) return;
   uint32_t word = 0xdead;
   EXPECT_EQ(cnaGetAPIFeatures(nullptr), 1u);
   EXPECT_EQ(cnaGetAPIFeatures(&word), 0u);
@@ -153,7 +164,8 @@ TEST(Features, DefaultIsAppliedOnceAndNeverOverwritesASetValue) {
   EXPECT_EQ(word, 0x80000042u);
 }
 
-TEST(Features, SetBeforeAnyGetIsKept) {
+TEST_F(Features, SetBeforeAnyGetIsKept) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaSetAPIFeatures(0), 0u);
   uint32_t word = 7;
   EXPECT_EQ(cnaGetAPIFeatures(&word), 0u);
@@ -161,6 +173,7 @@ TEST(Features, SetBeforeAnyGetIsKept) {
 }
 
 TEST_F(Lifecycle, NicLibraryFeatureWordPassesThrough) {
+  if (ranInFreshProcess()) return;
   uint32_t word = 0;
   EXPECT_EQ(cnaWZToolsGetAPIFeatures(nullptr), 1u);
   EXPECT_EQ(cnaWZToolsSetAPIFeatures(0x15u), 0u);
@@ -168,7 +181,7 @@ TEST_F(Lifecycle, NicLibraryFeatureWordPassesThrough) {
   EXPECT_EQ(word, 0x15u);
 }
 
-class LifecycleNicFailure : public Lifecycle {
+class LifecycleNicFailure : public LifecycleBase {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     auto h = TestHost::buildHost(folder);
@@ -191,6 +204,7 @@ TEST_F(LifecycleNicFailure, NicLibraryFailureIsLoggedAndMapped) {
 }
 
 TEST_F(Lifecycle, FreeMemOfNullAnswersOneWithATrace) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaFreeMem(nullptr), 1u);
   EXPECT_NE(log().find("CoreFree: Attempted to free NULL pointer..."), std::string::npos);
   EXPECT_EQ(cnaFreeMem(std::malloc(16)), 0u);
@@ -203,6 +217,7 @@ TEST_F(Lifecycle, FreeMemOfNullAnswersOneWithATrace) {
 }
 
 TEST_F(Lifecycle, WithoutTeamingOrNparNothingIsMarkedAvailable) {
+  if (ranInFreshProcess()) return;
   sim::SimHost h = buildHost(hostDir());
   sim::removeTeaming(h).setTimeScale(0);
   reinstall(h);
@@ -215,7 +230,7 @@ TEST_F(Lifecycle, WithoutTeamingOrNparNothingIsMarkedAvailable) {
 }
 
 // A Windows 6.1 host with the teaming driver installed.
-class LifecycleWithTeaming : public Lifecycle {
+class LifecycleWithTeaming : public LifecycleBase {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     auto h = TestHost::buildHost(folder);
@@ -259,6 +274,7 @@ TEST_F(TeamingGate, DependsOnWindowsVersionAndFeatureBit) {
 // cnaLoadLibrary must not hold the process lock while it waits for the
 // access mutex, or the two threads would wait on each other for ever.
 TEST_F(Lifecycle, LoadTakesTheAccessMutexBeforeTheProcessLock) {
+  if (ranInFreshProcess()) return;
   void* access = getNetMIVOAccessMutex();
   ASSERT_NE(access, nullptr);
   std::promise<void> holding, loadStarted;

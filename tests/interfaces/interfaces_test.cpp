@@ -60,6 +60,9 @@ class Interfaces : public TestHost {
   }
   void TearDown() override {
     cnaFreeLibrary();
+    // A load that finds the teaming library marks it for the process (a free
+    // keeps the mark); the next case starts as a process does, without it.
+    gTeamingLibraryAvailable = 0;
     TestHost::TearDown();
   }
   // A fresh host with the changes of fn, replacing the default host.
@@ -193,7 +196,7 @@ TEST_F(Interfaces, LoopbackAndTunnelInterfacesNeverAppear) {
     SCOPED_TRACE(cases[n].ifType);
     const cnaInterface* r = l.find(guids[n]);
     EXPECT_EQ(r != nullptr, cases[n].listed);
-    if (r) EXPECT_EQ(r->ifType, cases[n].ifType);
+    if (r) { EXPECT_EQ(r->ifType, cases[n].ifType); }
   }
 }
 

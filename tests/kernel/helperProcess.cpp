@@ -14,15 +14,15 @@ extern char** environ;
 namespace kerneltest {
 namespace {
 
-std::string helperPath() {
+std::string helperPath(const std::string& program) {
   const char* dir = std::getenv("NETMIVO_BUILD_BIN");
   std::string bin = dir && *dir ? dir : NETMIVO_BUILD_BIN;
-  return bin + "/netmivo_kernel_helper";
+  return bin + "/" + program;
 }
 
 }  // namespace
 
-HelperProcess::HelperProcess(const std::vector<std::string>& args) {
+HelperProcess::HelperProcess(const std::vector<std::string>& args, const std::string& program) {
   int toChild[2];
   int fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0) return;
@@ -35,7 +35,7 @@ HelperProcess::HelperProcess(const std::vector<std::string>& args) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
   posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-  std::string path = helperPath();
+  std::string path = helperPath(program);
   std::vector<char*> argv{path.data()};
   std::vector<std::string> copy = args;
   for (auto& a : copy) argv.push_back(a.data());

@@ -1,5 +1,5 @@
-// Runs the suite's helper executable as a second process, with pipes to its
-// standard input and output.
+// Runs a helper executable of the build (the kernel suite's unless named) as
+// a second process, with pipes to its standard input and output.
 #pragma once
 
 #include <string>
@@ -11,7 +11,8 @@ namespace kerneltest {
 
 class HelperProcess {
  public:
-  explicit HelperProcess(const std::vector<std::string>& args);
+  explicit HelperProcess(const std::vector<std::string>& args,
+                         const std::string& program = "netmivo_kernel_helper");
   ~HelperProcess();
   HelperProcess(const HelperProcess&) = delete;
   HelperProcess& operator=(const HelperProcess&) = delete;

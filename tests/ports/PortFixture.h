@@ -7,19 +7,14 @@
 #include "cnaPorts.h"
 #include "netMIVOAPI.h"
 
-class PortTest : public VkPortTest {
+class PortTest : public LoadedVkPortTest {
  protected:
-  void SetUp() override {
-    VkPortTest::SetUp();
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(cnaLoadLibrary(), 0u);
-  }
   void TearDown() override {
     cnaDeleteCacheData();
     cnaSetCacheDataMode(0);
     cnaDeleteCacheHandles();
     resetAdapterIdentifiers();
-    VkPortTest::TearDown();
+    LoadedVkPortTest::TearDown();
   }
   // Cache-data mode on and a fresh cache of the host's ports (the refresh
   // may report its enrichment step; the ports are in the cache either way).

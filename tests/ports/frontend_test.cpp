@@ -68,8 +68,8 @@ TEST_F(PortTest, OpensCheckLoadedFlagAndOutput) {
   EXPECT_EQ(cnaOpenPortByPhysMACAddr(mac(1), nullptr), CNA_STATUS_INVALID_PARAMETER);
   EXPECT_EQ(cnaOpenPortByPortWWN(WWN{}, nullptr), CNA_STATUS_INVALID_PARAMETER);
   EXPECT_EQ(cnaOpenPortByIfName("x", nullptr), CNA_STATUS_INVALID_PARAMETER);
-  // No WWN road for NIC-driver ports.
-  EXPECT_EQ(cnaOpenPortByPortWWN(WWN{{1, 2, 3, 4, 5, 6, 7, 8}}, &h), CNA_STATUS_NOT_SUPPORTED);
+  // No WWN road for NIC-driver ports; no Dravent port has the WWN.
+  EXPECT_EQ(cnaOpenPortByPortWWN(WWN{{1, 2, 3, 4, 5, 6, 7, 8}}, &h), CNA_STATUS_NOT_FOUND);
   cnaFreeLibrary();
   EXPECT_EQ(cnaOpenPortByAdapter(1, 0, &h), CNA_STATUS_LIBRARY_NOT_LOADED);
   EXPECT_EQ(cnaOpenPortByPhysMACAddr(mac(1), &h), CNA_STATUS_LIBRARY_NOT_LOADED);
@@ -93,7 +93,7 @@ TEST_F(PortTest, OpenByInterfaceName) {
   ASSERT_EQ(cnaOpenPortByIfName(own.c_str(), &h), 0u);
   EXPECT_EQ(cnaClosePort(h), 0u);
   EXPECT_EQ(cnaOpenPortByIfName("{no-such-interface}", &h), CNA_STATUS_NOT_FOUND);
-  if (!foreign.empty()) EXPECT_EQ(cnaOpenPortByIfName(foreign.c_str(), &h), CNA_STATUS_NOT_TARVEX_PORT);
+  if (!foreign.empty()) { EXPECT_EQ(cnaOpenPortByIfName(foreign.c_str(), &h), CNA_STATUS_NOT_TARVEX_PORT); }
 }
 
 TEST_F(PortTest, CloseGivesBackOnlyPortHandles) {

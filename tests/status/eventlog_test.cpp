@@ -1,4 +1,5 @@
 // The event log: line format, level filter, file handling and its exports.
+#include "FreshProcess.h"
 #include "cnaEventLog.h"
 #include "wzLock.h"
 #define CNA_LOG_UNIT "eventlog_test"
@@ -38,7 +39,7 @@ std::string afterStamp(const std::string& line) {
   return m.suffix();
 }
 
-class EventLog : public ::testing::Test {
+class EventLogBase : public ::testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/cna-eventlog-XXXXXX";
@@ -59,8 +60,11 @@ class EventLog : public ::testing::Test {
 
   fs::path dir_;
 };
+// The filter and the file start as a process starts: each case starts from them.
+using EventLog = FreshProcess<EventLogBase>;
 
 TEST_F(EventLog, InitialFilterWritesNothing) {
+  if (ranInFreshProcess()) return;
   uint32_t filter = 0;
   ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
   EXPECT_EQ(filter, 5u);
@@ -80,6 +84,7 @@ TEST_F(EventLog, InitialFilterWritesNothing) {
 }
 
 TEST_F(EventLog, LineFormat) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("format.log", 0);
   cnaLogError("cnaHandles", 399, "error locking %s", "gProcessLock");
   std::vector<std::string> lines = readLines(path);
@@ -96,6 +101,7 @@ TEST_F(EventLog, LineFormat) {
 }
 
 TEST_F(EventLog, FileNameAndLineNumberForms) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("names.log", 0);
   struct Row {
     const char* path;
@@ -115,6 +121,7 @@ TEST_F(EventLog, FileNameAndLineNumberForms) {
 }
 
 TEST_F(EventLog, LevelFilter) {
+  if (ranInFreshProcess()) return;
   struct Row {
     int32_t filter;
     bool written[4];  // trace, information, warning, error
@@ -141,6 +148,7 @@ TEST_F(EventLog, LevelFilter) {
 }
 
 TEST_F(EventLog, FilterIsStoredAsGiven) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaSetEventLogFilter(0xFFFFFFFFu), 0u);
   uint32_t filter = 0;
   ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
@@ -149,6 +157,7 @@ TEST_F(EventLog, FilterIsStoredAsGiven) {
 }
 
 TEST_F(EventLog, MessageTextIsNeverAFormat) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("format-safety.log", 0);
   cnaLogError("u", 1, "%s", "100%s%n%x");
   CoreLogMessage(3, "%s", "core %s%n");
@@ -161,6 +170,7 @@ TEST_F(EventLog, MessageTextIsNeverAFormat) {
 }
 
 TEST_F(EventLog, LongMessageIsCutToTheLineLimit) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("long.log", 0);
   std::string message(3000, 'a');
   cnaLogWarning("u", 1, "%s", message.c_str());
@@ -171,6 +181,7 @@ TEST_F(EventLog, LongMessageIsCutToTheLineLimit) {
 }
 
 TEST_F(EventLog, ShimLevels) {
+  if (ranInFreshProcess()) return;
   struct Row {
     uint32_t level;
     uint32_t filter;
@@ -204,6 +215,7 @@ TEST_F(EventLog, ShimLevels) {
 }
 
 TEST_F(EventLog, FileIsReopenedForEveryLine) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("reopen.log", 0);
   cnaLogInfo("u", 1, "first");
   ASSERT_EQ(readLines(path).size(), 1u);
@@ -216,6 +228,7 @@ TEST_F(EventLog, FileIsReopenedForEveryLine) {
 }
 
 TEST_F(EventLog, StderrSelectsStandardError) {
+  if (ranInFreshProcess()) return;
   fs::path cwd = fs::current_path();
   fs::current_path(dir_);
   EXPECT_EQ(cnaSetEventLogFile("stderr"), 0u);
@@ -241,6 +254,7 @@ TEST_F(EventLog, StderrSelectsStandardError) {
 }
 
 TEST_F(EventLog, NameLengthLimit) {
+  if (ranInFreshProcess()) return;
   std::string base = (dir_ / "").string();
   std::string name127 = base + std::string(127 - base.size(), 'n');
   std::string name128 = base + std::string(128 - base.size(), 'm');
@@ -254,6 +268,7 @@ TEST_F(EventLog, NameLengthLimit) {
 }
 
 TEST_F(EventLog, UnwritableFilesKeepThePreviousName) {
+  if (ranInFreshProcess()) return;
   fs::path good = dir_ / "good.log";
   ASSERT_EQ(cnaSetEventLogFile(good.c_str()), 0u);
   const std::string bad[] = {dir_.string(), (dir_ / "missing" / "x.log").string(), "", "/dev/full"};
@@ -268,6 +283,7 @@ TEST_F(EventLog, UnwritableFilesKeepThePreviousName) {
 }
 
 TEST_F(EventLog, UnopenableFileLosesTheLineSilently) {
+  if (ranInFreshProcess()) return;
   fs::path path = openLog("gone.log", 0);
   fs::create_directory(path);  // the name now is a folder
   cnaLogError("u", 1, "lost");
@@ -280,6 +296,7 @@ TEST_F(EventLog, UnopenableFileLosesTheLineSilently) {
 }
 
 TEST_F(EventLog, ArgumentChecks) {
+  if (ranInFreshProcess()) return;
   char buffer[8] = "keep";
   EXPECT_EQ(cnaGetEventLogFileName(nullptr, 8), 1u);
   EXPECT_EQ(cnaGetEventLogFileName(buffer, 0), 1u);
@@ -287,6 +304,7 @@ TEST_F(EventLog, ArgumentChecks) {
 }
 
 TEST_F(EventLog, ExportsAnswer21WhenTheProcessLockFails) {
+  if (ranInFreshProcess()) return;
   fs::path path = dir_ / "locked.log";
   // A lock that cannot be taken: the take of a missing lock fails.
   wzLock* saved = gProcessLock;

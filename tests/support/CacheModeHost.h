@@ -1,5 +1,5 @@
 // A host fixture with the library loaded and cache-data mode on; the cache is
-// deleted and the mode switched off again afterwards.
+// deleted, the mode switched off and the API feature word put back afterwards.
 #pragma once
 
 #include "TestHost.h"
@@ -12,4 +12,7 @@ class CacheModeHost : public TestHost {
   void TearDown() override;
   // A handle of the cached adapter with this serial number, 0 when none.
   static uint32_t openAdapterBySerial(const char* serial);
+
+ private:
+  uint32_t features_ = 0;
 };

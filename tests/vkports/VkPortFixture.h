@@ -83,3 +83,18 @@ class VkPortTest : public TestHost {
 
   std::vector<sim::AdapterSpec> specs_;
 };
+
+// The same host with the library loaded; handles are released afterwards.
+class LoadedVkPortTest : public VkPortTest {
+ protected:
+  void SetUp() override {
+    VkPortTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+  }
+  void TearDown() override {
+    cnaDeleteCacheHandles();
+    cnaFreeLibrary();
+    VkPortTest::TearDown();
+  }
+};

@@ -2,25 +2,39 @@
 // NIC-driver ports: their checks, dispatch by kind and answers.
 #include "EventLogCapture.h"
 #include "VkPortFixture.h"
+#include "cnaConversions.h"
+#include "cnaMVPorts.h"
 #include "netMIVOAPI.h"
+#include "sim/dravent.h"
 #include "plat/clock.h"
 #include "wztools.h"
 
 namespace {
 
+// Beside the NIC-driver ports, a Dravent port whose device answers.
 class VkExportsTest : public VkPortTest {
  protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = VkPortTest::buildHost(folder);
+    dravent_ = sim::makeDraventAdapter("DRVVK00001", 2);
+    h.addDraventAdapter(dravent_);
+    return h;
+  }
   void SetUp() override {
     VkPortTest::SetUp();
     ASSERT_EQ(cnaLoadLibrary(), 0u);
     nic_ = openPort(CORLA);
-    mv_ = openPort(CORLA, 1, CNA_BACKEND_MVLIB);
+    MACADDR mac{};
+    std::memcpy(mac.addr, dravent_.ports[1].mac.data(), 6);
+    ASSERT_EQ(mvOpenPortByPhysMACAddr(mac, &mv_), 0u);
     demo_ = openPort(CORLA, 1, CNA_BACKEND_DEMO);
   }
   void TearDown() override {
+    mvClosePort(mv_);
     cnaFreeLibrary();
     VkPortTest::TearDown();
   }
+  sim::DraventAdapterSpec dravent_;
   uint32_t nic_ = 0, mv_ = 0, demo_ = 0;
 };
 
@@ -196,8 +210,15 @@ TEST_F(VkExportsTest, SriovCapabilities) {
   }
   EXPECT_EQ(a.capable[0], 0);
   EXPECT_EQ(b.numVirtualFunctions, 0u);
-  // Any other failure shows the port as capable.
+  // A failed query shows no capabilities and is reported.
   fail("wz_get_sriov_status", WZ_STATUS_SYSTEM_ERROR, dev(CORLA));
+  std::memset(&a, 0xAA, sizeof a);
+  EXPECT_EQ(cnaGetSRIOVCapabilities(nic_, &a, &b), cnaMapWZToolsStatus(WZ_STATUS_SYSTEM_ERROR));
+  EXPECT_EQ(a.capable[0], 0);
+  EXPECT_EQ(b.numVirtualFunctions, 0u);
+  // A port that answers the query is capable.
+  sim::update([](sim::Node& r) { sim::clearFaults(r); });
+  editPort(CORLA, [](sim::Node&, sim::Node& p) { p.ensure("sriov").setU("enabled", 0).setU("maxVfs", 8); });
   ASSERT_EQ(cnaGetSRIOVCapabilities(nic_, &a, &b), 0u);
   for (const cnaSRIOVCaps* c : {&a, &b}) {
     EXPECT_EQ(c->capable[0], 1);
@@ -251,6 +272,20 @@ TEST_F(VkExportsTest, VmqAndTemperature) {
   t = 5;
   EXPECT_EQ(cnaGetBoardTemperature(nic_, &t, 0), CNA_STATUS_BUSY);
   EXPECT_EQ(t, 0u);  // zeroed once the handle resolved
+}
+
+}  // namespace
+
+namespace {
+
+// A device-management port is proved before these exports answer for it.
+TEST_F(VkExportsTest, ADraventPortWhoseDeviceIsGoneFailsTheDeviceCheck) {
+  uint8_t buf[16] = {};
+  EXPECT_EQ(cnaGetVMQInfo(mv_, buf, sizeof buf), CNA_STATUS_NOT_SUPPORTED);
+  sim::update([](sim::Node& root) { root.ensure("dravent").removeIf([](const sim::Node& n) { return n.name == "adapter"; }); });
+  EXPECT_EQ(cnaGetVMQInfo(mv_, buf, sizeof buf), CNA_STATUS_SYSTEM_CALL_FAILED);
+  uint32_t v = 0;
+  EXPECT_EQ(cnaGetBoardTemperature(mv_, &v, 0), CNA_STATUS_SYSTEM_CALL_FAILED);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "FreshProcess.h"
 #include "wzfu.h"
 #include "plat/clock.h"
 #include "wzhw.h"
@@ -12,8 +13,7 @@
 
 namespace {
 
-// What the fake callbacks answer and what they saw. Each test runs in a
-// process of its own, so the library's table starts empty every time.
+// What the fake callbacks answer and what they saw.
 struct FakeDevice {
   std::vector<std::pair<uint32_t, uint32_t>> regions;  // code, size
   uint32_t layoutStatus = 0;
@@ -49,14 +49,17 @@ const uint32_t kR4V = wzhw::kR4VIds[0];
 const uint32_t kCorla = wzhw::kCorlaIds[0];
 const uint32_t kBrisa = wzhw::kBrisaIds[0];
 
-class WzfuFrame : public ::testing::Test {
+class WzfuFrameBase : public ::testing::Test {
  protected:
   void SetUp() override { gFake = {}; }
 };
+// The device table is never emptied: each case starts from an empty one.
+using WzfuFrame = FreshProcess<WzfuFrameBase>;
 
 // ---- device table ---------------------------------------------------------
 
 TEST_F(WzfuFrame, AddingAnIdTwiceKeepsOneEntry) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kR4V)));
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kCorla)));
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kR4V)));
@@ -67,6 +70,7 @@ TEST_F(WzfuFrame, AddingAnIdTwiceKeepsOneEntry) {
 }
 
 TEST_F(WzfuFrame, TableStopsAtItsHundredthEntry) {
+  if (ranInFreshProcess()) return;
   for (uint32_t i = 0; i < uint32_t(WZFU_MAX_DEVICES); ++i) ASSERT_TRUE(wzfuAddDevice(fakeEntry(0x1000 + i)));
   EXPECT_FALSE(wzfuAddDevice(fakeEntry(0x2000)));
   EXPECT_EQ(wzfuDeviceTable.count, WZFU_MAX_DEVICES);
@@ -77,6 +81,7 @@ TEST_F(WzfuFrame, TableStopsAtItsHundredthEntry) {
 // ---- logger -----------------------------------------------------------------
 
 TEST_F(WzfuFrame, LinesAreDroppedUntilALookupSucceeds) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kR4V)));
   wzfuLog(WZFU_LOG_INFO, "before %d", 1);
   EXPECT_EQ(wzfuFindDevice(kBrisa), -1);
@@ -90,6 +95,7 @@ TEST_F(WzfuFrame, LinesAreDroppedUntilALookupSucceeds) {
 }
 
 TEST_F(WzfuFrame, LogLinesAreCutAt255AndLevel5IsDropped) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kR4V)));
   ASSERT_EQ(wzfuFindDevice(kR4V), 0);
   const std::string longText(400, 'x');
@@ -163,6 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
         RevisionCase{0x0700, 1, 2}, RevisionCase{0xFFFF, 0x50, 2}));
 
 TEST_F(WzfuFrame, RefusedRevisionIsLoggedAsError) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(wzfuAddDevice(fakeEntry(kCorla)));
   ASSERT_EQ(wzfuFindDevice(kCorla), 0);
   EXPECT_EQ(wzfuValidateChipRevision(kCorla, 1), 0u);
@@ -177,10 +184,10 @@ TEST_F(WzfuFrame, RefusedRevisionIsLoggedAsError) {
 
 // ---- region buffers -------------------------------------------------------------
 
-class WzfuRegionBuffer : public WzfuFrame {
+class WzfuRegionBufferBase : public WzfuFrameBase {
  protected:
   void SetUp() override {
-    WzfuFrame::SetUp();
+    WzfuFrameBase::SetUp();
     ASSERT_TRUE(wzfuAddDevice(fakeEntry(kR4V)));
     gFake.regions = {{0x41, 64}, {0x81, 512}, {0x2E, 0}};
   }
@@ -190,8 +197,10 @@ class WzfuRegionBuffer : public WzfuFrame {
     if (buffer != reinterpret_cast<uint8_t*>(&size)) std::free(buffer);
   }
 };
+using WzfuRegionBuffer = FreshProcess<WzfuRegionBufferBase>;
 
 TEST_F(WzfuRegionBuffer, GivesAZeroFilledBufferOfTheRegionsSize) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x81, &size, &buffer), 0u);
   ASSERT_NE(buffer, nullptr);
   ASSERT_EQ(size, 512u);
@@ -203,12 +212,14 @@ TEST_F(WzfuRegionBuffer, GivesAZeroFilledBufferOfTheRegionsSize) {
 }
 
 TEST_F(WzfuRegionBuffer, EmptyRegionStillGivesABuffer) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x2E, &size, &buffer), 0u);
   EXPECT_EQ(size, 0u);
   EXPECT_NE(buffer, nullptr);
 }
 
 TEST_F(WzfuRegionBuffer, MissingRegionGives28AndNoBuffer) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x74, &size, &buffer), 28u);
   EXPECT_EQ(buffer, nullptr);
   EXPECT_EQ(size, 0u);
@@ -216,6 +227,7 @@ TEST_F(WzfuRegionBuffer, MissingRegionGives28AndNoBuffer) {
 }
 
 TEST_F(WzfuRegionBuffer, NullOutputsGive27BeforeTheLayoutIsRead) {
+  if (ranInFreshProcess()) return;
   uint8_t* b = nullptr;
   uint32_t s = 0;
   EXPECT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x81, nullptr, &b), 27u);
@@ -225,12 +237,14 @@ TEST_F(WzfuRegionBuffer, NullOutputsGive27BeforeTheLayoutIsRead) {
 }
 
 TEST_F(WzfuRegionBuffer, UnknownDeviceGives2) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kBrisa, 0x81, &size, &buffer), 2u);
   EXPECT_EQ(buffer, nullptr);
   EXPECT_EQ(gFake.layoutCalls, 0);
 }
 
 TEST_F(WzfuRegionBuffer, LayoutFailureIsPassedOn) {
+  if (ranInFreshProcess()) return;
   gFake.layoutStatus = 4;
   EXPECT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x81, &size, &buffer), 4u);
   EXPECT_EQ(buffer, nullptr);
@@ -238,6 +252,7 @@ TEST_F(WzfuRegionBuffer, LayoutFailureIsPassedOn) {
 }
 
 TEST_F(WzfuRegionBuffer, ListClaimingMoreRegionsThanItHoldsIsRefused) {
+  if (ranInFreshProcess()) return;
   gFake.claimedCount = 1000;  // the allocation holds three
   EXPECT_EQ(wzfuMakeFlashRegionBuffer(nullptr, kR4V, 0x99, &size, &buffer), 1u);
   EXPECT_EQ(buffer, nullptr);

@@ -1,5 +1,6 @@
 // Loading of the device-management library: by name from the system
 // directory, absent, lacking an entry point, switched off by the feature word.
+#include "FreshProcess.h"
 #include "TestHost.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPI.h"
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class BindingTest : public TestHost {
+class BindingTestBase : public TestHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::create(folder);
@@ -95,6 +96,8 @@ class BindingTest : public TestHost {
 
   std::string logPath_;
 };
+// The library is loaded, or fails to load, once for the process.
+using BindingTest = FreshProcess<BindingTestBase>;
 
 // Slots of the table by name, for the checks of what was resolved.
 std::vector<std::pair<const char*, bool>> filledSlots() {
@@ -123,6 +126,7 @@ std::vector<std::pair<const char*, bool>> filledSlots() {
 }
 
 TEST_F(BindingTest, LoadsByNameFromTheSystemDirectory) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(fs::exists(libraryFile()));
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_NOT_TRIED);
   EXPECT_FALSE(standInMapped());
@@ -143,6 +147,7 @@ TEST_F(BindingTest, LoadsByNameFromTheSystemDirectory) {
 }
 
 TEST_F(BindingTest, OpenTwiceAnswersAlreadyOpen) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   plat::Handle module = gMVFunctionTable.module;
   EXPECT_EQ(cnaOpenWZMIVOLibrary(), MV_STATUS_SUCCESS);
@@ -151,6 +156,7 @@ TEST_F(BindingTest, OpenTwiceAnswersAlreadyOpen) {
 }
 
 TEST_F(BindingTest, CloseEmptiesTheTableAndALaterLoadOpensAgain) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   ASSERT_EQ(cnaFreeLibrary(), 0u);
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_NOT_TRIED);
@@ -166,6 +172,7 @@ TEST_F(BindingTest, CloseEmptiesTheTableAndALaterLoadOpensAgain) {
 
 // Each load of the library and each unload leave the heap as they found it.
 TEST_F(BindingTest, LoadsAndUnloadsLeaveNothingOnTheHeap) {
+  if (ranInFreshProcess()) return;
   auto cycle = [] {
     ASSERT_EQ(cnaLoadLibrary(), 0u);
     uint32_t h = 0;
@@ -174,13 +181,16 @@ TEST_F(BindingTest, LoadsAndUnloadsLeaveNothingOnTheHeap) {
     ASSERT_EQ(cnaFreeLibrary(), 0u);
     sim::clearDebugOutput();  // the simulated debugger keeps every line it is shown
   };
-  for (int i = 0; i < 3; ++i) cycle();  // first-use allocations of the process
+  // First-use allocations of the process (and containers reaching their
+  // working size) settle in the first span; a leak grows the second one too.
+  for (int i = 0; i < 23; ++i) cycle();
   const size_t before = mallinfo2().uordblks;
   for (int i = 0; i < 20; ++i) cycle();
   EXPECT_LT(mallinfo2().uordblks, before + 20 * 48);
 }
 
 TEST_F(BindingTest, CloseOutsideTheOpenStateChangesNothing) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(cnaCloseWZMIVOLibrary(), MV_STATUS_SUCCESS);
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_NOT_TRIED);
   fs::remove(libraryFile());
@@ -190,6 +200,7 @@ TEST_F(BindingTest, CloseOutsideTheOpenStateChangesNothing) {
 }
 
 TEST_F(BindingTest, AbsentLibraryFailsOnceAndForAll) {
+  if (ranInFreshProcess()) return;
   ASSERT_TRUE(fs::remove(libraryFile()));
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_FAILED);
@@ -208,6 +219,7 @@ TEST_F(BindingTest, AbsentLibraryFailsOnceAndForAll) {
 }
 
 TEST_F(BindingTest, FeatureBitClearNeverLoads) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaSetAPIFeatures(0), 0u);
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_FAILED);
@@ -224,6 +236,7 @@ TEST_F(BindingTest, FeatureBitClearNeverLoads) {
 }
 
 TEST_F(BindingTest, DefaultFeatureWordLoads) {
+  if (ranInFreshProcess()) return;
   uint32_t features = 0;
   ASSERT_EQ(cnaGetAPIFeatures(&features), 0u);
   ASSERT_EQ(features & CNA_API_FEATURE_BM1_USE_WZMIVO, CNA_API_FEATURE_BM1_USE_WZMIVO);
@@ -233,6 +246,7 @@ TEST_F(BindingTest, DefaultFeatureWordLoads) {
 }
 
 TEST_F(BindingTest, DeviceCountAndScanPreparationInEveryState) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(mvMVGetDeviceCount(), 0xFFFFFFFFu);
   EXPECT_EQ(mvMVScanPrepare(), MV_LIBRARY_NOT_OPEN);
   ASSERT_EQ(cnaLoadLibrary(), 0u);
@@ -247,12 +261,14 @@ TEST_F(BindingTest, DeviceCountAndScanPreparationInEveryState) {
   EXPECT_EQ(mvMVScanPrepare(), MV_LIBRARY_NOT_OPEN);
 }
 
-class MissingEntryPointTest : public BindingTest {
+class MissingEntryPointTestBase : public BindingTestBase {
  protected:
   void customize(sim::SimHost& h) override { h.hideEntryPoint("wzmivo.dll", "MVGetVpd"); }
 };
+using MissingEntryPointTest = FreshProcess<MissingEntryPointTestBase>;
 
 TEST_F(MissingEntryPointTest, OpensAndOnlyThatWrapperAnswersNotOpen) {
+  if (ranInFreshProcess()) return;
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   EXPECT_EQ(gMVFunctionTable.state, MV_STATE_OPEN);
   EXPECT_TRUE(logged("cnaOpenWZMIVOLibrary GetProcAddress( MVGetVpd ) failed"));

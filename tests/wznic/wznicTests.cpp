@@ -1,6 +1,7 @@
 // The wznic.exe runner against the real utility stand-in, run as a child
 // process on the simulated host.
 #include "EventLogCapture.h"
+#include "FreshProcess.h"
 #include "TestHost.h"
 #include "sim/nicdriver.h"
 
@@ -30,7 +31,7 @@ const sim::Mac kMac0{0x02, 0x5a, 0x1d, 0x11, 0x22, 0x30};
 const sim::Mac kMac1{0x02, 0x5a, 0x1d, 0x11, 0x22, 0x31};
 const sim::Mac kMac2{0x02, 0x5a, 0x1d, 0x11, 0x22, 0xaa};
 
-class WznicTest : public TestHost {
+class WznicTestBase : public TestHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
     sim::SimHost h = sim::SimHost::defaultHost(folder);
@@ -90,6 +91,8 @@ class WznicTest : public TestHost {
   fs::path oldCwd_;
   fs::path work_;
 };
+// The tool paths found are remembered for the process: each case starts without one.
+using WznicTest = FreshProcess<WznicTestBase>;
 
 std::string builtTool() { return sim::systemLibrariesSource() + "/wznic.exe"; }
 
@@ -98,6 +101,7 @@ bool sameMac(const MACADDR& m, const sim::Mac& s) {
 }
 
 TEST_F(WznicTest, ListNamesTheEnabledNicsWithTheirMacs) {
+  if (ranInFreshProcess()) return;
   std::vector<Nic> nics;
   ASSERT_EQ(loadList(&nics), 0u);
   ASSERT_EQ(nics.size(), 2u);
@@ -109,6 +113,7 @@ TEST_F(WznicTest, ListNamesTheEnabledNicsWithTheirMacs) {
 }
 
 TEST_F(WznicTest, ShowThenFindValues) {
+  if (ranInFreshProcess()) return;
   std::stringstream dump;
   ASSERT_EQ(wznicLoadWParamAll("eth0", dump), 0u);
   EXPECT_FALSE(outputLeft());
@@ -131,6 +136,7 @@ TEST_F(WznicTest, ShowThenFindValues) {
 }
 
 TEST_F(WznicTest, DumpIsAppendedToTheBuffer) {
+  if (ranInFreshProcess()) return;
   std::stringstream dump;
   dump << "Earlier [1]\n";
   ASSERT_EQ(wznicLoadWParamAll("eth0", dump), 0u);
@@ -140,6 +146,7 @@ TEST_F(WznicTest, DumpIsAppendedToTheBuffer) {
 }
 
 TEST_F(WznicTest, WriteIsSeenByTheNextReadAndInTheHost) {
+  if (ranInFreshProcess()) return;
   EXPECT_EQ(wznicWriteWParamVal("eth0", "JumboPacket", "9014"), 0u);
   EXPECT_FALSE(outputLeft());
   std::stringstream dump;
@@ -156,6 +163,7 @@ TEST_F(WznicTest, WriteIsSeenByTheNextReadAndInTheHost) {
 }
 
 TEST_F(WznicTest, RefusedWritesAnswer37) {
+  if (ranInFreshProcess()) return;
   EventLogCapture log;
   EXPECT_EQ(wznicWriteWParamVal("eth0", "NoSuchParameter", "1"), 37u);
   EXPECT_EQ(wznicWriteWParamVal("eth9", "JumboPacket", "9014"), 37u);
@@ -164,6 +172,7 @@ TEST_F(WznicTest, RefusedWritesAnswer37) {
 }
 
 TEST_F(WznicTest, ParameterNameMatchesWholeNamesOnly) {
+  if (ranInFreshProcess()) return;
   sim::WznicParams params = {
       {"VlanIDFilter", "1"},
       {"VlanID", "5"},
@@ -194,6 +203,7 @@ TEST_F(WznicTest, ParameterNameMatchesWholeNamesOnly) {
 }
 
 TEST_F(WznicTest, ListLinesOfOtherShapes) {
+  if (ranInFreshProcess()) return;
   rebuild([](sim::SimHost& h) {
     sim::setWznicOutput(h, sim::WznicCommand::List,
                         "Tarvex Nic Utility\n"
@@ -226,6 +236,7 @@ TEST_F(WznicTest, ListLinesOfOtherShapes) {
 }
 
 TEST_F(WznicTest, DumpLinesWithoutBracketsAreSkipped) {
+  if (ranInFreshProcess()) return;
   rebuild([](sim::SimHost& h) {
     sim::setWznicOutput(h, sim::WznicCommand::Show,
                         "JumboPacket 9014\n"
@@ -247,6 +258,7 @@ TEST_F(WznicTest, DumpLinesWithoutBracketsAreSkipped) {
 }
 
 TEST_F(WznicTest, ToolOutputIsNeverAFormat) {
+  if (ranInFreshProcess()) return;
   rebuild([](sim::SimHost& h) {
     sim::setWznicOutput(h, sim::WznicCommand::Show, "Speed%s%n [%x%s]\n");
     sim::setWznicOutput(h, sim::WznicCommand::List, "eth%s%n mac addr: 0011223344AA %n\n");
@@ -264,6 +276,7 @@ TEST_F(WznicTest, ToolOutputIsNeverAFormat) {
 }
 
 TEST_F(WznicTest, FaultsOfTheUtility) {
+  if (ranInFreshProcess()) return;
   rebuild([](sim::SimHost& h) {
     sim::failWznic(h, sim::WznicCommand::Write, sim::WznicFault::ErrorLine);
     sim::failWznic(h, sim::WznicCommand::List, sim::WznicFault::Vanish);
@@ -289,11 +302,13 @@ TEST_F(WznicTest, FaultsOfTheUtility) {
 }
 
 TEST_F(WznicTest, WriteWithoutOutputAnswers0) {
+  if (ranInFreshProcess()) return;
   rebuild([](sim::SimHost& h) { sim::failWznic(h, sim::WznicCommand::Write, sim::WznicFault::NoOutput); });
   EXPECT_EQ(wznicWriteWParamVal("eth0", "JumboPacket", "9014"), 0u);
 }
 
 TEST_F(WznicTest, ErrorDialogIsExcludedOnlyDuringARun) {
+  if (ranInFreshProcess()) return;
   std::vector<Nic> nics;
   ASSERT_EQ(loadList(&nics), 0u);
   bool left = sim::readValue<bool>([](const sim::Node& root) {
@@ -303,10 +318,10 @@ TEST_F(WznicTest, ErrorDialogIsExcludedOnlyDuringARun) {
   EXPECT_FALSE(left);
 }
 
-class WznicMissingTest : public WznicTest {
+class WznicMissingTest : public WznicTestBase {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
-    return WznicTest::buildHost(folder).omitSystemFile("wznic.exe");
+    return WznicTestBase::buildHost(folder).omitSystemFile("wznic.exe");
   }
 };
 
@@ -337,6 +352,7 @@ TEST_F(WznicMissingTest, ToolInAFolderWithBlanksRuns) {
 }
 
 TEST_F(WznicTest, ToolPathPrefersTheHostExecutablesFolder) {
+  if (ranInFreshProcess()) return;
   char path[1024];
   ASSERT_EQ(getDriverUtilPath("wznic.exe", path, sizeof path, 1), 0u);
   EXPECT_STREQ(path, "C:\\Windows\\system32\\wznic.exe");
@@ -357,6 +373,7 @@ TEST_F(WznicTest, ToolPathPrefersTheHostExecutablesFolder) {
 }
 
 TEST_F(WznicTest, ToolNamesThatAreNotPlainFileNamesAreRefused) {
+  if (ranInFreshProcess()) return;
   // A file two folders above system32, which a name with ".." would reach.
   std::ofstream(plat::toNativePath("C:\\secret.txt")) << "x";
   const char* const names[] = {"..\\..\\secret.txt", "../../secret.txt", "..", "C:\\secret.txt", "C:secret.txt",
@@ -370,6 +387,7 @@ TEST_F(WznicTest, ToolNamesThatAreNotPlainFileNamesAreRefused) {
 }
 
 TEST_F(WznicTest, CacheDataModeRemembersTheToolPath) {
+  if (ranInFreshProcess()) return;
   char path[1024];
   cnaSetCacheDataMode(1);
   ASSERT_EQ(getDriverUtilPathCached("wznic.exe", path, sizeof path), 0u);
@@ -383,6 +401,7 @@ TEST_F(WznicTest, CacheDataModeRemembersTheToolPath) {
 }
 
 TEST_F(WznicTest, DiagnosticCommandLines) {
+  if (ranInFreshProcess()) return;
   char tool[1024];
   ASSERT_EQ(getDriverUtilPathCached("wznic.exe", tool, sizeof tool), 0u);
   auto run = [&](const std::string& args) {
@@ -408,7 +427,7 @@ TEST_F(WznicTest, DiagnosticCommandLines) {
 }
 
 // Every run shares wznic.out; runs from two threads must not mix.
-class WznicConcurrencyTest : public WznicTest {
+class WznicConcurrencyTest : public WznicTestBase {
  protected:
   static sim::WznicParams paramsOf(const std::string& nic) {
     sim::WznicParams p;

@@ -21,7 +21,9 @@ constexpr uint32_t kRegionPortConfig = 0x41;
 constexpr uint32_t kRegionFlashMacPort0 = 0x46;
 constexpr uint32_t kRegionFlashMacPort1 = 0x47;
 constexpr uint32_t kRegionVpd = 0x81;
-constexpr size_t kPortConfigSize = 1280 + 2 * 1536;
+constexpr size_t kPortConfigBlock0 = 1280;
+constexpr size_t kPortConfigStride = 1536;
+constexpr size_t kPortConfigSize = kPortConfigBlock0 + 2 * kPortConfigStride;
 constexpr size_t kNvramSize = 512;
 
 uint32_t hashOf(const std::string& text) {
@@ -160,6 +162,47 @@ std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port) {
   return out;
 }
 
+namespace {
+
+uint32_t getLE32(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
+}
+void putLE32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
+}
+// The word that makes `words` words from `at` sum to 0 (with itself in them).
+void sealRange(std::vector<uint8_t>& b, size_t at, size_t checksumAt, uint32_t words) {
+  putLE32(b, checksumAt, 0);
+  uint32_t sum = 0;
+  for (uint32_t i = 0; i < words; ++i) sum += getLE32(b, at + 4 * i);
+  putLE32(b, checksumAt, 0u - sum);
+}
+
+}  // namespace
+
+std::vector<uint8_t> draventPortConfigRegion(const DraventPortConfigSpec& cfg) {
+  std::vector<uint8_t> out(kPortConfigSize, 0);
+  constexpr uint32_t kHeaderWords = 320;  // the 1280-byte header
+  putLE32(out, 0, 0x5555AAAA);
+  putLE32(out, 8, uint32_t(kPortConfigSize) - kHeaderWords);
+  putLE32(out, 12, kHeaderWords);
+  putLE32(out, 16, kPortConfigBlock0);
+  putLE32(out, 20, kPortConfigBlock0 + kPortConfigStride);
+  for (uint32_t p = 0; p < 2; ++p) {
+    const size_t block = kPortConfigBlock0 + kPortConfigStride * p;
+    const size_t params = block + 32;
+    putLE32(out, block + 12, kPortConfigStride / 2);  // covers the whole block
+    const DraventPortConfigSpec::Port& port = cfg.ports[p];
+    putLE32(out, params + 4, (port.dcbxEnabled ? 0x10u : 0u) | (port.flowControlMode & 3u) << 5);
+    putLE32(out, params + 28, port.fcPriorityMask);
+    putLE32(out, params + 36, port.bandwidthWord);
+    putLE32(out, block + 752, port.dcbxParamsWord0);
+    sealRange(out, block, block + 4, kPortConfigStride / 4);
+  }
+  sealRange(out, 0, 4, kHeaderWords);
+  return out;
+}
+
 std::vector<uint8_t> draventNvram(const DraventAdapterSpec& desc, uint32_t area) {
   std::vector<uint8_t> out(kNvramSize, 0);
   if (area == 1) {
@@ -217,7 +260,7 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
   }
 
   std::map<uint32_t, std::vector<uint8_t>> regions;
-  regions[kRegionPortConfig] = std::vector<uint8_t>(kPortConfigSize, 0);
+  regions[kRegionPortConfig] = draventPortConfigRegion(desc.portConfig);
   regions[kRegionVpd] = draventVpdImage(desc);
   for (const DraventPortSpec& p : desc.ports) {
     if (p.portNumber > 1) continue;
@@ -226,7 +269,7 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
   }
   for (const auto& [code, bytes] : desc.regions) regions[code] = bytes;
   for (const auto& [code, bytes] : regions) setDraventRegion(a, code, bytes);
-  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", hexEncode(draventNvram(desc, area)));
+  for (uint32_t area : {1u, 2u}) a.add("nvram").setU("area", area).set("data", asText(draventNvram(desc, area)));
 }
 
 namespace {
@@ -253,22 +296,22 @@ std::optional<DraventDeviceT<const Node>> findDraventDevice(const Node& root, ui
 
 std::optional<std::vector<uint8_t>> draventRegion(const Node& adapter, uint32_t code) {
   for (const Node* r : adapter.all("region"))
-    if (r->getU("code") == code) return hexDecode(r->get("data"));
+    if (r->getU("code") == code) return asBytes(r->get("data"));
   return std::nullopt;
 }
 
 void setDraventRegion(Node& adapter, uint32_t code, const std::vector<uint8_t>& bytes) {
   for (Node* r : adapter.all("region"))
     if (r->getU("code") == code) {
-      r->set("data", hexEncode(bytes));
+      r->set("data", asText(bytes));
       return;
     }
-  adapter.add("region").setU("code", code).set("data", hexEncode(bytes));
+  adapter.add("region").setU("code", code).set("data", asText(bytes));
 }
 
 std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32_t area) {
   for (const Node* n : adapter.all("nvram"))
-    if (n->getU("area") == area) return hexDecode(n->get("data"));
+    if (n->getU("area") == area) return asBytes(n->get("data"));
   return std::nullopt;
 }
 

@@ -7,15 +7,6 @@ namespace sim {
 
 namespace {
 
-constexpr const char* kHex = "0123456789abcdef";
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 void putLe16(Bytes& b, size_t at, uint32_t v) {
   b[at] = uint8_t(v);
   b[at + 1] = uint8_t(v >> 8);
@@ -37,27 +28,6 @@ Node& adapterOrThrow(Node& root, std::string_view serial) {
 
 }  // namespace
 
-std::string bytesToHex(const Bytes& bytes) {
-  std::string s;
-  s.reserve(bytes.size() * 2);
-  for (uint8_t b : bytes) {
-    s.push_back(kHex[b >> 4]);
-    s.push_back(kHex[b & 0xF]);
-  }
-  return s;
-}
-
-std::optional<Bytes> bytesFromHex(std::string_view text) {
-  if (text.size() % 2 != 0) return std::nullopt;
-  Bytes out(text.size() / 2);
-  for (size_t i = 0; i < out.size(); ++i) {
-    const int hi = hexDigit(text[2 * i]), lo = hexDigit(text[2 * i + 1]);
-    if (hi < 0 || lo < 0) return std::nullopt;
-    out[i] = uint8_t(hi << 4 | lo);
-  }
-  return out;
-}
-
 Node* findAdapterBySerial(Node& root, std::string_view serial) {
   Node* adapters = root.child("adapters");
   return adapters ? adapters->find("adapter", "serial", serial, true) : nullptr;
@@ -70,13 +40,13 @@ const Node* findAdapterBySerial(const Node& root, std::string_view serial) {
 void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t attributes) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) r = &adapter.ensure("flash").add("region").setU("code", code);
-  r->setU("attributes", attributes).setU("size", data.size()).set("data", bytesToHex(data));
+  r->setU("attributes", attributes).setU("size", data.size()).set("data", asText(data));
 }
 
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) return false;
-  r->setU("size", data.size()).set("data", bytesToHex(data));
+  r->setU("size", data.size()).set("data", asText(data));
   return true;
 }
 
@@ -84,10 +54,18 @@ std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
   const Node* flash = adapter.child("flash");
   const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
   if (r == nullptr) return std::nullopt;
-  auto data = bytesFromHex(r->get("data"));
-  if (!data) return std::nullopt;
-  data->resize(r->getU("size", data->size()), 0);
+  const std::string* raw = r->attr("data");
+  Bytes data = raw ? asBytes(*raw) : Bytes{};
+  data.resize(r->getU("size", data.size()), 0);
   return data;
+}
+
+std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code) {
+  const Node* flash = adapter.child("flash");
+  const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
+  if (r == nullptr) return std::nullopt;
+  const std::string* raw = r->attr("data");
+  return size_t(r->getU("size", raw ? raw->size() : 0));
 }
 
 void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
@@ -95,12 +73,12 @@ void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
   if (table.empty())
     flash.unset("layout");
   else
-    flash.set("layout", bytesToHex(table));
+    flash.set("layout", asText(table));
 }
 
 Bytes flashLayoutTable(const Node& adapter) {
   const Node* flash = adapter.child("flash");
-  if (flash != nullptr && flash->has("layout")) return bytesFromHex(flash->get("layout")).value_or(Bytes{});
+  if (flash != nullptr && flash->has("layout")) return asBytes(*flash->attr("layout"));
   std::vector<const Node*> regions;
   if (flash != nullptr) regions = flash->all("region");
   Bytes t(8 + 16 * regions.size(), 0);
@@ -124,7 +102,7 @@ std::vector<FlashWrite> flashWrites(const Node& adapter) {
   const Node* flash = adapter.child("flash");
   if (flash == nullptr) return out;
   for (const Node* w : flash->all("write"))
-    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), bytesFromHex(w->get("data")).value_or(Bytes{})});
+    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), asBytes(w->get("data"))});
   return out;
 }
 
@@ -132,7 +110,7 @@ void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data) {
   Node& flash = adapter.ensure("flash");
   const uint64_t seq = flash.getU("writes", 0) + 1;
   flash.setU("writes", seq);
-  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", bytesToHex(data));
+  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", asText(data));
 }
 
 SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,

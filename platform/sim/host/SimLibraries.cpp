@@ -53,13 +53,13 @@ SimHost& SimHost::hideEntryPoint(const std::string& module, const std::string& s
 
 }  // namespace sim
 
-namespace plat {
+namespace sim {
 
 bool hostHidesEntryPoint(const std::string& moduleFileName, const char* symbol) {
   if (!symbol) return false;
-  std::string entry = std::string(sim::kHiddenEntry) + symbol;
+  std::string entry = std::string(kHiddenEntry) + symbol;
   std::string name = fs::path(moduleFileName).filename().string();
-  return sim::currentFault(entry, name).has_value();
+  return currentFault(entry, name).has_value();
 }
 
-}  // namespace plat
+}  // namespace sim

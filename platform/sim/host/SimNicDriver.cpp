@@ -79,6 +79,39 @@ std::vector<FlashPort> flashPorts(const Node& root, const DraventAdapterSpec& de
 
 }  // namespace
 
+std::vector<uint8_t> draventDcbxBuffer() {
+  std::vector<uint8_t> b(64, 0);
+  auto put16 = [&](size_t at, uint16_t v) {
+    b[at] = uint8_t(v);
+    b[at + 1] = uint8_t(v >> 8);
+  };
+  put16(0, 48);
+  for (uint16_t type = 0; type < 3; ++type) {
+    const size_t e = 2 + 16 * type;
+    put16(e, uint16_t(type | 1u << 3));  // valid
+    b[e + 3] = 0x01;                      // priority 3 in group 1
+    b[e + 6] = 60;                        // group 0
+    b[e + 7] = 40;                        // group 1
+    b[e + 14] = 8;                        // traffic classes
+    const size_t f = 52 + 4 * type;
+    put16(f, uint16_t(type | 1u << 3));
+    b[f + 2] = 0x08;  // flow control on priority 3
+    b[f + 3] = 8;
+  }
+  put16(50, 12);
+  return b;
+}
+
+std::vector<uint8_t> draventXgmacBuffer(bool wide) {
+  const size_t width = wide ? 8 : 4;
+  std::vector<uint8_t> b(89 * width, 0);
+  for (size_t i = 0; i < 89; ++i) {
+    const uint64_t v = 100 + i;
+    for (size_t k = 0; k < width; ++k) b[i * width + k] = uint8_t(v >> (8 * k));
+  }
+  return b;
+}
+
 SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter,
                                 std::vector<NicFunctionSpec> functions) {
   addNicDriverService(host);
@@ -132,11 +165,28 @@ SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter
                       {"NdisVendorDescription", plat::Variant::ofStr(toU16(fn.vendorDescription))}});
     }
     if (fn.npiv) {
+      const std::string npivName = fn.ndisInstanceName + " FCoE_0";
+      const auto name = [&] { return plat::Variant::ofStr(toU16(npivName)); };
       addWmiInstance(root, kNsWmi, "WZ_FibrePortNPIVAttributes",
-                     {{"InstanceName", plat::Variant::ofStr(toU16(fn.ndisInstanceName + " FCoE_0"))},
+                     {{"InstanceName", name()},
                       {"Active", plat::Variant::ofBool(true)},
                       {"WWPN", plat::Variant::ofBytes(port.wwn)},
                       {"MPIFirmwareVersion", plat::Variant::ofI4Array(fn.mpiFirmwareVersion)}});
+      addWmiInstance(root, kNsWmi, "WZ_FibrePortNPIVAttributesV2",
+                     {{"InstanceName", name()}, {"Active", plat::Variant::ofBool(true)},
+                      {"VLANID", plat::Variant::ofI4(fn.fcoeVlan)}});
+      addWmiInstance(root, kNsWmi, "WZ_FibrePortNPIVMethods",
+                     {{"InstanceName", name()}, {"Active", plat::Variant::ofBool(true)}});
+      const std::vector<uint8_t> dcbx = draventDcbxBuffer();
+      setWmiMethodResult(root, kNsWmi, "WZ_FibrePortNPIVMethods", "InstanceName", npivName, "WZGetDCBXParameters",
+                         {{"Status", plat::Variant::ofI4(0)},
+                          {"DCBXDataLength", plat::Variant::ofI4(int32_t(dcbx.size()))},
+                          {"DCBXDataBuffer", plat::Variant::ofBytes(dcbx)}});
+      const std::vector<uint8_t> xgmac = draventXgmacBuffer();
+      setWmiMethodResult(root, kNsWmi, "WZ_FibrePortNPIVMethods", "InstanceName", npivName, "WZGetXGMACStatistics",
+                         {{"Status", plat::Variant::ofI4(0)},
+                          {"XGMACDataLength", plat::Variant::ofI4(int32_t(xgmac.size()))},
+                          {"XGMACDataBuffer", plat::Variant::ofBytes(xgmac)}});
     }
     if (fn.wznic) {
       WznicNicSpec nic;

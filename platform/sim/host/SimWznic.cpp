@@ -66,7 +66,10 @@ SimHost& addFault(SimHost& host, WznicCommand command, const char* mode, const s
 }  // namespace
 
 SimHost& failWznic(SimHost& host, WznicCommand command, WznicFault fault, const std::string& nic) {
-  const char* mode = fault == WznicFault::ErrorLine ? "error" : fault == WznicFault::NoOutput ? "silent" : "vanish";
+  const char* mode = fault == WznicFault::ErrorLine  ? "error"
+                     : fault == WznicFault::NoOutput ? "silent"
+                     : fault == WznicFault::Hang     ? "hang"
+                                                     : "vanish";
   return addFault(host, command, mode, {}, nic);
 }
 

@@ -1,34 +1,16 @@
-// Persistence and sharing of the simulated host's state.
+// The nodes of the simulated host's state: every change marks the node (and
+// the path above it) so the store writes only what changed.
 #include "sim/state.h"
 
-#include "plat/clock.h"
-#include "sim/SimHost.h"
+#include "store.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <mutex>
-#include <stdexcept>
-
-// The clock lives in the kernel services; a build without them still runs the
-// host (at real time).
-namespace plat {
-void setTimeScale(double scale) __attribute__((weak));
-}
 
 namespace sim {
-
-namespace fs = std::filesystem;
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -75,10 +57,14 @@ double Node::getD(std::string_view key, double def) const {
 Node& Node::set(std::string_view key, std::string_view value) {
   for (auto& [k, v] : attrs)
     if (k == key) {
-      v = value;
+      if (v != value) {
+        v = value;
+        touch(kTouchedAttrs);
+      }
       return *this;
     }
   attrs.emplace_back(std::string(key), std::string(value));
+  touch(kTouchedAttrs);
   return *this;
 }
 
@@ -94,6 +80,7 @@ bool Node::unset(std::string_view key) {
   for (auto it = attrs.begin(); it != attrs.end(); ++it)
     if (it->first == key) {
       attrs.erase(it);
+      touch(kTouchedAttrs);
       return true;
     }
   return false;
@@ -116,7 +103,9 @@ Node& Node::ensure(std::string_view childName) {
   return add(childName);
 }
 
-Node& Node::add(std::string_view childName) { return children.emplace_back(std::string(childName)); }
+Node& Node::add(std::string_view childName) {
+  return children.adopt(std::make_unique<Node>(std::string(childName)), children.items().end());
+}
 
 Node* Node::find(std::string_view childName, std::string_view key, std::string_view value, bool icase) {
   for (auto& c : children) {
@@ -147,276 +136,107 @@ std::vector<const Node*> Node::all(std::string_view childName) const {
 }
 
 size_t Node::removeIf(const std::function<bool(const Node&)>& pred) {
-  size_t before = children.size();
-  std::erase_if(children, pred);
-  return before - children.size();
+  auto& items = children.items();
+  size_t before = items.size();
+  std::erase_if(items, [&](const std::unique_ptr<Node>& c) {
+    if (!pred(*c)) return false;
+    Store::forget(*c);
+    return true;
+  });
+  size_t removed = before - items.size();
+  if (removed) touch(kTouchedChildren);
+  return removed;
 }
 
-// ---- XML ----------------------------------------------------------------------
-
-namespace {
-
-const char* xmlText(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
-const xmlChar* xmlStr(const std::string& s) { return reinterpret_cast<const xmlChar*>(s.c_str()); }
-
-Node fromXml(xmlNodePtr x) {
-  Node n(xmlText(x->name));
-  for (xmlAttrPtr a = x->properties; a; a = a->next) {
-    xmlChar* v = xmlNodeListGetString(x->doc, a->children, 1);
-    n.attrs.emplace_back(xmlText(a->name), v ? xmlText(v) : "");
-    xmlFree(v);
-  }
-  for (xmlNodePtr c = x->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE) n.children.push_back(fromXml(c));
-  return n;
+void Node::touch(uint8_t what) {
+  flags_ |= what;
+  for (Node* p = parent_; p && !(p->flags_ & kTouchedBelow); p = p->parent_) p->flags_ |= kTouchedBelow;
 }
 
-void toXml(xmlNodePtr parent, const Node& n) {
-  for (const auto& [k, v] : n.attrs) xmlSetProp(parent, xmlStr(k), xmlStr(v));
-  for (const auto& c : n.children) toXml(xmlNewChild(parent, nullptr, xmlStr(c.name), nullptr), c);
-}
-
-std::optional<Node> parseFile(const std::string& path) {
-  // Flash regions of several MiB are single attributes: no size limit on them.
-  xmlDocPtr doc = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS | XML_PARSE_HUGE);
-  if (!doc) return std::nullopt;
-  std::optional<Node> out;
-  if (xmlNodePtr r = xmlDocGetRootElement(doc)) out = fromXml(r);
-  xmlFreeDoc(doc);
-  return out;
-}
-
-bool writeFile(const std::string& path, const Node& root) {
-  xmlDocPtr doc = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
-  xmlNodePtr r = xmlNewDocNode(doc, nullptr, xmlStr(root.name), nullptr);
-  xmlDocSetRootElement(doc, r);
-  toXml(r, root);
-  std::string tmp = path + ".tmp";
-  bool ok = xmlSaveFormatFileEnc(tmp.c_str(), doc, "UTF-8", 1) >= 0;
-  xmlFreeDoc(doc);
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  return ok;
-}
-
-std::string joinPath(const std::string& folder, const char* file) { return (fs::path(folder) / file).string(); }
-
-// An flock held for the life of the object.
-class FileLock {
- public:
-  explicit FileLock(const std::string& folder) {
-    fd_ = ::open(joinPath(folder, store::kLockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) throw std::runtime_error("sim host: cannot open the lock file in " + folder);
-    while (::flock(fd_, LOCK_EX) != 0)
-      if (errno != EINTR) throw std::runtime_error("sim host: cannot lock " + folder);
-  }
-  ~FileLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the lock
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
-uint64_t readGeneration(const std::string& folder) {
-  FILE* f = std::fopen(joinPath(folder, store::kGenerationFile).c_str(), "r");
-  if (!f) return 0;
-  unsigned long long g = 0;
-  if (std::fscanf(f, "%llu", &g) != 1) g = 0;
-  std::fclose(f);
-  return g;
-}
-
-void writeGeneration(const std::string& folder, uint64_t g) {
-  std::string path = joinPath(folder, store::kGenerationFile);
-  std::string tmp = path + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "w");
-  if (!f) throw std::runtime_error("sim host: cannot write " + tmp);
-  std::fprintf(f, "%llu\n", static_cast<unsigned long long>(g));
-  std::fclose(f);
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) throw std::runtime_error("sim host: cannot write " + path);
-}
-
-// Writes under a lock already held; answers the new generation.
-uint64_t saveLocked(const std::string& folder, Node& root) {
-  uint64_t g = readGeneration(folder) + 1;
-  root.name = "host";
-  root.setU("generation", g);
-  if (!writeFile(joinPath(folder, store::kStateFile), root))
-    throw std::runtime_error("sim host: cannot write the state in " + folder);
-  writeGeneration(folder, g);
-  return g;
-}
-
-// ---- the process's view of its host ---------------------------------------
-
-struct Current {
-  std::recursive_mutex mutex;
-  std::string folder;
-  Node root;
-  uint64_t generation = 0;  // of root; 0 when nothing is loaded
-  bool dirty = false;
-  int depth = 0;
-  std::optional<FileLock> lock;
-  double appliedScale = -1;
-};
-
-Current& current() {
-  static Current* c = new Current;  // lives to the very end: stand-ins may call it from destructors
-  return *c;
-}
-
-void applyTimeScale(Current& c) {
-  double scale = c.root.getD("timeScale", 1.0);
-  if (scale != c.appliedScale && plat::setTimeScale) {
-    plat::setTimeScale(scale);
-    c.appliedScale = scale;
+// A copy (or a move out of a stored tree) is a fresh tree of new nodes.
+Node::Node(const Node& o) : name(o.name), attrs(o.attrs) {
+  auto& mine = children.items_;
+  const auto& theirs = o.children.items();
+  mine.reserve(theirs.size());
+  for (const auto& c : theirs) {
+    mine.push_back(std::make_unique<Node>(*c));
+    mine.back()->parent_ = this;
   }
 }
 
-// The embedded default host's folder belongs to the process that made it
-// (children inherit it through NETMIVO_SIM_HOST and leave it alone).
-struct MadeFolder {
-  std::string path;
-  pid_t owner = 0;
-};
-
-MadeFolder& madeFolder() {
-  static MadeFolder* m = new MadeFolder;  // read by the destructor below, after static destructors
-  return *m;
-}
-
-// Runs after the libraries that use the platform have been finalised, so no
-// stand-in reaches the host after it is gone. NETMIVO_SIM_KEEP_HOST (not "0")
-// keeps the folder for a person who wants to look at it.
-__attribute__((destructor)) void removeMadeFolder() {
-  MadeFolder& m = madeFolder();
-  if (m.path.empty() || m.owner != ::getpid()) return;
-  const char* keep = std::getenv("NETMIVO_SIM_KEEP_HOST");
-  if (keep && *keep && std::strcmp(keep, "0") != 0) {
-    std::fprintf(stderr, "sim host: kept %s\n", m.path.c_str());
+Node::Node(Node&& o) {
+  if (o.id_ != 0) {
+    *this = static_cast<const Node&>(o);
     return;
   }
-  std::error_code ec;
-  fs::remove_all(m.path, ec);
+  name = std::move(o.name);
+  attrs = std::move(o.attrs);
+  children.items_ = std::move(o.children.items_);
+  o.children.items_.clear();
+  for (auto& c : children.items_) c->parent_ = this;
 }
 
-std::string ensureFolder(Current& c) {
-  if (!c.folder.empty()) return c.folder;
-  const char* env = std::getenv("NETMIVO_SIM_HOST");
-  if (env && *env) {
-    c.folder = env;
-    return c.folder;
+Node& Node::operator=(const Node& o) {
+  if (this == &o) return *this;
+  Node copy(o);
+  return *this = std::move(copy);
+}
+
+Node& Node::operator=(Node&& o) {
+  if (this == &o) return *this;
+  if (o.id_ != 0) return *this = Node(static_cast<const Node&>(o));
+  name = std::move(o.name);
+  attrs = std::move(o.attrs);
+  touch(kTouchedAttrs);
+  children.clear();
+  auto& mine = children.items_;
+  for (auto& c : o.children.items_) {
+    c->parent_ = this;
+    mine.push_back(std::move(c));
   }
-  // No host named: the embedded default host in a fresh folder.
-  std::string tmpl = (fs::temp_directory_path() / "netmivo-host-XXXXXX").string();
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) throw std::runtime_error("sim host: cannot make a temporary host folder");
-  std::string folder = buf.data();
-  madeFolder() = MadeFolder{folder, ::getpid()};
-  SimHost::defaultHost(folder).install();
-  return c.folder;
+  o.children.items_.clear();
+  touch(kTouchedChildren);
+  return *this;
 }
 
-// Enters the host: lock and re-read when another process changed it.
-void enter(Current& c) {
-  if (c.depth > 0) {
-    ++c.depth;
-    return;
-  }
-  std::string folder = ensureFolder(c);
-  ++c.depth;
-  try {
-    c.lock.emplace(folder);
-    uint64_t g = readGeneration(folder);
-    if (g == 0 || g != c.generation) {
-      std::optional<Node> r = parseFile(joinPath(folder, store::kStateFile));
-      c.root = r ? std::move(*r) : Node("host");
-      c.generation = g;
-      applyTimeScale(c);
-    }
-  } catch (...) {
-    c.lock.reset();
-    --c.depth;
-    throw;
-  }
+// ---- NodeList -------------------------------------------------------------
+
+NodeList::Items& NodeList::items() {
+  if (owner_->flags_ & kChildrenUnloaded) Store::loadChildren(*owner_);
+  return items_;
 }
 
-void leave(Current& c) {
-  if (--c.depth > 0) return;
-  try {
-    if (c.dirty) {
-      c.dirty = false;
-      c.generation = saveLocked(c.folder, c.root);
-      applyTimeScale(c);
-    }
-  } catch (...) {
-    c.lock.reset();
-    throw;
-  }
-  c.lock.reset();
+Node& NodeList::adopt(std::unique_ptr<Node> n, Items::iterator at) {
+  n->parent_ = owner_;
+  Node& ref = **items_.insert(at, std::move(n));
+  owner_->touch(kTouchedChildren);
+  return ref;
 }
 
-struct Scope {
-  Current& c;
-  std::unique_lock<std::recursive_mutex> guard;
-  explicit Scope(Current& cur) : c(cur), guard(cur.mutex) { enter(c); }
-  ~Scope() noexcept(false) { leave(c); }
-};
+Node& NodeList::push_back(Node n) { return adopt(std::make_unique<Node>(std::move(n)), items().end()); }
 
-}  // namespace
-
-std::string hostFolder() {
-  Current& c = current();
-  std::lock_guard g(c.mutex);
-  return ensureFolder(c);
+NodeList::iterator NodeList::insert(const_iterator at, Node n) {
+  auto& list = items();
+  auto index = at.it_ - list.cbegin();
+  adopt(std::make_unique<Node>(std::move(n)), list.begin() + index);
+  return iterator(list.begin() + index);
 }
 
-void useHost(const std::string& folder) {
-  Current& c = current();
-  std::lock_guard g(c.mutex);
-  if (c.depth > 0) throw std::logic_error("sim host: useHost inside a state access");
-  ::setenv("NETMIVO_SIM_HOST", folder.c_str(), 1);
-  c.folder = folder;
-  c.root = Node("host");
-  c.generation = 0;
-  c.dirty = false;
+NodeList::iterator NodeList::erase(const_iterator at) {
+  auto& list = items();
+  auto index = at.it_ - list.cbegin();
+  Store::forget(**at.it_);
+  auto next = list.erase(list.begin() + index);
+  owner_->touch(kTouchedChildren);
+  return iterator(next);
 }
 
-void read(const std::function<void(const Node& root)>& fn) {
-  Scope s(current());
-  fn(s.c.root);
-}
-
-void update(const std::function<void(Node& root)>& fn) {
-  Scope s(current());
-  try {
-    fn(s.c.root);
-    s.c.dirty = true;
-  } catch (...) {
-    // A change that failed half-way is dropped: the next access re-reads.
-    s.c.generation = 0;
-    throw;
-  }
-}
-
-uint64_t generation() {
-  Scope s(current());
-  return s.c.generation;
-}
-
-void store::save(const std::string& folder, const Node& root) {
-  fs::create_directories(folder);
-  FileLock lock(folder);
-  Node copy = root;
-  saveLocked(folder, copy);
-}
-
-std::optional<Node> store::load(const std::string& folder) {
-  FileLock lock(folder);
-  return parseFile(joinPath(folder, kStateFile));
+void NodeList::clear() {
+  auto& list = items();
+  if (list.empty()) return;
+  for (auto& c : list) Store::forget(*c);
+  list.clear();
+  owner_->touch(kTouchedChildren);
 }
 
 // ---- faults ---------------------------------------------------------------------

@@ -54,15 +54,17 @@ std::u16string relPathOf(const WmiClassDecl& decl, const WmiObject& o) {
   return rel;
 }
 
+void addInstanceProperty(WmiObject& o, const WmiClassDecl& decl, const WmiPropertyDecl& d, const Node& inst) {
+  const Node* p = inst.find("prop", "name", d.name, true);
+  Variant v = p ? readVariant(*p) : Variant::null();
+  // CIM classes name themselves in CreationClassName.
+  if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
+  o.addProperty(toU16(d.name), d.type, v);
+}
+
 std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Node& inst) {
   auto o = std::make_unique<WmiObject>(toU16(decl.name), false);
-  for (const auto& d : decl.properties) {
-    const Node* p = inst.find("prop", "name", d.name, true);
-    Variant v = p ? readVariant(*p) : Variant::null();
-    // CIM classes name themselves in CreationClassName.
-    if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
-    o->addProperty(toU16(d.name), d.type, v);
-  }
+  for (const auto& d : decl.properties) addInstanceProperty(*o, decl, d, inst);
   std::u16string rel = relPathOf(decl, *o);
   o->setPaths(rel, u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + rel);
   return o;
@@ -221,17 +223,24 @@ class Services : public WmiServices {
       for (const auto& s : q->select)
         if (!declared(s) && !s.starts_with("__")) hr = kWBEM_E_INVALID_QUERY;
       if (failed(hr)) return;
+      // The properties the conditions name, so only a match is built whole.
+      std::vector<const WmiPropertyDecl*> tested;
+      for (const auto& c : q->where)
+        for (const auto& d : decl->properties)
+          if (iequals(d.name, c.property)) tested.push_back(&d);
       for (const Node* inst : instancesOf(root, ns_, decl->name)) {
-        auto o = instanceObject(*decl, *inst);
+        WmiObject probe(toU16(decl->name), false);
+        for (const WmiPropertyDecl* d : tested) addInstanceProperty(probe, *decl, *d, *inst);
         bool match = true;
         for (const auto& c : q->where) {
           Variant v;
-          o->get(toU16(c.property), v);
+          probe.get(toU16(c.property), v);
           bool eq = valueEquals(v, c.literal);
           bool comparable = v.vt != VT_NULL;
           if (!comparable || eq == c.notEqual) match = false;
         }
         if (!match) continue;
+        auto o = instanceObject(*decl, *inst);
         if (!q->select.empty()) {
           auto sel = std::make_unique<WmiObject>(o->className(), false);
           for (const auto& p : o->properties())

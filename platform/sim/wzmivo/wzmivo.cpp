@@ -105,7 +105,7 @@ uint32_t updateDevice(const char* entry, uint32_t handle, Fn&& fn) {
 std::vector<std::pair<uint32_t, uint32_t>> layoutOf(const Node& adapter) {
   std::vector<std::pair<uint32_t, uint32_t>> out;
   for (const Node* r : adapter.all("region"))
-    out.emplace_back(static_cast<uint32_t>(r->getU("code")), static_cast<uint32_t>(r->get("data").size() / 2));
+    out.emplace_back(static_cast<uint32_t>(r->getU("code")), static_cast<uint32_t>(r->get("data").size()));
   std::sort(out.begin(), out.end());
   return out;
 }

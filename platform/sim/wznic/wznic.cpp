@@ -8,6 +8,7 @@
 #include "sim/wznic.h"
 
 #include <csignal>
+#include <unistd.h>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -41,6 +42,11 @@ bool applyFault(const std::optional<sim::WznicFaultEntry>& fault, int* exitCode)
     out(kBanner);
     std::fflush(stdout);
     std::raise(SIGKILL);
+  } else if (fault->mode == "hang") {
+    out(kBanner);
+    std::fflush(stdout);
+    // Real time, whatever the host's time scale: only the caller ends it.
+    for (;;) pause();
   } else {
     out(kBanner);
     out("Error: the utility failed (simulated)\n");

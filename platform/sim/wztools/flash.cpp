@@ -52,10 +52,10 @@ WZ_ENTRY WZ_STATUS wz_r4v_write_flash_region(WZ_HANDLE h, uint32_t region, uint3
   std::snprintf(entry, sizeof entry, "wz_r4v_write_flash_region.%02x", region & 0xFF);
   if (auto fault = sim::currentFault(entry, wzsim::deviceName(h))) return *fault;
   return wzsim::onPortUpdate("wz_r4v_write_flash_region", h, [&](sim::Node& adapter, sim::Node&) {
-    const auto old = sim::flashRegion(adapter, region);
+    const auto old = sim::flashRegionSize(adapter, region);
     if (!old) return WZ_STATUS_NOT_FOUND;
     // A region is written whole: its size is fixed by the layout.
-    if (size != old->size()) return WZ_STATUS_OUT_OF_RANGE;
+    if (size != *old) return WZ_STATUS_OUT_OF_RANGE;
     const auto* p = static_cast<const uint8_t*>(buffer);
     const sim::Bytes data(p, p + size);
     sim::storeFlashRegion(adapter, region, data);

@@ -7,6 +7,7 @@
 #include "cnaLog.h"
 #include "cnaRecords.h"
 #include "cnaPortBackEnd.h"
+#include "cnaPorts.h"
 #include "cnaVkPorts.h"
 #include "netMIVOAPIMain.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 // The handle's port record; a failure is logged under the export's name.
 CNA_STATUS resolvePort(const char* exportName, uint32_t handle, portData** pd) {
-  CNA_STATUS st = vkValidPortData(handle, pd);
+  CNA_STATUS st = cnaGetValidPortData(handle, pd);
   if (st != CNA_STATUS_SUCCESS)
     LOG_ERROR("%s() invalid port handle - error %d:%s", exportName, st, cnaGetStatusDescription(st));
   return st;
@@ -171,13 +172,18 @@ CNA_EXPORT CNA_STATUS cnaGetSRIOVCapabilities(CNA_HANDLE port, cnaSRIOVCaps* fir
   std::memset(second, 0, sizeof *second);
   if (pd->portBackEnd == CNA_BACKEND_NICDRV) {
     uint32_t a = 0, b = 0, c = 0;
-    if (cnaGetSRIOVStatus_v2(port, &a, &b, &c, 0) != CNA_STATUS_NOT_SUPPORTED) {
+    const CNA_STATUS query = cnaGetSRIOVStatus_v2(port, &a, &b, &c, 0);
+    if (query == CNA_STATUS_SUCCESS) {
       for (cnaSRIOVCaps* caps : {first, second}) {
         caps->capable[0] = caps->capable[1] = 1;
         caps->numVirtualFunctions = 64;
       }
-    } else {
+    } else if (query == CNA_STATUS_NOT_SUPPORTED) {
       LOG_ERROR("cnaGetSRIOVCapabilities() cnaGetSRIOVStatus_v2() returns CNA_STATUS_NOT_SUPPORTED");
+    } else {
+      // A query that failed says nothing about the port: no capabilities shown.
+      LOG_ERROR("cnaGetSRIOVCapabilities() cnaGetSRIOVStatus_v2() failed with error %u", query);
+      st = query;
     }
   }
   return st;

@@ -4,6 +4,7 @@
 #include "cnaConversions.h"
 #include "cnaVkParams.h"
 #include "cnaVkPorts.h"
+#include "cnaVkPortTests.h"
 
 namespace {
 
@@ -133,6 +134,11 @@ const cnaPortBackEnd kVkPortBackEnd{
                          uint32_t* third) { return vkGetSRIOVStatus(p.handle, first, second, third); },
     .getBoardTemperature = [](cnaPortRef p, uint32_t* temperature,
                               uint64_t value) { return vkGetBoardTemperature(p.handle, temperature, value); },
+
+    .getPortTestCapabilities = vkGetPortTestCapabilities,
+    .startPortTest = vkStartPortTest,
+    .setPortBeaconStatus = vkSetPortBeaconStatus,
+    .getPortBeaconStatus = vkGetPortBeaconStatus,
 };
 
 }  // namespace

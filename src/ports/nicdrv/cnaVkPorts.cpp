@@ -8,6 +8,7 @@
 #include "cnaFlash.h"
 #include "cnaHandles.h"
 #include "cnaLog.h"
+#include "cnaPorts.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
 #include "cnaDemoPorts.h"
@@ -1241,27 +1242,6 @@ CNA_STATUS vkGetLinkProperties(uint32_t portHandle, cnaLinkProperties* out) {
 // VMQ, firmware mini-dump, SR-IOV and temperature
 // =====================================================================================
 
-CNA_STATUS vkValidPortData(uint32_t portHandle, portData** out) {
-  portData* pd = nullptr;
-  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS || !pd) return CNA_STATUS_INVALID_HANDLE;
-  if (out) *out = pd;
-  switch (pd->portBackEnd) {
-    case CNA_BACKEND_DEMO:
-    case CNA_BACKEND_MVLIB:
-      return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_NICDRV: {
-      WZ_HANDLE h = nullptr;
-      CNA_STATUS st = vkGetPortDeviceHandle(portHandle, &h);
-      cnaNicHandle dev(h);
-      if (st != CNA_STATUS_SUCCESS)
-        LOG_ERROR("getPortVKDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
-      return st;
-    }
-    default:
-      return CNA_STATUS_NOT_SUPPORTED;
-  }
-}
-
 namespace {
 // Runs one library call on the port's device; op and fn name the log line.
 template <class Call>
@@ -1301,7 +1281,7 @@ CNA_STATUS vkGetVMQStatus(uint32_t portHandle, void* buffer, uint64_t size) {
 CNA_STATUS vkGetFwMiniDumpState(uint32_t portHandle, uint32_t* state) {
   if (!state) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
-  if (CNA_STATUS st = vkValidPortData(portHandle, &pd)) {
+  if (CNA_STATUS st = cnaGetValidPortData(portHandle, &pd)) {
     LOG_ERROR("vkGetFwMiniDumpState() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }
@@ -1315,7 +1295,7 @@ CNA_STATUS vkGetFwMiniDumpState(uint32_t portHandle, uint32_t* state) {
 
 CNA_STATUS vkSetFwMiniDumpState(uint32_t portHandle, uint32_t state) {
   portData* pd = nullptr;
-  if (CNA_STATUS st = vkValidPortData(portHandle, &pd)) {
+  if (CNA_STATUS st = cnaGetValidPortData(portHandle, &pd)) {
     LOG_ERROR("vkSetFwMiniDumpState() invalid port handle - error %d:%s", st, cnaGetStatusDescription(st));
     return st;
   }

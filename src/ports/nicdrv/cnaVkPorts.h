@@ -92,9 +92,6 @@ bool vkDcbxFromRegion(uint16_t deviceID, std::span<const uint8_t> region, cnaDCB
 bool vkDcbxToRegion(uint16_t deviceID, const cnaDCBXConfig& config, std::span<uint8_t> region);
 
 // ---- VMQ, firmware mini-dump, SR-IOV and temperature ------------------------------
-// The port behind a handle, checked as the per-port exports check it: a
-// NIC-driver port's device must open. 10 no port, 29 an unknown kind.
-CNA_STATUS vkValidPortData(uint32_t portHandle, portData** out);
 CNA_STATUS vkGetVMQInfo(uint32_t portHandle, void* buffer, uint64_t size);
 CNA_STATUS vkGetVMQStatus(uint32_t portHandle, void* buffer, uint64_t size);
 CNA_STATUS vkGetFwMiniDumpState(uint32_t portHandle, uint32_t* state);

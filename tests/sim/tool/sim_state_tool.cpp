@@ -1,9 +1,16 @@
 // Reads or changes the current simulated host from another process:
 //   sim_state_tool get <attr> | set <attr> <value> | gen | info
+//   sim_state_tool bump <attr> <times>    one change a step, each adding 1
+//   sim_state_tool add <child> | drop <child>
+//   sim_state_tool die-in-change <attr>   killed inside a change that sets
+//                                         attr and adds a large subtree, after
+//                                         its rows are written, before commit
 #include "sim/model.h"
 #include "sim/state.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,6 +23,31 @@ int main(int argc, char** argv) {
   }
   if (argc >= 4 && std::strcmp(argv[1], "set") == 0) {
     sim::update([&](sim::Node& r) { r.set(argv[2], argv[3]); });
+    return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "bump") == 0) {
+    for (long i = std::atol(argv[3]); i > 0; --i)
+      sim::update([&](sim::Node& r) { r.setU(argv[2], r.getU(argv[2]) + 1); });
+    return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "add") == 0) {
+    sim::update([&](sim::Node& r) { r.add(argv[2]).add("leaf").set("of", argv[2]); });
+    return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "drop") == 0) {
+    sim::update([&](sim::Node& r) { r.removeIf([&](const sim::Node& n) { return n.name == argv[2]; }); });
+    return 0;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "die-in-change") == 0) {
+    sim::store::setCommitHook([] { std::raise(SIGKILL); });
+    sim::update([&](sim::Node& r) {
+      r.set(argv[2], "half");
+      sim::Node& big = r.add("unfinished");
+      for (int i = 0; i < 2000; ++i) big.add("item").setU("n", i);
+      // More than the page cache holds, so part of the change is already in
+      // the write-ahead log when the process dies.
+      big.set("data", std::string(8u << 20, 'x'));
+    });
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "gen") == 0) {

@@ -3,7 +3,7 @@
 //   adapter / flash [tableVersion, layout]
 //     region [code, attributes, size, data]
 //     write [seq, region, size, data]      one per region write that landed
-// data and layout are lower-case hexadecimal texts. layout, when present,
+// data and layout are the raw bytes (stored as BLOBs). layout, when present,
 // replaces the layout table the NIC library builds from the regions (broken
 // tables on demand).
 #pragma once
@@ -21,9 +21,6 @@ namespace sim {
 
 using Bytes = std::vector<uint8_t>;
 
-std::string bytesToHex(const Bytes& bytes);
-std::optional<Bytes> bytesFromHex(std::string_view text);
-
 // The adapter carrying that serial number.
 Node* findAdapterBySerial(Node& root, std::string_view serial);
 const Node* findAdapterBySerial(const Node& root, std::string_view serial);
@@ -35,6 +32,8 @@ void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t att
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data);
 // The region's bytes, or nothing when the adapter has no such region.
 std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code);
+// Its size alone.
+std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code);
 // Replaces the layout table with these bytes (empty: built from the regions again).
 void setFlashLayoutOverride(Node& adapter, const Bytes& table);
 

@@ -8,8 +8,8 @@
 //              optionRomVersion, driverName, driverVersion, resetting, beacon]
 //       port [instance, portNumber, portWwn, portAddress, mac, clpMac, fcoeMac,
 //             vlan, notReady, transceiver, txFrames, rxFrames]
-//       region [code, data]     (hex bytes)
-//       nvram [area, data]      (hex bytes, 512 each)
+//       region [code, data]     (raw bytes)
+//       nvram [area, data]      (raw bytes, 512 each)
 #pragma once
 
 #include "sim/state.h"
@@ -38,6 +38,19 @@ struct DraventPortSpec {
   bool transceiver = true;
 };
 
+// The port settings in the port-configuration region (0x41): one block per
+// port with its parameter words, and the header and block checksums sealed.
+struct DraventPortConfigSpec {
+  struct Port {
+    bool dcbxEnabled = true;
+    uint32_t flowControlMode = 2;     // 0 none, 1 pause, 2 priority flow control
+    uint32_t fcPriorityMask = 0x08;   // FCoE on priority 3
+    uint32_t bandwidthWord = 0x0332;  // priority 3, 50 percent
+    uint32_t dcbxParamsWord0 = 0;
+  };
+  Port ports[2];
+};
+
 struct DraventAdapterSpec {
   std::string serial;
   std::string model;
@@ -62,6 +75,7 @@ struct DraventAdapterSpec {
   // gets (FCoE data 0x15/0x17, port configuration 0x41, flash MAC blocks
   // 0x46/0x47, VPD 0x81).
   std::map<uint32_t, std::vector<uint8_t>> regions;
+  DraventPortConfigSpec portConfig;
 };
 
 // An adapter with portCount ports (at most 2), identities made from the serial.
@@ -71,6 +85,7 @@ DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCo
 std::vector<uint8_t> draventVpdImage(const DraventAdapterSpec& desc);
 std::vector<uint8_t> draventFlashMacRegion(const DraventPortSpec& port);
 std::vector<uint8_t> draventFcoeRegion(const DraventPortSpec& port);
+std::vector<uint8_t> draventPortConfigRegion(const DraventPortConfigSpec& cfg);
 // Area 1 holds the variables: variable n is the little-endian u16 at byte 2n.
 std::vector<uint8_t> draventNvram(const DraventAdapterSpec& desc, uint32_t area);
 

@@ -19,8 +19,9 @@ std::string systemDirectoryFile(const std::string& hostFolder, const std::string
 
 }  // namespace sim
 
-namespace plat {
-// Asked by the loader's getProcAddress: true when the current host hides the
-// symbol of the module of that file name (SimHost::hideEntryPoint).
+namespace sim {
+// Asked by the loader's getProcAddress (through the host's registration with
+// the kernel services): true when the current host hides the symbol of the
+// module of that file name (SimHost::hideEntryPoint).
 bool hostHidesEntryPoint(const std::string& moduleFileName, const char* symbol);
-}  // namespace plat
+}  // namespace sim

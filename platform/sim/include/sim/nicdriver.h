@@ -28,10 +28,19 @@ struct NicFunctionSpec {
   std::string driverVersion = "7.2.14.0";  // of the NIC driver
   std::vector<int32_t> mpiFirmwareVersion = {4, 0x0C03};  // "4.12.3"
   bool ndis = true;  // the NDIS objects of the function
-  bool npiv = true;  // the adapter driver's FCoE port object
+  bool npiv = true;  // the adapter driver's FCoE port objects (attributes, methods)
+  int32_t fcoeVlan = 1002;  // "VLANID" of the port's second attributes object
   bool interface = true;  // the host interface of the function
   bool wznic = true;      // the NIC utility's instance ("ethN", next free number)
 };
+
+// What the adapter driver's methods answer by default: DCBX parameters with
+// an operational and a current entry of each kind (priority 3 alone in group
+// 1 at 40 percent, the rest in group 0 at 60, flow control on priority 3),
+// and XGMAC counters i = 100 + i in the driver's 32-bit form (356 bytes) or
+// its 64-bit form (712 bytes).
+std::vector<uint8_t> draventDcbxBuffer();
+std::vector<uint8_t> draventXgmacBuffer(bool wide = false);
 
 // The service key alone (the driver installed, whatever its devices), with
 // the driver file's version 7.2.14.0.

@@ -1,12 +1,16 @@
-// The simulated host's state: one tree of named nodes with text attributes,
-// persisted as XML in the host folder and shared by every process that names
-// the same folder (NETMIVO_SIM_HOST). Every access runs under a file lock and
-// re-reads the file when another process changed it (generation counter).
+// The simulated host's state: one tree of named nodes with attributes, kept
+// in a SQLite database in the host folder (one row a node, WAL mode) and
+// shared by every process that names the same folder (NETMIVO_SIM_HOST).
+// Each process keeps the part of the tree it has looked at; a change counter
+// in shared memory tells it, without a system call, whether another process
+// changed the state since. Every change is one transaction and writes only
+// the nodes it changed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,13 +22,93 @@ namespace sim {
 // Case-insensitive (ASCII) comparison, as Windows compares names.
 bool iequals(std::string_view a, std::string_view b);
 
+struct Node;
+
+// The children of a node. Elements keep their address while they stay in the
+// list; a node of the stored tree loads its children on first use.
+class NodeList {
+  using Items = std::vector<std::unique_ptr<Node>>;
+
+  template <class N, class It>
+  class Iter {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = Node;
+    using difference_type = std::ptrdiff_t;
+    using pointer = N*;
+    using reference = N&;
+    Iter() = default;
+    explicit Iter(It it) : it_(it) {}
+    template <class M, class J>
+    Iter(const Iter<M, J>& o) : it_(o.it_) {}
+    N& operator*() const { return **it_; }
+    N* operator->() const { return it_->get(); }
+    Iter& operator++() { ++it_; return *this; }
+    Iter operator++(int) { Iter t = *this; ++it_; return t; }
+    Iter& operator--() { --it_; return *this; }
+    Iter operator+(difference_type n) const { return Iter(it_ + n); }
+    Iter operator-(difference_type n) const { return Iter(it_ - n); }
+    difference_type operator-(const Iter& o) const { return it_ - o.it_; }
+    bool operator==(const Iter& o) const { return it_ == o.it_; }
+    bool operator!=(const Iter& o) const { return it_ != o.it_; }
+
+   private:
+    template <class M, class J>
+    friend class Iter;
+    friend class NodeList;
+    It it_{};
+  };
+
+ public:
+  using iterator = Iter<Node, Items::iterator>;
+  using const_iterator = Iter<const Node, Items::const_iterator>;
+
+  iterator begin() { return iterator(items().begin()); }
+  iterator end() { return iterator(items().end()); }
+  const_iterator begin() const { return const_iterator(items().begin()); }
+  const_iterator end() const { return const_iterator(items().end()); }
+  size_t size() const { return items().size(); }
+  bool empty() const { return items().empty(); }
+  Node& operator[](size_t i) { return *items()[i]; }
+  const Node& operator[](size_t i) const { return *items()[i]; }
+  Node& front() { return *items().front(); }
+  Node& back() { return *items().back(); }
+  const Node& front() const { return *items().front(); }
+  const Node& back() const { return *items().back(); }
+
+  Node& push_back(Node n);
+  template <class... A>
+  Node& emplace_back(A&&... args);
+  iterator insert(const_iterator at, Node n);
+  iterator erase(const_iterator at);
+  void clear();
+
+ private:
+  friend struct Node;
+  friend class StoreOps;
+  explicit NodeList(Node* owner) : owner_(owner) {}
+  NodeList(NodeList&&) = delete;
+  Items& items();
+  const Items& items() const { return const_cast<NodeList*>(this)->items(); }
+  Node& adopt(std::unique_ptr<Node> n, Items::iterator at);
+  Node* owner_;
+  Items items_;
+};
+
 struct Node {
   std::string name;
+  // Changes go through set, setU, setD and unset, so the store sees them.
   std::vector<std::pair<std::string, std::string>> attrs;
-  std::vector<Node> children;
+  NodeList children{this};
 
   Node() = default;
   explicit Node(std::string n) : name(std::move(n)) {}
+  // A copy is a new node, not a part of any stored tree.
+  Node(const Node& o);
+  Node(Node&& o);
+  Node& operator=(const Node& o);
+  Node& operator=(Node&& o);
+  ~Node() = default;
 
   // Attributes.
   const std::string* attr(std::string_view key) const;
@@ -50,7 +134,21 @@ struct Node {
   std::vector<const Node*> all(std::string_view childName) const;
   // Removes the children for which pred is true; answers how many.
   size_t removeIf(const std::function<bool(const Node&)>& pred);
+
+ private:
+  friend class NodeList;
+  friend class StoreOps;
+  void touch(uint8_t what);
+  Node* parent_ = nullptr;
+  int64_t id_ = 0;   // its row in the store; 0 while not stored
+  int64_t pos_ = 0;  // its stored place among its siblings
+  uint8_t flags_ = 0;
 };
+
+template <class... A>
+Node& NodeList::emplace_back(A&&... args) {
+  return push_back(Node(std::forward<A>(args)...));
+}
 
 // ---- the current host of this process -------------------------------------
 // The host folder. When NETMIVO_SIM_HOST is unset the embedded default host is
@@ -78,14 +176,21 @@ T readValue(const std::function<T(const Node& root)>& fn) {
 // The generation counter of the current host: grows with every change.
 uint64_t generation();
 
-// Persistence of a host folder, used by the builder.
+// Persistence of a host folder, used by the builder and the dump tool.
 namespace store {
-constexpr const char* kStateFile = "host.xml";
-constexpr const char* kLockFile = "host.lock";
+constexpr const char* kStateFile = "host.db";
+// The shared change counter (memory-mapped).
 constexpr const char* kGenerationFile = "host.gen";
-// Writes root as the state of folder (under its lock), raising its generation.
+// Writes root as the whole state of folder in one transaction, raising its
+// generation.
 void save(const std::string& folder, const Node& root);
+// The whole state of folder with its generation as the root's attribute
+// "generation"; nothing when the folder has no store. A store that cannot be
+// opened or is damaged throws, naming the folder.
 std::optional<Node> load(const std::string& folder);
+// Runs fn inside every later change of this process, after its rows are
+// written and before it is committed (for tests that end a process there).
+void setCommitHook(std::function<void()> fn);
 }  // namespace store
 
 // ---- faults on demand -------------------------------------------------------
@@ -98,6 +203,14 @@ void clearFaults(Node& root);
 std::optional<uint32_t> currentFault(std::string_view entry, std::string_view device = {});
 
 // ---- small helpers of the typed accessors --------------------------------------
+// Binary data lives in attribute values as raw bytes.
+inline std::string asText(const std::vector<uint8_t>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+inline std::vector<uint8_t> asBytes(std::string_view text) {
+  const auto* p = reinterpret_cast<const uint8_t*>(text.data());
+  return std::vector<uint8_t>(p, p + text.size());
+}
 using Mac = std::array<uint8_t, 6>;
 std::string macToText(const uint8_t* mac);              // "02:5a:1d:aa:bb:cc"
 std::optional<std::array<uint8_t, 6>> macFromText(std::string_view text);

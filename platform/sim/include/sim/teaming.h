@@ -34,13 +34,13 @@ struct TeamingAdapterSpec {
   std::string name;
   std::string hardwareId;    // PCI\VEN_..&DEV_..&SUBSYS_..&REV_..
   std::string location = "PCI bus 4, device 0, function 0";
-  std::string mac;           // "02:5a:1d:.."; the tool lists it
+  std::string mac{};         // "02:5a:1d:.."; the tool lists it
   bool directBind = true;
   bool cna = false;          // what the NIC driver answers
   bool npar = false;
   uint32_t nicIdA = 0;       // the physical NIC's identity (both parts)
   uint64_t nicIdB = 0;
-  std::string toolName;      // wzvt.exe's adapter name; empty: the next "ethN"
+  std::string toolName{};    // wzvt.exe's adapter name; empty: the next "ethN"
 };
 
 struct VlanSpec {

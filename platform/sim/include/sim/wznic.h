@@ -5,7 +5,7 @@
 //     nic [name, mac, disabled, loopback ("pass" or "fail"), beacon (0 or 1)]
 //       param [name, value]            in the order the utility prints them
 //     fault [command, mode, nic, text] command: list, show, write, loopback, blink
-//                                      mode: error, silent, vanish, text
+//                                      mode: error, silent, vanish, hang, text
 // The utility (platform/sim/wznic) reads and changes this subtree.
 #pragma once
 
@@ -38,6 +38,7 @@ enum class WznicFault {
   ErrorLine,  // prints a line beginning with "Error" and changes nothing
   NoOutput,   // exits at once without printing anything
   Vanish,     // prints its banner, then ends abruptly (killed by a signal)
+  Hang,       // prints its banner, then never ends by itself
 };
 
 const char* wznicCommandName(WznicCommand command);
@@ -57,7 +58,7 @@ std::optional<std::string> wznicParam(const Node& root, std::string_view nic, st
 bool setWznicParam(Node& root, std::string_view nic, std::string_view param, std::string_view value);
 
 struct WznicFaultEntry {
-  std::string mode;  // "error", "silent", "vanish" or "text"
+  std::string mode;  // "error", "silent", "vanish", "hang" or "text"
   std::string text;  // the output of mode "text"
 };
 // The fault of a command for a NIC (a fault for every NIC counts too).

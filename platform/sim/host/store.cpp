@@ -1,0 +1,848 @@
+// The host state in SQLite: one row a node (parent, place among its siblings,
+// name, attributes as one BLOB), one transaction a change, and a change
+// counter in shared memory so an unchanged host costs no system call.
+//
+// Every row carries the generation of its last change and the ids of removed
+// subtrees are kept with theirs ("gone"), so a process that looked at
+// generation g catches up by reading only what changed after g.
+#include "store.h"
+
+#include "plat/clock.h"
+#include "sim/SimHost.h"
+
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kPosStep = 1024;
+// Removed ids are kept this many generations; a process further behind reads
+// the tree again.
+constexpr uint64_t kGoneKept = 4096;
+
+constexpr const char* kSchema =
+    "PRAGMA page_size=16384; PRAGMA journal_mode=WAL;"
+    "CREATE TABLE IF NOT EXISTS meta(generation INTEGER NOT NULL, epoch INTEGER NOT NULL,"
+    " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " parent INTEGER REFERENCES nodes(id) ON DELETE CASCADE, pos INTEGER NOT NULL,"
+    " name TEXT NOT NULL, attrs BLOB NOT NULL, kids INTEGER NOT NULL, ver INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent, pos);"
+    "CREATE INDEX IF NOT EXISTS nodes_ver ON nodes(ver);"
+    "CREATE TABLE IF NOT EXISTS gone(id INTEGER NOT NULL, ver INTEGER NOT NULL);"
+    "CREATE INDEX IF NOT EXISTS gone_ver ON gone(ver);";
+
+using Attrs = std::vector<std::pair<std::string, std::string>>;
+
+// ---- attributes as one BLOB: (length, key, length, value) ... -----------------
+
+void putLength(std::string& out, uint64_t v) {
+  while (v >= 0x80) {
+    out.push_back(static_cast<char>(v | 0x80));
+    v >>= 7;
+  }
+  out.push_back(static_cast<char>(v));
+}
+
+bool getLength(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
+  v = 0;
+  for (int shift = 0; p < end && shift < 64; shift += 7) {
+    unsigned char b = *p++;
+    v |= uint64_t(b & 0x7F) << shift;
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+std::string encodeAttrs(const Attrs& attrs) {
+  size_t total = 0;
+  for (const auto& [k, v] : attrs) total += k.size() + v.size() + 4;
+  std::string out;
+  out.reserve(total);
+  for (const auto& [k, v] : attrs) {
+    putLength(out, k.size());
+    out += k;
+    putLength(out, v.size());
+    out += v;
+  }
+  return out;
+}
+
+bool decodeAttrs(const void* data, int size, Attrs& out) {
+  out.clear();
+  auto* p = static_cast<const unsigned char*>(data);
+  const unsigned char* end = p + (size > 0 ? size : 0);
+  while (p < end) {
+    uint64_t kn = 0, vn = 0;
+    if (!getLength(p, end, kn) || kn > uint64_t(end - p)) return false;
+    std::string k(reinterpret_cast<const char*>(p), kn);
+    p += kn;
+    if (!getLength(p, end, vn) || vn > uint64_t(end - p)) return false;
+    out.emplace_back(std::move(k), std::string(reinterpret_cast<const char*>(p), vn));
+    p += vn;
+  }
+  return true;
+}
+
+// ---- SQLite -----------------------------------------------------------------------
+
+[[noreturn]] void storeError(const std::string& folder, const std::string& what, sqlite3* db) {
+  throw std::runtime_error("sim host: " + what + " the state store in " + folder + ": " +
+                           (db ? sqlite3_errmsg(db) : "out of memory"));
+}
+
+class Stmt {
+ public:
+  Stmt(sqlite3* db, const std::string& folder, const char* sql) : db_(db), folder_(&folder) {
+    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s_, nullptr) != SQLITE_OK)
+      storeError(folder, "cannot read", db);
+  }
+  ~Stmt() { sqlite3_finalize(s_); }
+  Stmt(const Stmt&) = delete;
+  Stmt& operator=(const Stmt&) = delete;
+
+  Stmt& bind(int i, int64_t v) {
+    sqlite3_bind_int64(s_, i, v);
+    return *this;
+  }
+  Stmt& bindNull(int i) {
+    sqlite3_bind_null(s_, i);
+    return *this;
+  }
+  Stmt& bindText(int i, const std::string& v) {
+    sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  Stmt& bindBlob(int i, const std::string& v) {
+    sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
+    return *this;
+  }
+  // true while there is a row; throws on errors.
+  bool step() {
+    int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW) return true;
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+    if (rc != SQLITE_DONE) storeError(*folder_, "cannot use", db_);
+    return false;
+  }
+  void run() {
+    while (step()) {
+    }
+  }
+  void done() {
+    sqlite3_reset(s_);
+    sqlite3_clear_bindings(s_);
+  }
+  int64_t i64(int c) const { return sqlite3_column_int64(s_, c); }
+  std::string text(int c) const {
+    auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s_, c));
+    return t ? std::string(t, size_t(sqlite3_column_bytes(s_, c))) : std::string();
+  }
+  void attrs(int c, Attrs& out) const {
+    const void* b = sqlite3_column_blob(s_, c);
+    if (!decodeAttrs(b, sqlite3_column_bytes(s_, c), out))
+      throw std::runtime_error("sim host: the state store in " + *folder_ + " is damaged: a node's attributes are cut");
+  }
+
+ private:
+  sqlite3* db_;
+  const std::string* folder_;
+  sqlite3_stmt* s_ = nullptr;
+};
+
+struct Meta {
+  uint64_t generation = 0, epoch = 0, goneFloor = 0;
+  int64_t root = 0;
+};
+
+// One connection to the store of a folder with its statements.
+class Conn {
+ public:
+  Conn(const std::string& folder, bool create) : folder_(folder) {
+    std::string path = (fs::path(folder) / store::kStateFile).string();
+    int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    if (!create && !fs::exists(path))
+      throw std::runtime_error("sim host: no state store in " + folder + " (" + store::kStateFile + " is missing)");
+    if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+      std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw std::runtime_error("sim host: cannot open the state store in " + folder + ": " + msg);
+    }
+    sqlite3_busy_timeout(db_, 60000);
+    try {
+      if (create) exec(kSchema, "cannot create");
+      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;", "cannot open");
+      meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root FROM meta");
+    } catch (const std::runtime_error&) {
+      std::string msg = sqlite3_errmsg(db_);
+      meta_.reset();
+      sqlite3_close(db_);
+      db_ = nullptr;
+      throw std::runtime_error("sim host: the state store in " + folder + " is damaged or not a host state (" + msg +
+                               ")");
+    }
+  }
+  ~Conn() {
+    stmts_.clear();
+    meta_.reset();
+    sqlite3_close(db_);
+  }
+  Conn(const Conn&) = delete;
+  Conn& operator=(const Conn&) = delete;
+
+  void exec(const char* sql, const char* what) {
+    char* err = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+      std::string msg = err ? err : sqlite3_errmsg(db_);
+      sqlite3_free(err);
+      throw std::runtime_error("sim host: " + std::string(what) + " the state store in " + folder_ + ": " + msg);
+    }
+  }
+
+  Meta meta() {
+    Meta m;
+    if (!meta_->step()) throw std::runtime_error("sim host: the state store in " + folder_ + " is damaged: no generation");
+    m.generation = uint64_t(meta_->i64(0));
+    m.epoch = uint64_t(meta_->i64(1));
+    m.goneFloor = uint64_t(meta_->i64(2));
+    m.root = meta_->i64(3);
+    meta_->done();
+    return m;
+  }
+
+  // The statement of that text, prepared once.
+  Stmt& sql(const char* text) {
+    auto it = stmts_.find(text);
+    if (it != stmts_.end()) return *it->second;
+    return *stmts_.emplace(text, std::make_unique<Stmt>(db_, folder_, text)).first->second;
+  }
+
+  int64_t lastId() const { return sqlite3_last_insert_rowid(db_); }
+  const std::string& folder() const { return folder_; }
+  sqlite3* handle() const { return db_; }
+
+ private:
+  std::string folder_;
+  sqlite3* db_ = nullptr;
+  std::optional<Stmt> meta_;
+  std::unordered_map<const char*, std::unique_ptr<Stmt>> stmts_;
+};
+
+constexpr const char* kInsertRow = "INSERT INTO nodes(parent, pos, name, attrs, kids, ver) VALUES(?, ?, ?, ?, ?, ?)";
+
+// Inserts n and everything below it; calls placed(node, id, pos) for each.
+template <class N, class F>
+int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, const F& placed) {
+  std::string blob = encodeAttrs(n.attrs);
+  Stmt& ins = db.sql(kInsertRow);
+  if (parent)
+    ins.bind(1, parent);
+  else
+    ins.bindNull(1);
+  ins.bind(2, pos).bindText(3, n.name).bindBlob(4, blob).bind(5, int64_t(n.children.size())).bind(6, int64_t(ver));
+  ins.run();
+  int64_t id = db.lastId();
+  placed(n, id, pos);
+  int64_t p = 0;
+  for (auto& c : n.children) insertTree(db, c, id, p += kPosStep, ver, placed);
+  return id;
+}
+
+// The shared change counter of a folder.
+struct Counter {
+  std::atomic<uint64_t> generation;
+};
+
+Counter* mapCounter(const std::string& folder) {
+  std::string path = (fs::path(folder) / store::kGenerationFile).string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) throw std::runtime_error("sim host: cannot open the change counter in " + folder);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || (st.st_size < 4096 && ::ftruncate(fd, 4096) != 0)) {
+    ::close(fd);
+    throw std::runtime_error("sim host: cannot size the change counter in " + folder);
+  }
+  void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  ::close(fd);
+  if (p == MAP_FAILED) throw std::runtime_error("sim host: cannot map the change counter in " + folder);
+  return static_cast<Counter*>(p);
+}
+
+void unmapCounter(Counter* c) {
+  if (c) ::munmap(c, 4096);
+}
+
+}  // namespace
+
+// ---- the process's view of its host ---------------------------------------
+
+struct Current {
+  std::recursive_mutex mutex;
+  std::string folder;
+  Node root{"host"};
+  std::unique_ptr<Conn> db;
+  Counter* counter = nullptr;
+  uint64_t generation = 0;  // of the tree
+  uint64_t epoch = 0;
+  bool loaded = false;
+  int depth = 0;
+  bool writing = false;  // a write transaction is open
+  bool failed = false;   // a change inside it failed
+  std::unordered_map<int64_t, Node*> byId;
+  std::vector<int64_t> removed;
+  double appliedScale = -1;
+  std::function<void()> commitHook;
+};
+
+namespace {
+
+Current& current() {
+  static Current* c = new Current;  // lives to the very end: stand-ins may call it from destructors
+  return *c;
+}
+
+void applyTimeScale(Current& c) {
+  double scale = c.root.getD("timeScale", 1.0);
+  if (scale != c.appliedScale) {
+    plat::setTimeScale(scale);
+    c.appliedScale = scale;
+  }
+}
+
+}  // namespace
+
+// The store's work on the tree; a friend of Node.
+class StoreOps {
+ public:
+  static void forgetIds(Current& c, Node& n) {
+    if (n.id_) c.byId.erase(n.id_);
+    for (auto& ch : n.children.items_) forgetIds(c, *ch);
+  }
+
+  static void dropTree(Current& c) {
+    c.root.children.items_.clear();
+    c.root.attrs.clear();
+    c.root.flags_ = 0;
+    c.root.id_ = 0;
+    c.byId.clear();
+    c.removed.clear();
+    c.loaded = false;
+  }
+
+  static std::unique_ptr<Node> rowNode(Stmt& s, int idCol, int posCol, int nameCol, int attrsCol, int kidsCol) {
+    auto n = std::make_unique<Node>(s.text(nameCol));
+    n->id_ = s.i64(idCol);
+    n->pos_ = s.i64(posCol);
+    s.attrs(attrsCol, n->attrs);
+    if (s.i64(kidsCol) > 0) n->flags_ = kChildrenUnloaded;
+    return n;
+  }
+
+  static void loadRoot(Current& c, const Meta& m) {
+    dropTree(c);
+    Stmt& s = c.db->sql("SELECT name, attrs, kids FROM nodes WHERE id = ?");
+    s.bind(1, m.root);
+    if (!s.step()) throw std::runtime_error("sim host: the state store in " + c.folder + " is damaged: no root node");
+    c.root.name = s.text(0);
+    s.attrs(1, c.root.attrs);
+    c.root.flags_ = s.i64(2) > 0 ? kChildrenUnloaded : 0;
+    s.done();
+    c.root.id_ = m.root;
+    c.byId[m.root] = &c.root;
+    c.loaded = true;
+  }
+
+  static void loadChildren(Current& c, Node& n) {
+    n.flags_ &= uint8_t(~kChildrenUnloaded);
+    if (!c.db || n.id_ == 0) return;
+    Stmt& s = c.db->sql("SELECT id, pos, name, attrs, kids FROM nodes WHERE parent = ? ORDER BY pos");
+    s.bind(1, n.id_);
+    auto& items = n.children.items_;
+    while (s.step()) {
+      auto child = rowNode(s, 0, 1, 2, 3, 4);
+      child->parent_ = &n;
+      c.byId[child->id_] = child.get();
+      items.push_back(std::move(child));
+    }
+  }
+
+  // Catches up from generation `from`: changed rows, then removed subtrees.
+  static void applyChanges(Current& c, uint64_t from) {
+    std::unordered_set<Node*> reorder;
+    Stmt& s = c.db->sql("SELECT id, parent, pos, name, attrs, kids FROM nodes WHERE ver > ? ORDER BY id");
+    s.bind(1, int64_t(from));
+    while (s.step()) {
+      int64_t id = s.i64(0);
+      auto it = c.byId.find(id);
+      if (it != c.byId.end()) {
+        Node* n = it->second;
+        n->name = s.text(3);
+        s.attrs(4, n->attrs);
+        int64_t pos = s.i64(2);
+        if (pos != n->pos_ && n->parent_) {
+          n->pos_ = pos;
+          reorder.insert(n->parent_);
+        }
+        continue;
+      }
+      auto pit = c.byId.find(s.i64(1));
+      if (pit == c.byId.end() || (pit->second->flags_ & kChildrenUnloaded)) continue;
+      Node* parent = pit->second;
+      auto child = rowNode(s, 0, 2, 3, 4, 5);
+      child->parent_ = parent;
+      c.byId[id] = child.get();
+      parent->children.items_.push_back(std::move(child));
+      reorder.insert(parent);
+    }
+    for (Node* p : reorder)
+      std::stable_sort(p->children.items_.begin(), p->children.items_.end(),
+                       [](const auto& a, const auto& b) { return a->pos_ < b->pos_; });
+    Stmt& g = c.db->sql("SELECT id FROM gone WHERE ver > ?");
+    g.bind(1, int64_t(from));
+    while (g.step()) {
+      auto it = c.byId.find(g.i64(0));
+      if (it == c.byId.end()) continue;
+      Node* n = it->second;
+      Node* parent = n->parent_;
+      forgetIds(c, *n);
+      if (parent)
+        std::erase_if(parent->children.items_, [n](const std::unique_ptr<Node>& p) { return p.get() == n; });
+    }
+  }
+
+  // Positions for the children of n that have none or are out of order.
+  static void placeChildren(Current& c, Node& n, uint64_t ver) {
+    auto& items = n.children.items_;
+    const size_t count = items.size();
+    std::vector<bool> keep(count, false);
+    int64_t last = 0;
+    for (size_t i = 0; i < count; ++i)
+      if (items[i]->id_ && items[i]->pos_ > last) {
+        keep[i] = true;
+        last = items[i]->pos_;
+      }
+    std::vector<int64_t> want(count);
+    bool renumber = false;
+    for (size_t i = 0; i < count && !renumber;) {
+      if (keep[i]) {
+        want[i] = items[i]->pos_;
+        ++i;
+        continue;
+      }
+      size_t j = i;
+      while (j < count && !keep[j]) ++j;
+      int64_t lo = i > 0 ? want[i - 1] : 0;
+      int64_t gapCount = int64_t(j - i);
+      int64_t hi = j < count ? items[j]->pos_ : lo + (gapCount + 1) * kPosStep;
+      if (hi - lo <= gapCount) {
+        renumber = true;
+        break;
+      }
+      for (size_t k = i; k < j; ++k) want[k] = lo + (hi - lo) * int64_t(k - i + 1) / (gapCount + 1);
+      i = j;
+    }
+    if (renumber)
+      for (size_t i = 0; i < count; ++i) want[i] = int64_t(i + 1) * kPosStep;
+    for (size_t i = 0; i < count; ++i) {
+      Node& ch = *items[i];
+      if (ch.id_ == 0) {
+        insertTree(*c.db, ch, n.id_, want[i], ver, [&](Node& placed, int64_t id, int64_t pos) {
+          placed.id_ = id;
+          placed.pos_ = pos;
+          placed.flags_ = 0;
+          c.byId[id] = &placed;
+        });
+      } else if (ch.pos_ != want[i]) {
+        c.db->sql("UPDATE nodes SET pos = ?, ver = ? WHERE id = ?").bind(1, want[i]).bind(2, int64_t(ver)).bind(3, ch.id_).run();
+        ch.pos_ = want[i];
+      }
+    }
+  }
+
+  static void flushNode(Current& c, Node& n, uint64_t ver) {
+    const uint8_t f = n.flags_;
+    if (f & kTouchedChildren) placeChildren(c, n, ver);
+    if (f & kTouchedAttrs) {
+      std::string blob = encodeAttrs(n.attrs);
+      c.db->sql("UPDATE nodes SET name = ?, attrs = ?, ver = ? WHERE id = ?")
+          .bindText(1, n.name)
+          .bindBlob(2, blob)
+          .bind(3, int64_t(ver))
+          .bind(4, n.id_)
+          .run();
+    }
+    if (f & kTouchedChildren)
+      c.db->sql("UPDATE nodes SET kids = ?, ver = ? WHERE id = ?")
+          .bind(1, int64_t(n.children.items_.size()))
+          .bind(2, int64_t(ver))
+          .bind(3, n.id_)
+          .run();
+    if (f & kTouchedBelow)
+      for (auto& ch : n.children.items_)
+        if (ch->id_ && (ch->flags_ & kTouched)) flushNode(c, *ch, ver);
+    n.flags_ &= kChildrenUnloaded;
+  }
+
+  // Drops what a failed change did to the tree: touched children are read
+  // again when used, touched attributes at once.
+  static void revertNode(Current& c, Node& n) {
+    if (n.flags_ & kTouchedChildren) {
+      for (auto& ch : n.children.items_) forgetIds(c, *ch);
+      n.children.items_.clear();
+      if (n.id_) n.flags_ |= kChildrenUnloaded;
+    } else if (n.flags_ & kTouchedBelow) {
+      for (auto& ch : n.children.items_)
+        if (ch->flags_ & kTouched) revertNode(c, *ch);
+    }
+    if ((n.flags_ & kTouchedAttrs) && n.id_) {
+      Stmt& s = c.db->sql("SELECT name, attrs FROM nodes WHERE id = ?");
+      s.bind(1, n.id_);
+      if (s.step()) {
+        n.name = s.text(0);
+        s.attrs(1, n.attrs);
+        s.done();
+      }
+    }
+    n.flags_ &= kChildrenUnloaded;
+  }
+
+  static int64_t id(const Node& n) { return n.id_; }
+};
+
+void Store::loadChildren(Node& n) { StoreOps::loadChildren(current(), n); }
+
+void Store::forget(Node& n) {
+  if (StoreOps::id(n) == 0) return;
+  Current& c = current();
+  c.removed.push_back(StoreOps::id(n));
+  StoreOps::forgetIds(c, n);
+}
+
+namespace {
+
+// The embedded default host's folder belongs to the process that made it
+// (children inherit it through NETMIVO_SIM_HOST and leave it alone).
+struct MadeFolder {
+  std::string path;
+  pid_t owner = 0;
+};
+
+MadeFolder& madeFolder() {
+  static MadeFolder* m = new MadeFolder;  // read by the destructor below, after static destructors
+  return *m;
+}
+
+// Runs after the libraries that use the platform have been finalised, so no
+// stand-in reaches the host after it is gone. NETMIVO_SIM_KEEP_HOST (not "0")
+// keeps the folder for a person who wants to look at it.
+__attribute__((destructor)) void removeMadeFolder() {
+  MadeFolder& m = madeFolder();
+  if (m.path.empty() || m.owner != ::getpid()) return;
+  const char* keep = std::getenv("NETMIVO_SIM_KEEP_HOST");
+  if (keep && *keep && std::strcmp(keep, "0") != 0) {
+    std::fprintf(stderr, "sim host: kept %s\n", m.path.c_str());
+    return;
+  }
+  std::error_code ec;
+  fs::remove_all(m.path, ec);
+}
+
+std::string ensureFolder(Current& c) {
+  if (!c.folder.empty()) return c.folder;
+  const char* env = std::getenv("NETMIVO_SIM_HOST");
+  if (env && *env) {
+    c.folder = env;
+    return c.folder;
+  }
+  // No host named: the embedded default host in a fresh folder.
+  std::string tmpl = (fs::temp_directory_path() / "netmivo-host-XXXXXX").string();
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (!::mkdtemp(buf.data())) throw std::runtime_error("sim host: cannot make a temporary host folder");
+  std::string folder = buf.data();
+  madeFolder() = MadeFolder{folder, ::getpid()};
+  SimHost::defaultHost(folder).install();
+  return c.folder;
+}
+
+void closeStore(Current& c) {
+  StoreOps::dropTree(c);
+  c.db.reset();
+  unmapCounter(c.counter);
+  c.counter = nullptr;
+  c.generation = 0;
+  c.epoch = 0;
+}
+
+void openStore(Current& c) {
+  if (c.db) return;
+  std::string folder = ensureFolder(c);
+  auto db = std::make_unique<Conn>(folder, false);
+  Counter* counter = mapCounter(folder);
+  c.db = std::move(db);
+  c.counter = counter;
+}
+
+// Brings the tree to the store's generation (inside a transaction).
+void catchUp(Current& c) {
+  Meta m = c.db->meta();
+  if (!c.loaded || m.epoch != c.epoch || c.generation < m.goneFloor || StoreOps::id(c.root) != m.root) {
+    StoreOps::loadRoot(c, m);
+    c.epoch = m.epoch;
+  } else if (m.generation != c.generation) {
+    StoreOps::applyChanges(c, c.generation);
+  }
+  c.generation = m.generation;
+  applyTimeScale(c);
+}
+
+void beginWrite(Current& c) {
+  c.db->sql("BEGIN IMMEDIATE").run();
+  c.writing = true;
+  try {
+    catchUp(c);
+  } catch (...) {
+    c.writing = false;
+    c.db->sql("ROLLBACK").run();
+    throw;
+  }
+}
+
+void enter(Current& c, bool write) {
+  if (c.depth > 0) {
+    // A change inside a read takes the write lock now.
+    if (write && !c.writing) beginWrite(c);
+    ++c.depth;
+    return;
+  }
+  openStore(c);
+  if (write) {
+    beginWrite(c);
+  } else if (!c.loaded || c.counter->generation.load(std::memory_order_acquire) != c.generation) {
+    c.db->sql("BEGIN").run();
+    try {
+      catchUp(c);
+    } catch (...) {
+      c.db->sql("ROLLBACK").run();
+      throw;
+    }
+    c.db->sql("COMMIT").run();
+  }
+  ++c.depth;
+}
+
+void rollback(Current& c) noexcept {
+  c.writing = false;
+  c.failed = false;
+  try {
+    c.db->sql("ROLLBACK").run();
+    StoreOps::revertNode(c, c.root);
+    c.removed.clear();
+  } catch (...) {
+    StoreOps::dropTree(c);  // read again at the next access
+  }
+}
+
+void commit(Current& c) {
+  c.writing = false;
+  const uint64_t next = c.generation + 1;
+  try {
+    Conn& db = *c.db;
+    for (int64_t id : c.removed) {
+      db.sql("DELETE FROM nodes WHERE id = ?").bind(1, id).run();
+      db.sql("INSERT INTO gone(id, ver) VALUES(?, ?)").bind(1, id).bind(2, int64_t(next)).run();
+    }
+    c.removed.clear();
+    StoreOps::flushNode(c, c.root, next);
+    if (next % kGoneKept == 0) {
+      db.sql("DELETE FROM gone WHERE ver <= ?").bind(1, int64_t(next - kGoneKept)).run();
+      db.sql("UPDATE meta SET goneFloor = ?").bind(1, int64_t(next - kGoneKept)).run();
+    }
+    db.sql("UPDATE meta SET generation = ?").bind(1, int64_t(next)).run();
+    // Raised before the commit: a reader that looks in between reads the
+    // store again, never misses the change.
+    c.counter->generation.store(next, std::memory_order_release);
+    if (c.commitHook) c.commitHook();
+    db.sql("COMMIT").run();
+  } catch (...) {
+    try {
+      c.db->sql("ROLLBACK").run();
+    } catch (...) {
+    }
+    StoreOps::dropTree(c);
+    throw;
+  }
+  c.generation = next;
+  applyTimeScale(c);
+}
+
+void leave(Current& c) {
+  if (--c.depth > 0 || !c.writing) return;
+  if (c.failed)
+    rollback(c);
+  else
+    commit(c);
+}
+
+}  // namespace
+
+std::string hostFolder() {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  return ensureFolder(c);
+}
+
+void useHost(const std::string& folder) {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  if (c.depth > 0) throw std::logic_error("sim host: useHost inside a state access");
+  ::setenv("NETMIVO_SIM_HOST", folder.c_str(), 1);
+  closeStore(c);
+  c.folder = folder;
+}
+
+namespace {
+
+// Runs fn inside the host. A change that throws is dropped with all around
+// it; a change made inside a read that throws still lands.
+void access(bool write, const std::function<void(Node& root)>& fn) {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  enter(c, write);
+  try {
+    fn(c.root);
+  } catch (...) {
+    if (write) c.failed = true;
+    if (--c.depth == 0 && c.writing) {
+      if (c.failed) {
+        rollback(c);
+      } else {
+        try {
+          commit(c);
+        } catch (...) {
+        }
+      }
+    }
+    throw;
+  }
+  leave(c);
+}
+
+}  // namespace
+
+void read(const std::function<void(const Node& root)>& fn) {
+  access(false, [&](Node& root) { fn(root); });
+}
+
+void update(const std::function<void(Node& root)>& fn) { access(true, fn); }
+
+uint64_t generation() {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  enter(c, false);
+  uint64_t gen = c.generation;
+  leave(c);
+  return gen;
+}
+
+void store::setCommitHook(std::function<void()> fn) {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  c.commitHook = std::move(fn);
+}
+
+void store::save(const std::string& folder, const Node& root) {
+  fs::create_directories(folder);
+  std::unique_ptr<Conn> db;
+  try {
+    db = std::make_unique<Conn>(folder, true);
+  } catch (const std::runtime_error&) {
+    // A damaged store is replaced by the new host.
+    for (const char* suffix : {"", "-wal", "-shm"})
+      fs::remove(fs::path(folder) / (std::string(store::kStateFile) + suffix));
+    db = std::make_unique<Conn>(folder, true);
+  }
+  db->sql("BEGIN IMMEDIATE").run();
+  try {
+    Stmt& rows = db->sql("SELECT count(*) FROM meta");
+    rows.step();
+    const int64_t metaRows = rows.i64(0);
+    rows.done();
+    if (metaRows == 0) db->sql("INSERT INTO meta(generation, epoch, goneFloor, root) VALUES(0, 0, 0, 0)").run();
+    Meta m = db->meta();
+    const uint64_t next = m.generation + 1;
+    db->sql("DELETE FROM gone").run();
+    db->sql("DELETE FROM nodes").run();
+    Node copy = root;
+    copy.name = "host";
+    int64_t rootId = insertTree(*db, static_cast<const Node&>(copy), 0, 0, next, [](const Node&, int64_t, int64_t) {});
+    db->sql("UPDATE meta SET generation = ?, epoch = ?, goneFloor = ?, root = ?")
+        .bind(1, int64_t(next))
+        .bind(2, int64_t(m.epoch + 1))
+        .bind(3, int64_t(next))
+        .bind(4, rootId)
+        .run();
+    Counter* counter = mapCounter(folder);
+    counter->generation.store(next, std::memory_order_release);
+    unmapCounter(counter);
+    db->sql("COMMIT").run();
+  } catch (...) {
+    db->sql("ROLLBACK").run();
+    throw;
+  }
+}
+
+namespace {
+void readTree(Conn& db, int64_t id, Node& into) {
+  Stmt& s = db.sql("SELECT id, name, attrs FROM nodes WHERE parent = ? ORDER BY pos");
+  s.bind(1, id);
+  std::vector<int64_t> ids;
+  while (s.step()) {
+    Node& ch = into.add(s.text(1));
+    s.attrs(2, ch.attrs);
+    ids.push_back(s.i64(0));
+  }
+  for (size_t i = 0; i < ids.size(); ++i) readTree(db, ids[i], into.children[i]);
+}
+}  // namespace
+
+std::optional<Node> store::load(const std::string& folder) {
+  if (!fs::exists(fs::path(folder) / kStateFile)) return std::nullopt;
+  Conn db(folder, false);
+  db.sql("BEGIN").run();
+  Meta m = db.meta();
+  Node root("host");
+  Stmt& s = db.sql("SELECT name, attrs FROM nodes WHERE id = ?");
+  s.bind(1, m.root);
+  if (!s.step()) throw std::runtime_error("sim host: the state store in " + folder + " is damaged: no root node");
+  root.name = s.text(0);
+  s.attrs(1, root.attrs);
+  s.done();
+  readTree(db, m.root, root);
+  db.sql("COMMIT").run();
+  root.setU("generation", m.generation);
+  return root;
+}
+
+}  // namespace sim

@@ -1,0 +1,23 @@
+// Inside of the host state: the marks a change leaves on a node and the
+// store's hooks that the nodes call.
+#pragma once
+
+#include "sim/state.h"
+
+namespace sim {
+
+constexpr uint8_t kTouchedAttrs = 1;      // name or attributes changed
+constexpr uint8_t kTouchedChildren = 2;   // children added or removed
+constexpr uint8_t kTouchedBelow = 4;      // a node below changed
+constexpr uint8_t kChildrenUnloaded = 8;  // children still only in the store
+constexpr uint8_t kTouched = kTouchedAttrs | kTouchedChildren | kTouchedBelow;
+
+class Store {
+ public:
+  // Reads the children of a stored node from the store.
+  static void loadChildren(Node& n);
+  // A stored node leaves the tree: its row goes at the next write.
+  static void forget(Node& n);
+};
+
+}  // namespace sim

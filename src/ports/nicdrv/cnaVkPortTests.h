@@ -1,0 +1,9 @@
+// Port tests and the beacon of NIC-driver ports, through the NIC library.
+#pragma once
+
+#include "cnaPortBackEnd.h"
+
+CNA_STATUS vkStartPortTest(cnaPortRef port, const testCfg* config, uint32_t* testHandle);
+CNA_STATUS vkGetPortTestCapabilities(cnaPortRef port, cnaPortTestCaps* caps);
+CNA_STATUS vkSetPortBeaconStatus(cnaPortRef port, uint32_t state);
+CNA_STATUS vkGetPortBeaconStatus(cnaPortRef port, uint32_t* state);

@@ -1,0 +1,174 @@
+// The store under the host state: several processes at once, a process killed
+// inside a change, binary values, damaged stores.
+#include "TestHost.h"
+
+#include "sim/SimFlash.h"
+#include "sim/state.h"
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the state tool with args; answers its exit status (-signal when killed).
+int runTool(const std::string& args) {
+  std::string cmd = TestHost::buildBin("sim_state_tool") + " " + args;
+  int rc = std::system(cmd.c_str());
+  if (rc == -1) return -1000;
+  if (WIFSIGNALED(rc)) return -WTERMSIG(rc);
+  if (WIFEXITED(rc) && WEXITSTATUS(rc) >= 128) return -(WEXITSTATUS(rc) - 128);  // the shell's report of a signal
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1000;
+}
+
+FILE* startTool(const std::string& args) {
+  return ::popen((TestHost::buildBin("sim_state_tool") + " " + args).c_str(), "r");
+}
+
+std::string rootAttr(const char* key) {
+  return sim::readValue<std::string>([&](const sim::Node& r) { return r.get(key); });
+}
+
+std::vector<std::string> childNames() {
+  return sim::readValue<std::vector<std::string>>([](const sim::Node& r) {
+    std::vector<std::string> out;
+    for (const sim::Node& c : r.children) out.push_back(c.name);
+    return out;
+  });
+}
+
+class StoreTest : public TestHost {};
+
+TEST_F(StoreTest, ProcessesChangingDifferentPartsAtOnceKeepEveryChange) {
+  constexpr int kSteps = 400;
+  FILE* a = startTool("bump fromA " + std::to_string(kSteps));
+  FILE* b = startTool("bump fromB " + std::to_string(kSteps));
+  ASSERT_TRUE(a && b);
+  for (int i = 0; i < kSteps; ++i) sim::update([](sim::Node& r) { r.setU("fromParent", r.getU("fromParent") + 1); });
+  EXPECT_EQ(::pclose(a), 0);
+  EXPECT_EQ(::pclose(b), 0);
+  EXPECT_EQ(rootAttr("fromA"), std::to_string(kSteps));
+  EXPECT_EQ(rootAttr("fromB"), std::to_string(kSteps));
+  EXPECT_EQ(rootAttr("fromParent"), std::to_string(kSteps));
+  auto stored = sim::store::load(hostDir());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->get("fromA"), std::to_string(kSteps));
+  EXPECT_EQ(stored->get("fromParent"), std::to_string(kSteps));
+}
+
+TEST_F(StoreTest, AProcessKilledInsideAChangeLosesOnlyThatChange) {
+  sim::update([](sim::Node& r) { r.set("kept", "before"); });
+  const uint64_t before = sim::generation();
+  EXPECT_EQ(runTool("die-in-change kept"), -9);
+  // The state is whole: the unfinished change left nothing, in this process
+  // and in a fresh one.
+  EXPECT_EQ(rootAttr("kept"), "before");
+  auto names = childNames();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "unfinished"), 0);
+  auto stored = sim::store::load(hostDir());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->get("kept"), "before");
+  EXPECT_EQ(stored->child("unfinished"), nullptr);
+  // Every process goes on: the lock of the dead one is gone.
+  EXPECT_EQ(runTool("set kept child"), 0);
+  EXPECT_EQ(rootAttr("kept"), "child");
+  sim::update([](sim::Node& r) { r.set("after", "parent"); });
+  EXPECT_EQ(sim::generation(), before + 2);
+}
+
+TEST_F(StoreTest, NodesAddedAndRemovedElsewhereAreSeenInTheirPlace) {
+  auto names = childNames();  // this process has the top of the tree now
+  ASSERT_EQ(runTool("add zz1"), 0);
+  ASSERT_EQ(runTool("add zz2"), 0);
+  auto grown = names;
+  grown.push_back("zz1");
+  grown.push_back("zz2");
+  EXPECT_EQ(childNames(), grown);
+  EXPECT_EQ(sim::readValue<std::string>([](const sim::Node& r) { return r.child("zz2")->child("leaf")->get("of"); }),
+            "zz2");
+  ASSERT_EQ(runTool("drop zz1"), 0);
+  grown.erase(grown.end() - 2);
+  EXPECT_EQ(childNames(), grown);
+  // A node inserted before the others by this process keeps its place for
+  // a fresh reader.
+  sim::update([](sim::Node& r) { r.children.insert(r.children.begin(), sim::Node("first")); });
+  auto stored = sim::store::load(hostDir());
+  ASSERT_TRUE(stored);
+  ASSERT_FALSE(stored->children.empty());
+  EXPECT_EQ(stored->children.front().name, "first");
+  EXPECT_EQ(stored->children.back().name, "zz2");
+}
+
+TEST_F(StoreTest, AFailedChangeLeavesTheTreeAsStored) {
+  sim::update([](sim::Node& r) { r.ensure("box").add("keep").set("v", "1"); });
+  EXPECT_THROW(sim::update([](sim::Node& r) {
+                 sim::Node& box = *r.child("box");
+                 box.child("keep")->set("v", "2");
+                 box.add("extra");
+                 r.removeIf([](const sim::Node& n) { return n.name == "os"; });
+                 throw std::runtime_error("stop");
+               }),
+               std::runtime_error);
+  sim::read([](const sim::Node& r) {
+    ASSERT_NE(r.child("box"), nullptr);
+    EXPECT_EQ(r.child("box")->children.size(), 1u);
+    EXPECT_EQ(r.child("box")->child("keep")->get("v"), "1");
+    EXPECT_NE(r.child("os"), nullptr);
+  });
+}
+
+TEST_F(StoreTest, BinaryValuesKeepEveryByte) {
+  sim::Bytes bytes(70000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);
+  bytes[0] = 0;
+  sim::update([&](sim::Node& r) { r.ensure("blob").set("data", sim::asText(bytes)); });
+  auto stored = sim::store::load(hostDir());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(sim::asBytes(stored->child("blob")->get("data")), bytes);
+}
+
+TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
+  const std::string bad = hostDir() + "/broken-host";
+  fs::create_directories(bad);
+  {
+    std::ofstream f(fs::path(bad) / sim::store::kStateFile);
+    f << "this is not a database, only some text that fills a page or more " << std::string(5000, 'x');
+  }
+  const std::string missing = hostDir() + "/no-host";
+  fs::create_directories(missing);
+  for (const std::string& folder : {bad, missing}) {
+    sim::useHost(folder);
+    try {
+      sim::read([](const sim::Node&) {});
+      ADD_FAILURE() << "no error for " << folder;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+    }
+  }
+  EXPECT_THROW(sim::store::load(bad), std::runtime_error);
+  EXPECT_FALSE(sim::store::load(missing));
+  sim::useHost(hostDir());
+  EXPECT_NE(sim::readValue<const sim::Node*>([](const sim::Node& r) { return r.child("os"); }), nullptr);
+}
+
+TEST_F(StoreTest, TheDumpToolPrintsTheHostAsText) {
+  sim::update([](sim::Node& r) { r.ensure("dumped").set("text", "a<b").set("bytes", std::string("\x00\x01\xff", 3)); });
+  FILE* p = ::popen((TestHost::buildBin("sim_host_dump") + " " + hostDir()).c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  char buf[4096];
+  while (size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+  EXPECT_EQ(::pclose(p), 0);
+  EXPECT_EQ(out.rfind("<host ", 0), 0u) << out.substr(0, 200);
+  EXPECT_NE(out.find("<dumped text=\"a&lt;b\" bytes=\"hex:0001ff\"/>"), std::string::npos);
+  EXPECT_NE(std::system((TestHost::buildBin("sim_host_dump") + " " + hostDir() + "/none 2>/dev/null").c_str()), 0);
+}
+
+}  // namespace
