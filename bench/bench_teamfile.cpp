@@ -1,6 +1,8 @@
 // Saving and restoring the team and VLAN set-up of a host with 16 failsafe
-// teams of 8 members (32 four-port adapters) and 64 tagged VLANs each.
+// teams of 8 members (32 four-port adapters) and 64 tagged VLANs each, beside
+// the floors of writing and reading the file alone.
 #include "TeamFileFixtures.h"
+#include "cnaTeamFile.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
 #include "sim/teaming.h"
@@ -99,5 +101,58 @@ void BM_RestoreTeamsAndVlans(benchmark::State& state) {
   cnaFreeLibrary();
 }
 BENCHMARK(BM_RestoreTeamsAndVlans)->Unit(benchmark::kMillisecond);
+
+// Floors: writing and reading a document of the same set-up alone, without
+// asking the host for anything or building anything on it.
+TeamFile sameSetUp() {
+  TeamFile f;
+  for (uint32_t t = 0; t < kTeams; ++t) {
+    TeamFileTeam team;
+    team.name = "Team " + std::to_string(t);
+    team.config.Mode = CNA_TEAM_ACTIVE_BACKUP;
+    std::snprintf(team.config.u.activeBackup.UName, 128, "%s", team.name.c_str());
+    for (uint32_t m = 0; m < kMembers; ++m) {
+      char mac[24];
+      std::snprintf(mac, sizeof mac, "02:5a:1d:00:%02x:%02x", t, m);
+      team.members.push_back(TeamFilePort{{}, mac, nullptr});
+    }
+    team.properties.properties.assign(11, TeamFileProperty{1, 0, 3, 1, "Enabled"});
+    team.vlans.present = true;
+    team.vlans.type = 1;
+    team.vlans.key = team.name;
+    for (uint32_t v = 1; v <= kVlans; ++v) {
+      TeamFileVlan vlan;
+      vlan.name = "T" + std::to_string(t) + "V" + std::to_string(v);
+      vlan.id = uint16_t(v);
+      vlan.tagged = 1;
+      vlan.ip.present = true;
+      team.vlans.vlans.push_back(vlan);
+    }
+    f.teams.push_back(team);
+  }
+  return f;
+}
+
+void BM_TeamFileWriteFloor(benchmark::State& state) {
+  const TeamFile file = sameSetUp();
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_teamfile_floor.xml").string();
+  for (auto _ : state)
+    if (writeTeamFile(path.c_str(), file) != 0) return state.SkipWithError("the write failed");
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_TeamFileWriteFloor)->Unit(benchmark::kMillisecond);
+
+void BM_TeamFileReadFloor(benchmark::State& state) {
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_teamfile_floor.xml").string();
+  if (writeTeamFile(path.c_str(), sameSetUp()) != 0) return state.SkipWithError("the write failed");
+  for (auto _ : state) {
+    TeamFileDocument document;
+    TeamFile file;
+    if (readTeamFile(path.c_str(), document, file) != 0 || file.teams.size() != kTeams)
+      return state.SkipWithError("the read failed");
+  }
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_TeamFileReadFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
