@@ -4187,4 +4187,49 @@ CNA_API CNA_STATUS cnaSetVLANIDList(const char* ifName, const CNA_VLAN_ID_ENTRY*
                                     uint32_t* problem);
 /* @end teaming */
 
+/* A problem the restore of a team and VLAN file met, handed to the caller's
+ * callback. The XML text points into a buffer freed when the callback
+ * returns. Kinds: 1 a team port's MAC matches no host interface; 2 a team
+ * cannot be created; 3 a new team refuses its configuration; 4 a VLAN list
+ * cannot be set; 5 an adapter port's MAC is missing or matches no interface;
+ * 6 a VLAN list cannot be read back; 7 interface properties cannot be set;
+ * 8 IP settings cannot be set. */
+typedef struct CNA_RESTORE_PROBLEM {
+  uint32_t status;  /* the failed call's status; 0 for kinds 1 and 5 */
+  uint32_t kind;    /* 1 to 8 */
+  char message[256];
+  const char* xml;  /* the offending element as XML */
+  uint32_t line;    /* its line in the file */
+} CNA_RESTORE_PROBLEM;
+CNA_STATIC_ASSERT(offsetof(CNA_RESTORE_PROBLEM, message) == 8, "CNA_RESTORE_PROBLEM.message");
+CNA_STATIC_ASSERT(offsetof(CNA_RESTORE_PROBLEM, xml) == 264, "CNA_RESTORE_PROBLEM.xml");
+CNA_STATIC_ASSERT(offsetof(CNA_RESTORE_PROBLEM, line) == 272, "CNA_RESTORE_PROBLEM.line");
+/* 0: go on without what failed; any other value: stop the restore. Runs on
+ * the restoring thread while the access mutex is held. */
+typedef uint32_t (*CNA_RESTORE_PROBLEM_CALLBACK)(CNA_RESTORE_PROBLEM* problem);
+
+/**
+ * @brief Saves every team and VLAN of the host, with team properties and the VLANs' IP settings, to an XML
+ * file (UTF-16). The file is written beside the old one and replaces it only when complete.
+ * Works without the library loaded; holds the access mutex.
+ * @param[in] path the file to write.
+ * @return 0; 1 a null path; 12 the document or file could not be written, a property list or IP
+ *         settings could not be read, a port's MAC is not found; the status of an interface, team or VLAN
+ *         read that failed. A failed save leaves the old file as it was.
+ */
+CNA_API CNA_STATUS cnaSaveConfigToFile(const char* path);
+/**
+ * @brief Restores the teams and VLANs of a file written by cnaSaveConfigToFile. The whole file is read and
+ * checked before anything changes; every problem met while building is handed to the callback.
+ * Works without the library loaded; holds the access mutex.
+ * @param[in] path the file to read.
+ * @param[in] callback decides per problem whether the restore goes on (0) or stops; a stop removes what
+ *            the team or adapter entry being restored had made.
+ * @return 0 the file was processed; 1 a null path or callback; 12 no file, not a team file, a bad element
+ *         or value, a stop on kinds 1, 5, 6 or 7; 13 no memory; the callback's value for a stop on kinds 2,
+ *         3, 4 or 8; the status of a failed read-back of a new team.
+ */
+CNA_API CNA_STATUS cnaRestoreConfigFromFile(const char* path, CNA_RESTORE_PROBLEM_CALLBACK callback);
+/* @end teamfile */
+
 #endif /* NETMIVOAPI_H */
