@@ -1,0 +1,280 @@
+// Save, delete everything, restore and compare, on the embedded default host
+// (its failsafe team "Team - 1" of the 8020 ports carries VLAN 100) with an
+// 802.3ad team of the 8031 ports and VLANs on a plain 8040 port added; and a
+// restore that a problem stops midway.
+#include <gtest/gtest.h>
+
+#include "TeamFileFixtures.h"
+#include "TestHost.h"
+#include "cnaTeamFile.h"
+#include "netMIVOAPI.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+constexpr const char* kA = "{5AE828DA-8031-0000-0000-000000000001}";
+constexpr const char* kB = "{5AE828DA-8031-0001-0000-000000000002}";
+constexpr const char* kC = "{F9728534-8040-0000-0000-000000000001}";
+constexpr const char* kD = "{F9728534-8040-0001-0000-000000000002}";
+
+template <typename T>
+struct Owned {
+  T* items = nullptr;
+  uint32_t count = 0;
+  ~Owned() {
+    if (items) cnaFreeMem(items);
+  }
+};
+
+// What the comparison looks at, by team name (interface names of teams and
+// VLANs are new after a restore).
+struct Vlan {
+  uint16_t id;
+  uint8_t tagged;
+  std::string name;
+  std::string ip;  // the IPv4 address and DHCP flag of its interface
+  bool operator==(const Vlan& o) const { return std::tie(id, tagged, name, ip) == std::tie(o.id, o.tagged, o.name, o.ip); }
+};
+struct Team {
+  uint32_t mode = 0, distribution = 0, failback = 0;
+  std::vector<std::string> members;
+  std::string primary;
+  std::map<uint32_t, uint32_t> properties;
+  std::vector<Vlan> vlans;
+  bool operator==(const Team& o) const {
+    return std::tie(mode, distribution, failback, members, primary, properties, vlans) ==
+           std::tie(o.mode, o.distribution, o.failback, o.members, o.primary, o.properties, o.vlans);
+  }
+};
+struct Snapshot {
+  std::map<std::string, Team> teams;
+  std::map<std::string, std::vector<Vlan>> adapters;
+};
+
+std::vector<Vlan> vlansOf(const char* ifName) {
+  Owned<CNA_VLAN_ID_ENTRY> list;
+  EXPECT_EQ(cnaGetVLANIDList(ifName, &list.items, &list.count), 0u) << ifName;
+  std::vector<Vlan> out;
+  for (uint32_t i = 0; i < list.count; ++i) {
+    const CNA_VLAN_ID_ENTRY& e = list.items[i];
+    std::string ip;
+    ipProperties* block = nullptr;
+    if (cnaGetIPPropertiesV2(e.IfName, &block, 1) == 0 && block) {
+      ip = std::string(cnaIPAddrToStr(&block->ipv4Address)) + (block->dhcpEnabled ? " dhcp" : " static");
+      cnaFreeMem(block);
+    }
+    out.push_back({e.VLANId, e.Tagged, e.Name, ip});
+  }
+  std::sort(out.begin(), out.end(), [](const Vlan& a, const Vlan& b) { return a.id < b.id; });
+  return out;
+}
+
+Snapshot snapshot() {
+  Snapshot s;
+  Owned<cnaInterface> ifs;
+  EXPECT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
+  for (uint32_t i = 0; i < ifs.count; ++i) {
+    const cnaInterface& f = ifs.items[i];
+    if (f.isTeam) {
+      CNA_TEAM_CONFIG c{};
+      EXPECT_EQ(cnaGetTeamConfig(f.name, &c), 0u);
+      Team t;
+      t.mode = c.Mode;
+      for (uint32_t m = 0; m < c.MemberCount; ++m) t.members.push_back(c.Members[m]);
+      std::sort(t.members.begin(), t.members.end());
+      std::string name;
+      if (c.Mode == CNA_TEAM_ACTIVE_BACKUP) {
+        name = c.u.activeBackup.UName;
+        t.primary = c.u.activeBackup.Primary;
+        t.failback = c.u.activeBackup.FailbackMode;
+      } else {
+        name = c.u.linkAggregation.UName;
+        t.distribution = c.u.linkAggregation.DistributionType;
+      }
+      CNA_IF_PROPERTY_LIST props{};
+      EXPECT_EQ(cnaGetIfPropertyList(f.name, &props), 0u);
+      for (uint32_t p = 0; p < props.Count; ++p) t.properties[props.Properties[p].PropId] = props.Properties[p].PropValue;
+      t.vlans = vlansOf(f.name);
+      s.teams[name] = t;
+    }
+  }
+  for (const char* port : {kC, kD}) s.adapters[port] = vlansOf(port);
+  return s;
+}
+
+CNA_VLAN_ID_ENTRY vlan(uint16_t id, const char* name) {
+  CNA_VLAN_ID_ENTRY e{};
+  e.VLANId = id;
+  e.Tagged = id != 0;
+  std::strcpy(e.Name, name);
+  return e;
+}
+
+struct Problem {
+  uint32_t kind, status;
+  std::string message;
+};
+std::vector<Problem> gProblems;
+uint32_t gStopAtKind = 0;
+
+uint32_t onProblem(CNA_RESTORE_PROBLEM* p) {
+  gProblems.push_back({p->kind, p->status, p->message});
+  return p->kind == gStopAtKind ? 7 : 0;
+}
+
+class RoundTrip : public TestHost {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::defaultHost(folder);
+    fixtures::addPortMacs(h);
+    return h;
+  }
+  void SetUp() override {
+    TestHost::SetUp();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    path_ = hostDir() + "/teams.xml";
+    gProblems.clear();
+    gStopAtKind = 0;
+  }
+  void TearDown() override {
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+  // The default host grown by a second team, a property change and adapter VLANs.
+  void buildSetUp() {
+    CNA_TEAM_CONFIG c{};
+    ASSERT_EQ(cnaGetDefaultTeamConfig(CNA_TEAM_LINKAGGREGATION, &c), 0u);
+    c.MemberCount = 2;
+    std::strcpy(c.Members[0], kA);
+    std::strcpy(c.Members[1], kB);
+    std::strcpy(c.u.linkAggregation.UName, "Agg");
+    c.u.linkAggregation.DistributionType = 1;
+    char agg[128] = {};
+    ASSERT_EQ(cnaCreateTeam(&c, agg, sizeof agg), 0u);
+    uint32_t problem = 0;
+    const CNA_VLAN_ID_ENTRY teamVlans[] = {vlan(10, "ten"), vlan(20, "twenty")};
+    ASSERT_EQ(cnaSetVLANIDList(agg, teamVlans, 2, &problem), 0u);
+    const CNA_VLAN_ID_ENTRY portVlans[] = {vlan(30, "thirty"), vlan(31, "thirty-one")};
+    ASSERT_EQ(cnaSetVLANIDList(kC, portVlans, 2, &problem), 0u);
+    // A property of the team moved off its default.
+    CNA_IF_PROPERTY_LIST props{};
+    ASSERT_EQ(cnaGetIfPropertyList(agg, &props), 0u);
+    ASSERT_GT(props.Count, 0u);
+    CNA_IF_PROPERTY& p = props.Properties[0];
+    p.PropValue = p.PropValueType == 2 ? (p.PropValue == p.PropMinValue ? p.PropMaxValue : p.PropMinValue)
+                                       : (p.PropValue == p.PropOptionValues[0] ? p.PropOptionValues[1]
+                                                                               : p.PropOptionValues[0]);
+    ASSERT_EQ(cnaSetIfPropertyList(agg, &props), 0u);
+  }
+  static void deleteEverything() {
+    Owned<cnaInterface> ifs;
+    ASSERT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
+    for (uint32_t i = 0; i < ifs.count; ++i)
+      if (ifs.items[i].isTeam) EXPECT_EQ(cnaDeleteTeam(ifs.items[i].name), 0u) << ifs.items[i].name;
+    uint32_t problem = 0;
+    CNA_VLAN_ID_ENTRY none{};
+    EXPECT_EQ(cnaSetVLANIDList(kC, &none, 0, &problem), 0u);
+  }
+  std::string path_;
+};
+
+TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
+  buildSetUp();
+  const Snapshot before = snapshot();
+  ASSERT_EQ(before.teams.size(), 2u);
+  ASSERT_EQ(before.adapters.at(kC).size(), 2u);
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+
+  deleteEverything();
+  const Snapshot empty = snapshot();
+  ASSERT_TRUE(empty.teams.empty());
+  ASSERT_TRUE(empty.adapters.at(kC).empty());
+
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  const Snapshot after = snapshot();
+  EXPECT_TRUE(after.teams == before.teams);
+  EXPECT_TRUE(after.adapters == before.adapters);
+  // The IP settings of a VLAN cannot be applied yet; nothing else is reported.
+  for (const Problem& p : gProblems) {
+    EXPECT_EQ(p.kind, 8u) << p.message;
+    EXPECT_EQ(p.status, 29u) << p.message;
+  }
+  // A second save of the restored host writes the same file.
+  const std::string again = hostDir() + "/again.xml";
+  ASSERT_EQ(cnaSaveConfigToFile(again.c_str()), 0u);
+  auto slurp = [](const std::string& p) { return std::string(std::istreambuf_iterator<char>(std::ifstream(p).rdbuf()), {}); };
+  EXPECT_EQ(slurp(again), slurp(path_));
+}
+
+// A stop asked for while a team is being built takes that team down again;
+// the team restored before it stays.
+TEST_F(RoundTrip, AStopLeavesNoHalfMadeTeam) {
+  buildSetUp();
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  // The second team's VLANs clash (two entries of VLAN 10), so its VLAN list
+  // cannot be set.
+  TeamFileDocument doc;
+  TeamFile file;
+  ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
+  ASSERT_EQ(file.teams.size(), 2u);
+  file.teams[1].vlans.vlans.push_back(file.teams[1].vlans.vlans.at(0));
+  ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
+
+  gStopAtKind = 4;
+  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u) << "the callback's answer";
+  ASSERT_FALSE(gProblems.empty());
+  EXPECT_EQ(gProblems.back().kind, 4u);
+  const Snapshot after = snapshot();
+  EXPECT_EQ(after.teams.size(), 1u) << "only the first team stays";
+  EXPECT_EQ(after.teams.count(file.teams[0].name), 1u);
+  EXPECT_TRUE(after.adapters.at(kC).empty()) << "the adapter entry after the stop is not reached";
+}
+
+// A stop in an adapter's entry puts its VLANs back as they were.
+TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
+  buildSetUp();
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  TeamFileDocument doc;
+  TeamFile file;
+  ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
+  file.teams.clear();
+  ASSERT_EQ(file.adapters.size(), 1u);
+  file.adapters[0].vlans[0].id = 40;  // 40 and 31: set, then the IP settings fail
+  ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
+  const std::vector<Vlan> before = snapshot().adapters.at(kC);
+
+  gStopAtKind = 8;
+  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
+  ASSERT_FALSE(gProblems.empty());
+  EXPECT_EQ(gProblems.back().kind, 8u);
+  EXPECT_TRUE(snapshot().adapters.at(kC) == before);
+}
+
+// A member port missing on the host is left out when the callback goes on.
+TEST_F(RoundTrip, AMissingMemberIsLeftOutWhenTheCallbackGoesOn) {
+  buildSetUp();
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  TeamFileDocument doc;
+  TeamFile file;
+  ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
+  TeamFileTeam& agg = file.teams[0].name == "Agg" ? file.teams[0] : file.teams[1];
+  agg.members.push_back(TeamFilePort{});
+  agg.members.back().text = "0a:0b:0c:0d:0e:0f";
+  ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  auto missing = std::find_if(gProblems.begin(), gProblems.end(), [](const Problem& p) { return p.kind == 1; });
+  ASSERT_NE(missing, gProblems.end());
+  EXPECT_EQ(missing->message, "Missing physical port with MAC address=0a:0b:0c:0d:0e:0f");
+  EXPECT_EQ(snapshot().teams.at("Agg").members, (std::vector<std::string>{kA, kB}));
+}
+
+}  // namespace
