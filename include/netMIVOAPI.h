@@ -1088,14 +1088,16 @@ typedef struct cnaIPSettings {
   uint8_t reserved0[5];
   cnaIPAddr* dnsServers;      /* search order, first entry first */
   uint32_t dnsServerCount;
-  uint8_t reserved1[260];
+  uint8_t reserved1[4];
+  cnaIPAddr ipv6Gateway;      /* kept by the restore of saved VLANs; not applied */
+  uint8_t reserved2[232];
   cnaIPAddr* ipv6Addresses;   /* kept by the restore of saved VLANs; not applied */
   uint32_t ipv6AddressCount;
   uint8_t ipv6Listed;
-  uint8_t reserved2[19];
+  uint8_t reserved3[19];
   cnaIPAddr* ipv4Addresses;   /* further addresses, each with its own prefix length */
   uint32_t ipv4AddressCount;
-  uint8_t reserved3[4];
+  uint8_t reserved4[4];
 } cnaIPSettings;
 CNA_STATIC_ASSERT(sizeof(cnaIPSettings) == 400, "cnaIPSettings is 400 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4SubnetMask) == 24, "cnaIPSettings.ipv4SubnetMask");
@@ -1104,6 +1106,7 @@ CNA_STATIC_ASSERT(offsetof(cnaIPSettings, gatewayCostMetric) == 72, "cnaIPSettin
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dhcpEnabled) == 74, "cnaIPSettings.dhcpEnabled");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServers) == 80, "cnaIPSettings.dnsServers");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServerCount) == 88, "cnaIPSettings.dnsServerCount");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Gateway) == 96, "cnaIPSettings.ipv6Gateway");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Addresses) == 352, "cnaIPSettings.ipv6Addresses");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6AddressCount) == 360, "cnaIPSettings.ipv6AddressCount");
 CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Listed) == 364, "cnaIPSettings.ipv6Listed");

@@ -3,7 +3,6 @@
 // file first, so a malformed file changes nothing; a team or adapter entry
 // that a problem stops is taken down again, so nothing is left half-made.
 #include "cnaTeamFile.h"
-#include "cnaTeamsPending.h"
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
@@ -532,14 +531,14 @@ CNA_STATUS Restorer::RestoreVLANIPProperty(const std::string& ifName, const Team
   std::vector<cnaIPAddr> dns = ip.dnsServers, v6 = ip.ipv6Addresses;
   settings.ipv4Address = ip.ipv4Address;
   settings.ipv4SubnetMask = ip.ipv4SubnetMask;
-  settings.ipv4Gateway = ip.ipv4Gateway;
+  settings.defaultGateway = ip.ipv4Gateway;
   settings.ipv6Gateway = ip.ipv6Gateway;
   settings.dhcpEnabled = ip.dhcpEnabled;
   settings.dnsServers = dns.empty() ? nullptr : dns.data();
   settings.dnsServerCount = uint32_t(dns.size());
   settings.ipv6Addresses = v6.empty() ? nullptr : v6.data();
   settings.ipv6AddressCount = uint32_t(v6.size());
-  settings.ipv6AddressesGiven = v6.empty() ? 0 : 1;
+  settings.ipv6Listed = v6.empty() ? 0 : 1;
   if (CNA_STATUS st = cnaSetInterfaceIPSettings(ifName.c_str(), &settings)) {
     uint32_t answer = problem(8, st, ip.node, "Failed to set IP settings on =%.128s", ifName.c_str());
     if (answer) {

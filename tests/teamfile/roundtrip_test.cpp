@@ -176,8 +176,11 @@ class RoundTrip : public TestHost {
   static void deleteEverything() {
     Owned<cnaInterface> ifs;
     ASSERT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
-    for (uint32_t i = 0; i < ifs.count; ++i)
-      if (ifs.items[i].isTeam) EXPECT_EQ(cnaDeleteTeam(ifs.items[i].name), 0u) << ifs.items[i].name;
+    for (uint32_t i = 0; i < ifs.count; ++i) {
+      if (ifs.items[i].isTeam) {
+        EXPECT_EQ(cnaDeleteTeam(ifs.items[i].name), 0u) << ifs.items[i].name;
+      }
+    }
     uint32_t problem = 0;
     CNA_VLAN_ID_ENTRY none{};
     EXPECT_EQ(cnaSetVLANIDList(kC, &none, 0, &problem), 0u);
@@ -247,14 +250,16 @@ TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
   ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
   file.teams.clear();
   ASSERT_EQ(file.adapters.size(), 1u);
-  file.adapters[0].vlans[0].id = 40;  // 40 and 31: set, then the IP settings fail
+  // 40 and a second 31 clash, so the adapter's VLAN list cannot be set.
+  file.adapters[0].vlans[0].id = 40;
+  file.adapters[0].vlans.push_back(file.adapters[0].vlans.back());
   ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
   const std::vector<Vlan> before = snapshot().adapters.at(kC);
 
-  gStopAtKind = 8;
+  gStopAtKind = 4;
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
   ASSERT_FALSE(gProblems.empty());
-  EXPECT_EQ(gProblems.back().kind, 8u);
+  EXPECT_EQ(gProblems.back().kind, 4u);
   EXPECT_TRUE(snapshot().adapters.at(kC) == before);
 }
 

@@ -248,7 +248,9 @@ TEST_F(TeamFileTest, IPTextsDropTheScopeAndKeepThePrefix) {
     SCOPED_TRACE(c.text);
     cnaIPAddr got{};
     EXPECT_EQ(ParseIPAddrText(c.text, &got), c.status);
-    if (c.status == 0) EXPECT_TRUE(same(got, c.want));
+    if (c.status == 0) {
+      EXPECT_TRUE(same(got, c.want));
+    }
   }
   cnaIPAddr got{};
   EXPECT_NE(ParseIPAddrText("bogus", &got), 0u);
