@@ -40,7 +40,14 @@ foreach(target IN LISTS NETMIVO_INSTALL_LIBRARIES)
 endforeach()
 foreach(target IN LISTS NETMIVO_INSTALL_SYSTEM32)
   if(TARGET ${target})
-    set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    # Tools linked statically with the host (outside sanitizer builds) load
+    # no shared library, so they carry no run-time path at all.
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if("wzplatform_tool" IN_LIST links AND NOT CMAKE_CXX_FLAGS MATCHES "sanitize")
+      set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+    else()
+      set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    endif()
     install(TARGETS ${target}
       LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/system32
       RUNTIME DESTINATION ${CMAKE_INSTALL_LIBDIR}/system32)

@@ -1078,6 +1078,109 @@ CNA_API CNA_STATUS cnaGetIfDriver(const char* ifName, cnaIfDriverInfo* driver);
  * @note Modes: live, cache-data.
  */
 CNA_API CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh);
+/* IPv4 settings for cnaSetInterfaceIPSettings (400 bytes). Unlisted bytes are zero. */
+typedef struct cnaIPSettings {
+  cnaIPAddr ipv4Address;      /* primary static address; kind 0 none */
+  cnaIPAddr ipv4SubnetMask;   /* its mask */
+  cnaIPAddr defaultGateway;   /* gateway of the static settings */
+  uint16_t gatewayCostMetric; /* 1 to 9999; another value is sent as 1 */
+  uint8_t dhcpEnabled;        /* non-zero: switch the interface to DHCP */
+  uint8_t reserved0[5];
+  cnaIPAddr* dnsServers;      /* search order, first entry first */
+  uint32_t dnsServerCount;
+  uint8_t reserved1[260];
+  cnaIPAddr* ipv6Addresses;   /* kept by the restore of saved VLANs; not applied */
+  uint32_t ipv6AddressCount;
+  uint8_t ipv6Listed;
+  uint8_t reserved2[19];
+  cnaIPAddr* ipv4Addresses;   /* further addresses, each with its own prefix length */
+  uint32_t ipv4AddressCount;
+  uint8_t reserved3[4];
+} cnaIPSettings;
+CNA_STATIC_ASSERT(sizeof(cnaIPSettings) == 400, "cnaIPSettings is 400 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4SubnetMask) == 24, "cnaIPSettings.ipv4SubnetMask");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, defaultGateway) == 48, "cnaIPSettings.defaultGateway");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, gatewayCostMetric) == 72, "cnaIPSettings.gatewayCostMetric");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dhcpEnabled) == 74, "cnaIPSettings.dhcpEnabled");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServers) == 80, "cnaIPSettings.dnsServers");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, dnsServerCount) == 88, "cnaIPSettings.dnsServerCount");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Addresses) == 352, "cnaIPSettings.ipv6Addresses");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6AddressCount) == 360, "cnaIPSettings.ipv6AddressCount");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv6Listed) == 364, "cnaIPSettings.ipv6Listed");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4Addresses) == 384, "cnaIPSettings.ipv4Addresses");
+CNA_STATIC_ASSERT(offsetof(cnaIPSettings, ipv4AddressCount) == 392, "cnaIPSettings.ipv4AddressCount");
+/**
+ * @brief Gives a host interface new IPv4 settings through WMI: DHCP, or static addresses with their
+ * masks and a default gateway; then the DNS server search order (the first two servers; none clears
+ * the list and keeps the addressing).
+ * @param[in] ifName    The interface's GUID text, as cnaGetInterfaces gives it.
+ * @param[in] settings  The settings.
+ * @return 0 (also when no WMI configuration carries the GUID: nothing changes); 11 not loaded; 1 for
+ * NULL; 22 or 23 WMI cannot be reached; 24 a class, method or listing cannot be had, or Windows
+ * refused a change (a method's ReturnValue other than 0); 14 a method call failed; 13 no memory.
+ * The steps after a failing one do not run.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaSetInterfaceIPSettings(const char* ifName, const cnaIPSettings* settings);
+/**
+ * @brief Whether the host runs Hyper-V (its WMI namespace root\virtualization can be connected).
+ * @param[out] running  1 or 0.
+ * @return 0; 1 for NULL; 11 not loaded; 22 or 23 when the namespace cannot be connected (running 0).
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetHyperVStatus(uint8_t* running);
+/* The maker's drivers on the host (cnaGetTarvexDrivers). */
+#define CNA_DRIVER_NIC 1u
+#define CNA_DRIVER_FC 2u    /* Fibre Channel or FCoE */
+#define CNA_DRIVER_ISCSI 3u
+typedef struct cnaDriverEntry {
+  uint8_t type;      /* CNA_DRIVER_NIC, _FC or _ISCSI */
+  char name[32];     /* driver file name */
+  char version[32];
+} cnaDriverEntry;
+CNA_STATIC_ASSERT(sizeof(cnaDriverEntry) == 65, "cnaDriverEntry is 65 bytes");
+/* The caller's buffer: the header and count packed entries; a buffer of
+ * 17 + 65 x n bytes (never less than 212, this record's size) holds n. */
+typedef struct cnaDriverInventory {
+  uint8_t windows5xDriverActive; /* 1: the NIC driver runs its Windows 5.x model */
+  uint8_t reserved[11];
+  uint32_t count;
+  cnaDriverEntry entries[3];     /* further entries follow in a larger buffer */
+} cnaDriverInventory;
+CNA_STATIC_ASSERT(sizeof(cnaDriverInventory) == 212, "cnaDriverInventory is 212 bytes");
+CNA_STATIC_ASSERT(offsetof(cnaDriverInventory, count) == 12, "cnaDriverInventory.count");
+CNA_STATIC_ASSERT(offsetof(cnaDriverInventory, entries) == 16, "cnaDriverInventory.entries");
+/**
+ * @brief Lists the maker's NIC, iSCSI and Fibre Channel or FCoE drivers on the host (the NIC
+ * driver only when a network function of the maker is present), and whether the NIC driver runs its
+ * Windows 5.x model. Feature bit 0x4 gives three placeholders; bits 0x8, 0x20 and 0x10 replace the
+ * NIC, iSCSI or FC family by its placeholder.
+ * @param[out]    inventory  Caller's buffer, zeroed over *size first.
+ * @param[in,out] size       The buffer's size; receives the size needed when the answer is 2.
+ * @return 0; 1 for NULL; 2 the buffer is too small (at least 212 bytes; *size set); the NIC library's
+ * mapped status when the NIC driver could not be asked (the entries are still filled).
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetTarvexDrivers(cnaDriverInventory* inventory, uint64_t* size);
+/**
+ * @brief Prepares Windows for a flash update of the maker's adapters: marks every network function
+ * of the maker with the driver-key value "LoadFirmware" = "3", stops the maker's storage functions and
+ * restarts its network functions under that mark. A NIC that cannot be marked fails the call and the
+ * marks already made are taken back.
+ * @return 0; 71 a device asked for a restart or reboot; 5 the maker has no network function; 39 a
+ * class key cannot be read or a NIC cannot be marked; 14 a device list, property or state change
+ * failed (storage functions that cannot be stopped leave the network functions enabled); 1.
+ * @note Modes: live; needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaIsolateTarvexNics(void);
+/**
+ * @brief Undoes cnaIsolateTarvexNics: removes "LoadFirmware" (NICs without it are passed over),
+ * starts the maker's storage functions and restarts the network functions whose mark was removed.
+ * @return 0; 50 a device asked for a restart or reboot; 5 the maker has no network function; 39; 14
+ * a device list, property or state change failed; 1.
+ * @note Modes: live; needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaRestoreTarvexNics(void);
 /* cache of CNA ports */
 /**
  * @brief Switches cache-data mode: opens and getters answer from the cache that cnaRefreshCacheData
@@ -1712,6 +1815,18 @@ CNA_API CNA_STATUS cnaGetChecksumOffloadConfig(CNA_HANDLE port, cnaChecksumOfflo
  * @note Served by: demo, device management, NIC driver.
  */
 CNA_API CNA_STATUS cnaSetChecksumOffloadConfig_V2(CNA_HANDLE port, cnaChecksumOffloadConfig* config, uint8_t reset);
+/**
+ * @brief Puts a port's Ethernet settings back to the site's defaults: the keys
+ * "host.cna.ethernet.default." + "win2k8." (a Windows server 6.0 to 6.3) or "win2k3." + a parameter
+ * name in the shared property file, each missing key falling back to a built-in value, applied with
+ * the setters of the port's back-end (a NIC-driver port gets them deferred and activated at once).
+ * @param[in] portHandle  An open port.
+ * @return 0; 11 not loaded; 10 not a port; 29 a demo port or a port of another kind; the first
+ * failing setter's status (the other settings are applied all the same); 50 when a setter asked for a
+ * reboot and none failed otherwise.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaSetPortDefaultConfigParameters(CNA_HANDLE portHandle);
 /**
  * @brief cnaSetChecksumOffloadConfig_V2 on a copy of config, deferred (reset 0).
  * @param[in] port  Port handle from one of the cnaOpenPort functions.
@@ -3771,6 +3886,83 @@ CNA_API CNA_STATUS cnaUpdateBoardConfig(CNA_HANDLE adapter, const char* path);
  * @return 0; 1 a null pointer; the flash library's refusal of the image mapped to a status.
  */
 CNA_API CNA_STATUS cnaGetFlashImageVersion(wzfuVersions* versions, const uint8_t* image, uint32_t size);
+/* adapter versions, boot information, firmware dumps and MAC aliases */
+/* The iSCSI boot information of an adapter; cnaGetAdapterBootInfo writes these four bytes only. */
+typedef struct cnaAdapterBootInfo {
+  uint16_t iscsiFlags;      /* low 16 bits of the port's iSCSI flags word */
+  uint8_t bootMode;
+  uint8_t bootConfigActive; /* 1 when the port's boot configuration is active */
+} cnaAdapterBootInfo;
+CNA_STATIC_ASSERT(sizeof(cnaAdapterBootInfo) == 4, "cnaAdapterBootInfo is 4 bytes");
+/**
+ * @brief The versions in an adapter's flash (boot codes, firmware), read through its first port.
+ * Holds the cross-process access mutex.
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[out] versions       Zeroed, then filled.
+ * @return 0 (zeros in demo mode and for an adapter without physical ports); 11 not loaded; 1 for NULL;
+ * the handle validation's status; 29 for a device-management adapter; the status of the step that
+ * failed (properties, port open, device open, chip revision, flash read).
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaGetAdapterVersions(CNA_HANDLE adapterHandle, wzfuVersions* versions);
+/**
+ * @brief Switches the firmware mini-dump of every port of an adapter; after a failure the ports
+ * already switched are set back. Holds the cross-process access mutex.
+ * @param[in] adapterHandle  An open adapter.
+ * @param[in] state          1 on, 0 off.
+ * @return 0 (also in demo mode); 11; the handle validation's status; 29 for a device-management
+ * adapter; the first failing port's status.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaSetAdapterFwMiniDumpState(CNA_HANDLE adapterHandle, uint32_t state);
+/**
+ * @brief The firmware mini-dump of a NIC-driver port, as the NIC library gives it.
+ * @param[in]  portHandle  An open port.
+ * @param[out] buffer      Receives up to size bytes of the dump.
+ * @param[in]  size        The buffer's size.
+ * @param[out] written     Receives the dump's length.
+ * @param[in]  options     0.
+ * @return 0; 11 not loaded; 10 not a port; 29 not a NIC-driver port; 1 a NULL buffer with a size, or
+ * NULL written; the NIC library's mapped status.
+ * @note Modes: live.
+ */
+CNA_API CNA_STATUS cnaGetFirmwareDump(CNA_HANDLE portHandle, void* buffer, uint32_t size, uint32_t* written,
+                                      uint32_t options);
+/**
+ * @brief The iSCSI boot information of a NIC-driver adapter, from the boot settings of its iSCSI or
+ * FCoE physical ports (ports 0 and 1 when the partitioning cannot be read).
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[out] info           Its four bytes are written; a port that cannot be read leaves them.
+ * @return 0; 1 for NULL; 10 bad handle, or the adapter has no cache record; 29 not a NIC-driver
+ * adapter; the device open's mapped status; the boot read's status when no port could be read.
+ * @note Modes: cache-data (the record of the last refresh names the device). Needs no cnaLoadLibrary.
+ */
+CNA_API CNA_STATUS cnaGetAdapterBootInfo(CNA_HANDLE adapterHandle, cnaAdapterBootInfo* info);
+/**
+ * @brief Stores the caller's alias of one of the adapter's MAC addresses in the property file.
+ * @param[in] adapterHandle  An open adapter.
+ * @param[in] macType        2 a locally administered MAC; any other value the burnt-in one.
+ * @param[in] mac            The MAC.
+ * @param[in] alias          At most 31 characters, no line break.
+ * @return 0; 11; 1 NULL or a line break; 9 32 characters or more; the handle validation's status;
+ * the hba-index lookup's status; 5 in demo mode when no port has the MAC; the property write's status.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaSetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, const char* alias);
+/**
+ * @brief The alias of one of the adapter's MAC addresses. Holds the cross-process access mutex.
+ * @param[in]  adapterHandle  An open adapter.
+ * @param[in]  macType        As cnaSetAliasByMACAddr.
+ * @param[in]  mac            The MAC.
+ * @param[out] alias          Caller's buffer.
+ * @param[in]  size           Its size.
+ * @return 0 (an alias never set gives an empty text outside demo mode); 11; 1 for NULL; 2 does not
+ * fit; the handle validation's status; 5 in demo mode when no port has the MAC; 25 in demo mode when
+ * none is set.
+ * @note Modes: live, demo.
+ */
+CNA_API CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, char* alias,
+                                        uint32_t size);
 /* @end flash */
 
 /* ---- teams and VLANs -------------------------------------------------------- */

@@ -3,9 +3,10 @@
 # temporary prefix and builds and runs the example against it (pkg-config and
 # find_package), runs every test in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build and in the ThreadSanitizer build, checks
-# that no simulated host folder was left behind, then runs each fuzz target
-# for a short bounded time under the sanitizers. Warnings are errors here (the
-# presets read NETMIVO_WERROR from the environment).
+# that no simulated host folder was left behind, builds the Windows DLL with
+# MinGW-w64 and runs its checks and smoke run under Wine, then runs each fuzz
+# target for a short bounded time under the sanitizers. Warnings are errors
+# here (the presets read NETMIVO_WERROR from the environment).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/check-deps.sh
@@ -23,5 +24,16 @@ left=$(find "$run_tmp" -maxdepth 1 -name 'netmivo-host-*')
 if [ -n "$left" ]; then
   echo "host folders left behind: $left" >&2
   exit 1
+fi
+# The Windows build: the export table against the .def, and the smoke run
+# under Wine. Without the cross compiler or Wine it says so and why.
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  echo "Windows build and Wine run SKIPPED: the MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix) is not installed" >&2
+elif ! command -v wine >/dev/null; then
+  cmake --preset windows && cmake --build --preset windows
+  echo "Wine run SKIPPED: wine is not installed (Debian's wine64 and wine); the Windows DLL was built but not run" >&2
+  ctest --preset windows -R windows_exports
+else
+  cmake --workflow --preset windows
 fi
 scripts/run-fuzz.sh "${FUZZ_SECONDS:-20}"

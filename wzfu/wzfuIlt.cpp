@@ -3,6 +3,7 @@
 
 #include "wzfuCardType.h"
 #include "wzfuLogSink.h"
+#include "plat/clock.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -344,7 +345,7 @@ int UdpateTimeStamp(std::span<uint8_t> destination, ImageSpan source, WzfuCopy c
   auto* stamp = reinterpret_cast<ILT_Timestamp_t*>(destination.data() + stampAt);
   std::time_t now = std::time(nullptr);
   std::tm local{};
-  if (now != std::time_t(-1) && localtime_r(&now, &local)) {
+  if (now != std::time_t(-1) && plat::localTime(now, &local)) {
     stamp->month = uint8_t(local.tm_mon + 1);
     stamp->day = uint8_t(local.tm_mday);
     stamp->year = uint16_t(local.tm_year + 1900);

@@ -1,4 +1,3 @@
-#include <strings.h>
 
 #include <cctype>
 #include <cerrno>
@@ -14,11 +13,12 @@
 
 #include "cnaCommon.h"
 #include "cnaProperties.h"
+#include "cnaUtil.h"
 #include "ipv6addr.h"
+#include "plat/files.h"
 #include "plat/host.h"
 #include "wzLock.h"
 
-#include <sys/stat.h>
 
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaLog.h"
@@ -113,7 +113,7 @@ std::string expandEnvironmentText(const std::string& text) {
     std::string found;
     if (value != nullptr) {
       found = value;
-    } else if (strcasecmp(name.c_str(), "SystemRoot") == 0 || strcasecmp(name.c_str(), "windir") == 0) {
+    } else if (equalsNoCase(name, "SystemRoot") || equalsNoCase(name, "windir")) {
       found = plat::windowsDirectory();
     } else {
       found = text.substr(open, close - open + 1);
@@ -146,7 +146,7 @@ bool createTempBeside(const std::string& target, TempFile& temp) {
   thread_local std::mt19937 generator{std::random_device{}()};
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string candidate = target + ".tmp" + std::to_string(generator() % 1000000u);
-    FILE* fp = std::fopen(candidate.c_str(), "wbx");
+    FILE* fp = plat::openFile(candidate, "wbx");
     if (fp != nullptr) {
       temp.path = candidate;
       temp.fp = fp;
@@ -177,11 +177,8 @@ void removeStaleTemps(const std::string& target) {
 // A stream opened before another writer replaced the file still reads the
 // old one: move it to the file that now stands at its path.
 void followReplacedFile(cnaPropertyFile* file) {
-  struct stat now{}, open{};
-  if (file->fp == nullptr || ::stat(file->nativePath.c_str(), &now) != 0 || ::fstat(fileno(file->fp), &open) != 0)
-    return;
-  if (now.st_dev == open.st_dev && now.st_ino == open.st_ino) return;
-  FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
+  if (file->fp == nullptr || plat::isSameFile(file->fp, file->nativePath)) return;
+  FILE* fresh = plat::openFile(file->nativePath, "r+");
   if (fresh == nullptr) return;
   std::fclose(file->fp);
   file->fp = fresh;
@@ -217,7 +214,7 @@ std::string cnaAgentPropertiesPath(bool consultRegistry, bool removeQuotes) {
 cnaPropertyFile* openPropertiesFileByName(const char* path) {
   if (path == nullptr) return nullptr;
   std::string native = plat::toNativePath(path);
-  FILE* fp = std::fopen(native.c_str(), "r+");
+  FILE* fp = plat::openFile(native, "r+");
   if (fp == nullptr) {
     int err = errno;
     LOG_TRACE("errno %d-%s opening file %s", err, std::strerror(err), path);
@@ -341,18 +338,17 @@ int setPropertyValue(cnaPropertyFile* file, const char* key, const char* value) 
   }
   std::error_code ec;
   std::filesystem::permissions(temp.path, std::filesystem::status(file->nativePath, ec).permissions(), ec);
-  if (std::rename(temp.path.c_str(), file->nativePath.c_str()) != 0) {
+  // The stream is closed for the replacement (a file held open cannot be
+  // replaced on every platform) and then opened on the file that stands there.
+  std::fclose(file->fp);
+  file->fp = nullptr;
+  bool replaced = plat::replaceFile(temp.path, file->nativePath);
+  if (replaced) temp.path.clear();
+  file->fp = plat::openFile(file->nativePath, "r+");
+  if (file->fp == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());
+  if (!replaced) {
     LOG_ERROR("Failed to write to preference file!");
     return -1;
-  }
-  temp.path.clear();
-
-  // The caller's stream still reads the old file: move it to the new one.
-  if (!own) {
-    FILE* fresh = std::fopen(file->nativePath.c_str(), "r+");
-    std::fclose(file->fp);
-    file->fp = fresh;
-    if (fresh == nullptr) LOG_ERROR("Failed to open preference file (%s)", file->nativePath.c_str());
   }
   return 0;
 }
@@ -371,8 +367,8 @@ int stripQuotes(char* text) {
 }
 
 uint8_t propertyTextToBool(const char* text) {
-  if (strcasecmp(text, "true") == 0) return 1;
-  if (strcasecmp(text, "false") == 0) return 0;
+  if (equalsNoCase(text, "true")) return 1;
+  if (equalsNoCase(text, "false")) return 0;
   return std::strtoul(text, nullptr, 0) != 0 ? 1 : 0;
 }
 

@@ -17,7 +17,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <strings.h>
 
 using plat::HResult;
 using plat::Variant;
@@ -456,7 +455,7 @@ uint32_t walkEnumerateAdapter(Match how, const char* key, char* out, uint32_t si
     }
     // The device path is an eight-character device prefix and the GUID.
     const char* guid = std::strlen(device) > 8 ? device + 8 : "";
-    bool match = how == Match::ByGuid ? strcasecmp(guid, key) == 0 : std::strcmp(instance, key) == 0;
+    bool match = how == Match::ByGuid ? equalsNoCase(guid, key) : std::strcmp(instance, key) == 0;
     if (!match) continue;
     const char* answer = how == Match::ByGuid ? instance : guid;
     if (std::strlen(answer) < size) {

@@ -48,6 +48,12 @@ struct cnaAdapterBackEnd {
   // Gives back what the record owns before its handle goes; null: nothing.
   void (*release)(adapterData* rec) = nullptr;
   CNA_STATUS (*getVPDInfo)(uint32_t adapterHandle, vpdKeywordList* info) = nullptr;
+  // The adapter's flash versions (480-byte record, zeroed by the front end).
+  CNA_STATUS (*getVersions)(uint32_t adapterHandle, adapterData* rec, wzfuVersions* versions) = nullptr;
+  // The firmware mini-dump switch of every port of the adapter.
+  CNA_STATUS (*setFwMiniDumpState)(uint32_t adapterHandle, adapterData* rec, uint32_t state) = nullptr;
+  // The iSCSI boot information (the record's first four bytes).
+  CNA_STATUS (*getBootInfo)(adapterData* rec, cnaAdapterBootInfo* info) = nullptr;
 };
 
 // The back-ends' tables, each defined in its back-end's folder (src/ports/

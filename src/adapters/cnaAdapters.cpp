@@ -345,16 +345,32 @@ CNA_STATUS adapterAliasKey(CNA_HANDLE adapterHandle, std::string* out) {
 
 }  // namespace
 
-CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
+CNA_STATUS checkAliasText(const char* op, const char* alias) {
   if (!alias) return CNA_STATUS_INVALID_PARAMETER;
   if (strnlen(alias, 32) >= 32) return CNA_STATUS_OUT_OF_RANGE;
-  // Refused before the adapter's place in the file is looked up, which may
-  // add the adapter: a refused alias leaves the file as it was.
+  // A line break would start another key of the property file.
   if (std::strpbrk(alias, "\r\n") != nullptr) {
-    LOG_ERROR("cnaSetAdapterAlias() alias holds a line break; not written");
+    LOG_ERROR("%s() alias holds a line break; not written", op);
     return CNA_STATUS_INVALID_PARAMETER;
   }
+  return CNA_STATUS_SUCCESS;
+}
+
+CNA_STATUS readAliasProperty(const char* key, char* out, size_t size) {
+  CNA_STATUS st = demoGetString(nullptr, key, out, size);
+  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND && !gDemoMode) {
+    if (size == 0) return CNA_STATUS_BUFFER_TOO_SMALL;
+    out[0] = '\0';
+    return CNA_STATUS_SUCCESS;
+  }
+  return st;
+}
+
+CNA_EXPORT CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias) {
+  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
+  // Refused before the adapter's place in the file is looked up, which may
+  // add the adapter: a refused alias leaves the file as it was.
+  if (CNA_STATUS st = checkAliasText("cnaSetAdapterAlias", alias)) return st;
   wzAccessMutexGuard access;
   if (!access.taken()) return CNA_STATUS_MUTEX_ERROR;
   std::string aliasKey;
@@ -369,13 +385,7 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, 
   std::string aliasKey;
   CNA_STATUS st = adapterAliasKey(adapterHandle, &aliasKey);
   if (st != CNA_STATUS_SUCCESS) return st;
-  st = demoGetString(nullptr, aliasKey.c_str(), alias, size_t(size));
-  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND && !gDemoMode) {
-    if (size == 0) return CNA_STATUS_BUFFER_TOO_SMALL;
-    alias[0] = '\0';
-    return CNA_STATUS_SUCCESS;
-  }
-  return st;
+  return readAliasProperty(aliasKey.c_str(), alias, size_t(size));
 }
 
 // ---- exports: chip families ---------------------------------------------------------

@@ -26,6 +26,13 @@ CNA_STATUS validateAdapterHandle(uint32_t adapterHandle, adapterData** record);
 // the file does not know it yet.
 CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNumber);
 
+// 0 when the alias text can be stored: 1 NULL or a line break (logged under
+// op), 9 for 32 characters or more.
+CNA_STATUS checkAliasText(const char* op, const char* alias);
+// The alias under key; a missing one outside demo mode is an empty text (2
+// when size is 0).
+CNA_STATUS readAliasProperty(const char* key, char* out, size_t size);
+
 bool is32BitLibrary();
 bool isDecimalDigit(char c);
 // "PCI bus 9, device 0, function 1": the first three runs of digits, each

@@ -3,6 +3,7 @@
 #include "cnaEventLog.h"
 
 #include "cnaCommon.h"
+#include "plat/clock.h"
 #include "wzLock.h"
 
 #define CNA_LOG_UNIT "netMIVOAPIMain"
@@ -58,15 +59,6 @@ void logAt(int32_t level, const char* path, uint32_t line, const char* format, v
 
 std::FILE* openForAppend(const char* name) { return std::fopen(name, "a"); }
 
-// Local time of the seconds part, as the host's runtime gives it.
-bool localTime(std::time_t seconds, std::tm* out) {
-#if defined(_WIN32)
-  return localtime_s(out, &seconds) == 0;
-#else
-  return localtime_r(&seconds, out) != nullptr;
-#endif
-}
-
 }  // namespace
 
 extern "C" {
@@ -121,7 +113,7 @@ char* cnaGetLogTimeStamp(char* buffer, uint32_t size) {
   auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
   std::tm tm{};
   char clock[9] = "00:00:00";
-  if (localTime(std::chrono::system_clock::to_time_t(now), &tm)) std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
+  if (plat::localTime(std::chrono::system_clock::to_time_t(now), &tm)) std::strftime(clock, sizeof clock, "%H:%M:%S", &tm);
   std::snprintf(buffer, size, "%8.8s.%3.3u", clock, static_cast<unsigned>(ms));
   return buffer;
 }

@@ -150,6 +150,18 @@ bool cnaIsAllZero(const void* bytes, size_t n) {
   return true;
 }
 
+bool equalsNoCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && startsWithNoCase(a, b);
+}
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != std::tolower(static_cast<unsigned char>(prefix[i])))
+      return false;
+  return true;
+}
+
 int strEqualNoCase(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return -1;
   if (*a == '\0') return -2;

@@ -36,6 +36,9 @@ bool cnaIsAllZero(const void* bytes, size_t n);
 // 0 equal ignoring case; -1 NULL or different; -2 a empty; -3 b empty;
 // -4 lengths differ.
 int strEqualNoCase(const char* a, const char* b);
+// ASCII letters compared without regard to case (two empty texts are equal).
+bool equalsNoCase(std::string_view a, std::string_view b);
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
 // The last n characters as a new text (release with cnaFreeMem); NULL for an
 // empty text or when memory runs out.
 char* rightStr(const char* text, uint32_t n);

@@ -2,7 +2,9 @@
 // the API feature word, the version text and the memory exports.
 #include "netMIVOAPIMain.h"
 
+#if NETMIVO_HAVE_LIBXML2
 #include <libxml/parser.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "cnaNPARWrapper.h"
 #include "cnaWZMIVO.h"
 #include "plat/host.h"
+#include "plat/module.h"
 #include "wzLock.h"
 #include "wztools.h"
 
@@ -82,8 +85,9 @@ bool cnaProcessAttach() {
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
   if (!getNetMIVOAccessMutex()) return false;
-  // Winsock has no start-up step on this platform.
+#if NETMIVO_HAVE_LIBXML2
   xmlInitParser();
+#endif
   return true;
 }
 
@@ -93,14 +97,18 @@ void cnaProcessDetach() {
   gWzThreadsLock = nullptr;
   wzDestroyLock(gProcessLock);
   gProcessLock = nullptr;
+#if NETMIVO_HAVE_LIBXML2
   xmlCleanupParser();
+#endif
 }
 
-// The shared object's attach and detach.
-__attribute__((constructor)) static void netMIVOAPIAttach() {
+// The module's attach and detach (the platform also starts its sockets layer
+// there).
+static void netMIVOAPIAttach() {
   if (!cnaProcessAttach()) LOG_ERROR("library attach failed: locks or access mutex could not be made");
 }
-__attribute__((destructor)) static void netMIVOAPIDetach() { cnaProcessDetach(); }
+static void netMIVOAPIDetach() { cnaProcessDetach(); }
+PLAT_MODULE_HOOKS(netMIVOAPIAttach, netMIVOAPIDetach)
 
 uint32_t initAPIFeaturesDefault() {
   if (gAPIFeaturesInitialised == 0) {

@@ -15,8 +15,8 @@
 
 #define CNA_LOG_UNIT "cnaInterfacesWindows"
 #include "cnaLog.h"
+#include "plat/files.h"
 
-#include <arpa/inet.h>
 
 #include <cstdio>
 #include <cstring>
@@ -40,7 +40,7 @@ struct IpArrays {
 
 bool ipv4FromText(const std::string& text, cnaIPAddr* out) {
   *out = cnaIPAddr{};
-  if (inet_pton(AF_INET, text.c_str(), out->address) != 1) return false;
+  if (!plat::parseIPv4(text.c_str(), out->address)) return false;
   out->kind = CNA_IPADDR_IPV4;
   return true;
 }
@@ -246,11 +246,6 @@ CNA_STATUS requireRegString(const std::string& key, const char* name, std::strin
     case RegRead::WrongType: LOG_ERROR("Registry Entry %s type incorrect", name); break;
   }
   return CNA_STATUS_SYSTEM_CALL_FAILED;
-}
-
-bool startsWithNoCase(const std::string& s, const char* prefix) {
-  size_t n = std::strlen(prefix);
-  return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
 void fillFromTeamingDriver(cnaIfDriverInfo* out) {

@@ -2,6 +2,7 @@
 // interface. Both read the registry as the host's Windows keeps it.
 #include "cnaNicDriver.h"
 
+#include "cnaInterfaces.h"
 #include "cnaUtil.h"
 #include "plat/host.h"
 #include "wzhw.h"
@@ -31,6 +32,20 @@ bool regString(const std::string& key, const char* name, char* out, size_t size)
 }
 
 }  // namespace
+
+bool isTarvexMatchingDeviceId(const std::string& id) {
+  char upper[16], lower[16];
+  std::snprintf(upper, sizeof upper, "VEN_%04X", wzhw::kVendorId);
+  std::snprintf(lower, sizeof lower, "ven_%04x", wzhw::kVendorId);
+  return id.find(upper) != std::string::npos || id.find(lower) != std::string::npos;
+}
+
+bool isTarvexNetInterface(const char* guid) {
+  std::string key;
+  if (!guid || openNetClassKeyByGUID(guid, &key) != CNA_STATUS_SUCCESS) return false;
+  char id[256] = {};
+  return regString(key, "MatchingDeviceID", id, sizeof id) && isTarvexMatchingDeviceId(id);
+}
 
 uint32_t isNicDriverDevicePresent() {
   if (!plat::regKeyExists(kNicServiceKey)) return 0;

@@ -6,14 +6,11 @@
 #include "cnaHandles.h"
 #include "cnaInterfaces.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
+#include "plat/kernel.h"
+#include "plat/socket.h"
+
 #include <cstdlib>
 #include <cstring>
-#include <netinet/in.h>
-#include <sys/select.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #define CNA_LOG_UNIT "cnaPortTests"
 #include "cnaLog.h"
@@ -27,14 +24,14 @@ constexpr uint8_t kEchoReply = 0, kUnreachable = 3, kEchoRequest = 8, kTimeExcee
 
 struct cnaPingThreadData {
   uint32_t testHandle;
-  int socket;
+  plat::Socket socket;
   uint32_t packetSize;
   uint32_t pingCount;
   uint32_t timeoutMs;
   uint8_t send[kMaxPacket];
   uint8_t receive[kMaxPacket + kIpHeader];
-  sockaddr_in destination;
-  sockaddr_in source;
+  uint8_t destination[4];
+  uint8_t source[4];
   uint32_t sequence;
   uint32_t sentTick;  // when the current request was built
 };
@@ -49,11 +46,11 @@ void putLe32(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
 
-uint16_t processIdentifier() { return static_cast<uint16_t>(getpid() & 0xFFFF); }
+uint16_t processIdentifier() { return static_cast<uint16_t>(plat::currentProcessId() & 0xFFFF); }
 
 void releasePingData(void* p) {
   auto* data = static_cast<cnaPingThreadData*>(p);
-  if (data->socket >= 0) close(data->socket);
+  plat::closeSocket(data->socket);
   std::free(data);
 }
 
@@ -93,24 +90,17 @@ Reply awaitReply(cnaPingThreadData* d) {
     timerNow(&now);
     const int32_t remaining = static_cast<int32_t>(timerRemainingMs(&deadline, &now));
     if (remaining < 1) return reply;
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(d->socket, &readable);
     // The network answers in real time, whatever the host clock's scale.
-    timeval tv{remaining / 1000, (remaining % 1000) * 1000};
-    const int ready = select(d->socket + 1, &readable, nullptr, nullptr, &tv);
+    const int ready = plat::waitReadable(d->socket, static_cast<uint32_t>(remaining));
     if (ready < 0) {
       LOG_TRACE("IPv4PingThreadFunction: select() failed with socket error");
       sleepMs(static_cast<uint32_t>(remaining) / 2);
       continue;
     }
     if (ready == 0) return reply;
-    sockaddr_in from{};
-    socklen_t fromLength = sizeof from;
-    const ssize_t got = recvfrom(d->socket, d->receive, sizeof d->receive, 0, reinterpret_cast<sockaddr*>(&from),
-                                 &fromLength);
+    const int64_t got = plat::receiveFrom(d->socket, d->receive, sizeof d->receive);
     if (got < 0) {
-      LOG_TRACE("IPv4PingThreadFunction: recvfrom() failed with error %d", errno);
+      LOG_TRACE("IPv4PingThreadFunction: recvfrom() failed with error %d", plat::socketError());
       continue;
     }
     const uint32_t length = static_cast<uint32_t>(got);
@@ -188,9 +178,8 @@ void IPv4PingThreadFunction(wzThread*, void* context, int* done) {
   ++d->sequence;
   cnaBuildICMPEchoRequest(d->send, d->packetSize, d->sequence);
   d->sentTick = le32(d->send + 8);
-  if (sendto(d->socket, d->send, d->packetSize, 0, reinterpret_cast<const sockaddr*>(&d->destination),
-             sizeof d->destination) < 0) {
-    LOG_ERROR("IPv4PingThreadFunction: sendto() failed with error %d", errno);
+  if (!plat::sendTo(d->socket, d->send, d->packetSize, d->destination)) {
+    LOG_ERROR("IPv4PingThreadFunction: sendto() failed with error %d", plat::socketError());
     recordEcho(d, nullptr, done);
     return;
   }
@@ -278,28 +267,26 @@ CNA_STATUS startIPV4PingTest(uint32_t testHandle, const uint8_t sourceAddress[4]
   if (CNA_STATUS st = cnaParseTestHandle(testHandle, &copy)) return st;
   auto* d = static_cast<cnaPingThreadData*>(std::calloc(1, sizeof(cnaPingThreadData)));
   if (!d) return cnaStartTestWorker("startIPV4PingTest", testHandle, IPv4PingThreadFunction, nullptr, nullptr);
-  d->socket = -1;
+  d->socket = plat::kNoSocket;
   d->testHandle = testHandle;
   d->packetSize = copy.config.Ping.PacketSize;
   d->pingCount = copy.config.Ping.PingCount;
   d->timeoutMs = copy.config.Ping.Timeout;
-  d->destination.sin_family = AF_INET;
-  std::memcpy(&d->destination.sin_addr, copy.config.Ping.TargetAddress.address, 4);
-  d->source.sin_family = AF_INET;
-  std::memcpy(&d->source.sin_addr, sourceAddress, 4);
-  d->socket = socket(AF_INET, SOCK_RAW | SOCK_CLOEXEC, IPPROTO_ICMP);
-  if (d->socket < 0) {
-    LOG_ERROR("startIPV4PingTest: Failed to create raw socket: %d", errno);
+  std::memcpy(d->destination, copy.config.Ping.TargetAddress.address, 4);
+  std::memcpy(d->source, sourceAddress, 4);
+  d->socket = plat::openRawIcmpSocket();
+  if (d->socket == plat::kNoSocket) {
+    LOG_ERROR("startIPV4PingTest: Failed to create raw socket: %d", plat::socketError());
     releasePingData(d);
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
   const int ttl = copy.config.Ping.TTL;
-  if (setsockopt(d->socket, IPPROTO_IP, IP_TTL, &ttl, sizeof ttl) != 0) {
-    LOG_ERROR("startIPV4PingTest: TTL (%d) setsockopt failed: %d", ttl, errno);
+  if (!plat::setSocketTtl(d->socket, ttl)) {
+    LOG_ERROR("startIPV4PingTest: TTL (%d) setsockopt failed: %d", ttl, plat::socketError());
     releasePingData(d);
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  if (bind(d->socket, reinterpret_cast<const sockaddr*>(&d->source), sizeof d->source) != 0) {
+  if (!plat::bindSocket(d->socket, d->source)) {
     LOG_ERROR("startIPV4PingTest: bind() failed.");
     releasePingData(d);
     return CNA_STATUS_SYSTEM_CALL_FAILED;

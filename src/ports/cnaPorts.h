@@ -35,3 +35,8 @@ CNA_STATUS cnaGetPortNo(uint32_t portHandle, uint32_t* portNumber);
 CNA_STATUS cnaGetPortCurrentAddr(uint32_t portHandle, MACADDR* mac, uint8_t live);
 CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortProperties* props, uint8_t live);
 }
+
+// The property key "host.cna.ethernet.default." + "win2k8." (Windows server
+// 6.0 to 6.3) or "win2k3." + name; 29 for a port of neither device back-end,
+// 2 when it does not fit size.
+CNA_STATUS getDefaultConfigPropertyKey(const portData* port, char* out, uint64_t size, const char* name);

@@ -1,4 +1,5 @@
 // IP properties, resources and drivers of one host interface.
+#include "IpAddrText.h"
 #include "TestHost.h"
 #include "netMIVOAPI.h"
 #include "sim/ipconfig.h"
@@ -13,12 +14,7 @@ namespace {
 
 constexpr const char* kGuid = "{5A1D7777-0001-4E11-9C3D-000000000001}";
 
-std::string text(const cnaIPAddr& a) {
-  char buf[64] = {};
-  if (a.kind == CNA_IPADDR_IPV4) inet_ntop(AF_INET, a.address, buf, sizeof buf);
-  if (a.kind == CNA_IPADDR_IPV6) inet_ntop(AF_INET6, a.address, buf, sizeof buf);
-  return buf;
-}
+std::string text(const cnaIPAddr& a) { return ipAddrText(a); }
 
 class IpPropsTest : public TestHost {
  protected:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 
 namespace plat {
 
@@ -21,5 +22,8 @@ double timeScale();
 uint32_t scaledTimeoutMs(uint32_t ms);
 // Records that a wait of ms host milliseconds expired after scaledTimeoutMs.
 void advanceVirtualMs(uint32_t ms);
+
+// The local (wall-clock) time of seconds since the epoch, thread-safe.
+bool localTime(std::time_t seconds, std::tm* out);
 
 }  // namespace plat

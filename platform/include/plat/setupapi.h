@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,15 +55,39 @@ struct DevInfoData {
   DevInst devInst = 0;
 };
 
-// The devices of one class, in the host's order.
+// A property-change request (the class install parameters of
+// DIF_PROPERTYCHANGE).
+constexpr uint32_t kDifPropertyChange = 0x12;
+constexpr uint32_t kDicsEnable = 1;
+constexpr uint32_t kDicsDisable = 2;
+constexpr uint32_t kDicsFlagGlobal = 1;
+constexpr uint32_t kDicsFlagConfigSpecific = 2;
+// Flags of the device install parameters.
+constexpr uint32_t kDiNeedRestart = 0x80;
+constexpr uint32_t kDiNeedReboot = 0x100;
+
+struct PropChangeParams {
+  uint32_t installFunction = kDifPropertyChange;
+  uint32_t stateChange = 0;
+  uint32_t scope = 0;
+  uint32_t hwProfile = 0;
+};
+
+// The devices of one class, in the host's order, with the class install
+// parameters set on them and their install flags.
 struct DevInfoSet {
   std::string classGuid;
   std::vector<DevInst> devices;
   uint32_t machine = 0;  // the local machine
+  std::map<DevInst, PropChangeParams> classInstallParams;
+  std::map<DevInst, uint32_t> installFlags;
 };
 
 // false with *error set when the list cannot be had.
 bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSet* out, uint32_t* error);
+// The same, only devices whose instance ID begins with the enumerator ("PCI").
+bool setupDiGetClassDevs(const std::string& classGuid, const std::string& enumerator, uint32_t flags,
+                         DevInfoSet* out, uint32_t* error);
 // false (kErrorNoMoreItems) past the last device.
 bool setupDiEnumDeviceInfo(const DevInfoSet& set, uint32_t index, DevInfoData* out);
 // Copies the property into buffer (size bytes; texts with their terminator,
@@ -73,6 +98,16 @@ uint32_t setupDiGetDeviceRegistryProperty(const DevInfoSet& set, const DevInfoDa
                                           uint32_t* regType, uint8_t* buffer, uint32_t size, uint32_t* required);
 uint32_t setupDiGetDeviceInstanceId(const DevInfoSet& set, const DevInfoData& data, char* buffer, uint32_t size,
                                     uint32_t* required);
+
+// Sets the property-change request of one device of the set.
+bool setupDiSetClassInstallParams(DevInfoSet* set, const DevInfoData& data, const PropChangeParams& params,
+                                  uint32_t* error);
+// Runs the install function with the parameters set for the device: a
+// property change enables or disables it. false with *error when the class
+// installer fails or no parameters were set.
+bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const DevInfoData& data, uint32_t* error);
+// The device's install flags (kDiNeedRestart, kDiNeedReboot) after a call.
+bool setupDiGetDeviceInstallParams(const DevInfoSet& set, const DevInfoData& data, uint32_t* flags, uint32_t* error);
 
 // The device instance ID (kCrBufferSmall when it does not fit with its terminator).
 uint32_t cmGetDeviceIdEx(DevInst dev, char* buffer, uint32_t size, uint32_t machine);

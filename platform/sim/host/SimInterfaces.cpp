@@ -2,6 +2,7 @@
 #include "sim/interfaces.h"
 
 #include "sim/registry.h"
+#include "sim/wmi.h"
 
 #include <cctype>
 #include <cstdio>
@@ -32,7 +33,84 @@ std::string lower(std::string s) {
   return s;
 }
 
+bool isIPv4Text(const std::string& ip) { return ip.find(':') == std::string::npos; }
+
+std::string maskText(uint64_t prefix) {
+  uint32_t m = prefix == 0 ? 0 : prefix >= 32 ? 0xFFFFFFFFu : ~((1u << (32 - prefix)) - 1);
+  char b[16];
+  std::snprintf(b, sizeof b, "%u.%u.%u.%u", m >> 24, (m >> 16) & 0xFF, (m >> 8) & 0xFF, m & 0xFF);
+  return b;
+}
+
+std::string macWithColons(const std::string& hexText) {
+  std::string out;
+  for (size_t i = 0; i + 1 < hexText.size(); i += 2) {
+    if (!out.empty()) out += ':';
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(hexText[i])));
+    out += static_cast<char>(std::toupper(static_cast<unsigned char>(hexText[i + 1])));
+  }
+  return out;
+}
+
+plat::Variant texts(const std::vector<std::string>& v) {
+  if (v.empty()) return plat::Variant::null();
+  std::vector<std::u16string> w;
+  for (const auto& t : v) w.push_back(toU16(t));
+  return plat::Variant::ofStrArray(w);
+}
+
 }  // namespace
+
+void syncAdapterConfiguration(Node& root, const Node& iface) {
+  const std::string guid = iface.get("guid");
+  // Windows keeps no such configuration for the loopback or hidden interfaces.
+  if (iface.getU("ifType") == 24 || !iface.getU("listed", 1)) {
+    removeWmiInstances(root, kNsCimv2, "Win32_NetworkAdapterConfiguration", "SettingID", guid);
+    return;
+  }
+  std::vector<std::string> ips, masks, gateways, dns;
+  std::vector<plat::Variant> metrics;
+  for (const Node* a : iface.all("addr"))
+    if (isIPv4Text(a->get("ip"))) {
+      ips.push_back(a->get("ip"));
+      masks.push_back(maskText(a->getU("prefix")));
+    }
+  for (const Node* g : iface.all("gateway"))
+    if (isIPv4Text(g->get("ip"))) {
+      gateways.push_back(g->get("ip"));
+      metrics.push_back(plat::Variant::ofUI2(static_cast<uint16_t>(g->getU("metric", 1))));
+    }
+  for (const Node* d : iface.all("dns"))
+    if (isIPv4Text(d->get("ip"))) dns.push_back(d->get("ip"));
+  const uint64_t flags = iface.getU("flags");
+  const WmiProps props{
+      {"Index", plat::Variant::ofI4(static_cast<int32_t>(iface.getU("ifIndex")))},
+      {"SettingID", plat::Variant::ofStr(toU16(guid))},
+      {"Description", plat::Variant::ofStr(toU16(iface.get("description")))},
+      {"MACAddress", plat::Variant::ofStr(toU16(macWithColons(iface.get("mac"))))},
+      {"DHCPEnabled", plat::Variant::ofBool((flags & 0x4u) != 0)},
+      {"IPEnabled", plat::Variant::ofBool((flags & 0x80u) != 0)},
+      {"IPAddress", texts(ips)},
+      {"IPSubnet", texts(masks)},
+      {"DefaultIPGateway", texts(gateways)},
+      {"GatewayCostMetric", metrics.empty() ? plat::Variant::null() : plat::Variant::ofArray(plat::VT_UI2, metrics)},
+      {"DNSServerSearchOrder", texts(dns)}};
+  // Rewritten in place, so answers a test set on the instance stay.
+  Node& ns = root.ensure("wmi");
+  Node* cimv2 = ns.find("namespace", "name", kNsCimv2, true);
+  if (cimv2)
+    for (Node* inst : cimv2->all("instance")) {
+      if (!iequals(inst->get("class"), "Win32_NetworkAdapterConfiguration")) continue;
+      const Node* id = inst->find("prop", "name", "SettingID", true);
+      if (!id || !iequals(toUtf8(readVariant(*id).s), guid)) continue;
+      for (const auto& [name, value] : props) {
+        Node* p = inst->find("prop", "name", name, true);
+        writeVariant(p ? *p : inst->add("prop").set("name", name), value);
+      }
+      return;
+    }
+  addWmiInstance(root, kNsCimv2, "Win32_NetworkAdapterConfiguration", props);
+}
 
 std::string newGuidText(Node& root) {
   uint32_t n = nextCounter(root, "guid", 1);
@@ -101,18 +179,27 @@ uint32_t addInterface(Node& root, const InterfaceSpec& s) {
   std::string conn = std::string(kNetworkKey) + "\\" + s.guid + "\\Connection";
   reg::setValue(root, conn, "Name", plat::RegValue::ofString(s.alias));
   if (!s.pnpInstanceId.empty()) reg::setValue(root, conn, "PnpInstanceID", plat::RegValue::ofString(s.pnpInstanceId));
+  syncAdapterConfiguration(root, n);
   return index;
 }
 
 std::string addNetDevice(Node& root, const NetDeviceSpec& s) {
   uint32_t devInst = nextCounter(root, "devInst", 1);
+  const bool net = iequals(s.classGuid, kNetClassGuidText);
+  // One instance counter per class, named by the GUID's letters and digits.
+  std::string counter = "netClassInstance";
+  if (!net) {
+    counter = "classInstance";
+    for (char c : s.classGuid)
+      if (std::isalnum(static_cast<unsigned char>(c))) counter += c;
+  }
   char inst[8];
-  std::snprintf(inst, sizeof inst, "%4.4u", nextCounter(root, "netClassInstance", 0) % 10000);
-  std::string driverKey = std::string("{4D36E972-E325-11CE-BFC1-08002BE10318}\\") + inst;
+  std::snprintf(inst, sizeof inst, "%4.4u", static_cast<uint32_t>(nextCounter(root, counter, 0) % 10000));
+  std::string driverKey = s.classGuid + "\\" + inst;
   Node& d = root.ensure("devices").add("device");
   d.setU("devInst", devInst)
       .set("instanceId", s.instanceId)
-      .set("classGuid", "{4D36E972-E325-11CE-BFC1-08002BE10318}")
+      .set("classGuid", s.classGuid)
       .set("guid", s.guid)
       .set("description", s.description)
       .setU("bus", s.bus)
@@ -130,14 +217,16 @@ std::string addNetDevice(Node& root, const NetDeviceSpec& s) {
       .set("drvDate", s.driverDate);
   if (!s.friendlyName.empty()) d.set("friendlyName", s.friendlyName);
   if (!s.location.empty()) d.set("location", s.location);
+  if (s.rebootOnChange) d.setU("rebootOnChange", 1);
   for (const std::string& h : s.hardwareIds) d.add("hardwareId").set("v", h);
   if (s.classKey) {
     d.set("driverKey", driverKey);
-    std::string key = std::string(kNetClassKey) + "\\" + inst;
+    std::string key = std::string(kClassRootKey) + "\\" + driverKey;
     std::string component = s.componentId;
     if (component.empty()) component = lower(s.instanceId.substr(0, s.instanceId.rfind('\\')));
-    reg::setValue(root, key, "NetCfgInstanceId", plat::RegValue::ofString(s.guid));
+    if (net) reg::setValue(root, key, "NetCfgInstanceId", plat::RegValue::ofString(s.guid));
     reg::setValue(root, key, "ComponentID", plat::RegValue::ofString(component));
+    reg::setValue(root, key, "MatchingDeviceID", plat::RegValue::ofString(component));
     reg::setValue(root, key, "DeviceInstanceID", plat::RegValue::ofString(s.instanceId));
     reg::setValue(root, key, "DriverDesc", plat::RegValue::ofString(s.description));
     reg::setValue(root, key, "ProviderName", plat::RegValue::ofString(s.provider));

@@ -22,6 +22,7 @@ bool setInterfaceIpConfig(SimHost& host, const std::string& guid, const IpConfig
   for (const std::string& g : desc.gateways) n->add("gateway").set("ip", g);
   for (const std::string& d : desc.dnsServers) n->add("dns").set("ip", d);
   for (const std::string& d : desc.dhcpServers) n->add("dhcpServer").set("ip", d);
+  syncAdapterConfiguration(host.root(), *n);
   return true;
 }
 

@@ -317,6 +317,8 @@ int32_t regSetValue(const std::string& key, const std::string& name, const RegVa
     // As in Windows, a value is set in an existing key only.
     if (!sim::reg::findKey(root, key))
       st = kRegNotFound;
+    else if (auto f = sim::faultFor(root, "RegSetValueEx", key))
+      st = static_cast<int32_t>(*f);
     else
       sim::reg::setValue(root, key, name, value);
   });

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 
@@ -116,6 +117,84 @@ bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSe
         out->devices.push_back(static_cast<DevInst>(d->getU("devInst")));
       }
   });
+  if (error) *error = kErrorSuccess;
+  return true;
+}
+
+bool setupDiGetClassDevs(const std::string& classGuid, const std::string& enumerator, uint32_t flags,
+                         DevInfoSet* out, uint32_t* error) {
+  if (!setupDiGetClassDevs(classGuid, flags, out, error)) return false;
+  const std::string prefix = enumerator + "\\";
+  sim::read([&](const sim::Node& root) {
+    std::erase_if(out->devices, [&](DevInst dev) {
+      const sim::Node* d = deviceNode(root, dev);
+      return !d || !sim::iequals(d->get("instanceId").substr(0, prefix.size()), prefix);
+    });
+  });
+  return true;
+}
+
+bool setupDiSetClassInstallParams(DevInfoSet* set, const DevInfoData& data, const PropChangeParams& params,
+                                  uint32_t* error) {
+  if (!set || params.installFunction != kDifPropertyChange) {
+    if (error) *error = kErrorInvalidParameter;
+    return false;
+  }
+  set->classInstallParams[data.devInst] = params;
+  if (error) *error = kErrorSuccess;
+  return true;
+}
+
+// A state change of the device: "disabled" holds the configuration-specific
+// state, configFlags bit 0 the global one. Every change is recorded
+// (devices / stateChange [driverKey, state, scope]) so tests see the order.
+bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const DevInfoData& data, uint32_t* error) {
+  auto fail = [&](uint32_t e) {
+    if (error) *error = e;
+    return false;
+  };
+  if (!set || installFunction != kDifPropertyChange) return fail(kErrorInvalidParameter);
+  auto it = set->classInstallParams.find(data.devInst);
+  if (it == set->classInstallParams.end()) return fail(kErrorInvalidParameter);
+  const PropChangeParams p = it->second;
+  uint32_t st = kErrorNoSuchDevinst;
+  uint32_t flags = 0;
+  sim::update([&](sim::Node& root) {
+    sim::Node* devs = root.child("devices");
+    sim::Node* d = devs ? devs->find("device", "devInst", std::to_string(data.devInst)) : nullptr;
+    if (!d) return;
+    const std::string driverKey = d->get("driverKey");
+    if (auto f = sim::faultFor(root, "SetupDiCallClassInstaller", driverKey)) {
+      st = *f;
+      return;
+    }
+    const bool enable = p.stateChange == kDicsEnable;
+    if (p.scope == kDicsFlagGlobal) {
+      uint64_t cf = d->getU("configFlags");
+      d->setU("configFlags", enable ? (cf & ~uint64_t(1)) : (cf | 1));
+    } else {
+      d->setU("disabled", enable ? 0 : 1);
+    }
+    devs->add("stateChange")
+        .set("driverKey", driverKey)
+        .set("state", enable ? "enable" : "disable")
+        .setU("scope", p.scope);
+    if (d->getU("rebootOnChange")) flags |= kDiNeedReboot;
+    st = kErrorSuccess;
+  });
+  if (st != kErrorSuccess) return fail(st);
+  set->installFlags[data.devInst] |= flags;
+  if (error) *error = kErrorSuccess;
+  return true;
+}
+
+bool setupDiGetDeviceInstallParams(const DevInfoSet& set, const DevInfoData& data, uint32_t* flags, uint32_t* error) {
+  if (!flags) {
+    if (error) *error = kErrorInvalidParameter;
+    return false;
+  }
+  auto it = set.installFlags.find(data.devInst);
+  *flags = it == set.installFlags.end() ? 0 : it->second;
   if (error) *error = kErrorSuccess;
   return true;
 }

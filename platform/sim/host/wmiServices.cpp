@@ -2,6 +2,11 @@
 // reads and changes the host state, so tools in other processes see the same.
 #include "sim/wmi.h"
 
+#include "sim/interfaces.h"
+
+#include <cstdio>
+#include <functional>
+
 #include <mutex>
 
 namespace sim {
@@ -161,33 +166,110 @@ Variant inParam(const WmiObject* in, std::u16string_view name) {
   return v;
 }
 
+std::vector<std::string> textsOf(const Variant& v) {
+  std::vector<std::string> out;
+  if (!v.isArray()) return out;
+  for (const Variant& e : v.elems) out.push_back(e.vt == VT_BSTR ? toUtf8(e.s) : std::string());
+  return out;
+}
+
+std::optional<uint32_t> ipv4Value(const std::string& text) {
+  unsigned a, b, c, d;
+  char tail;
+  if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &a, &b, &c, &d, &tail) != 4 || a > 255 || b > 255 || c > 255 ||
+      d > 255)
+    return std::nullopt;
+  return (a << 24) | (b << 16) | (c << 8) | d;
+}
+
+// The prefix of a contiguous mask; none for another text.
+std::optional<uint32_t> prefixOfMask(const std::string& text) {
+  auto m = ipv4Value(text);
+  if (!m) return std::nullopt;
+  uint32_t prefix = 0;
+  while (prefix < 32 && (*m & (0x80000000u >> prefix))) ++prefix;
+  if (prefix == 0 || (prefix < 32 && (*m << prefix) != 0)) return std::nullopt;
+  return prefix;
+}
+
+void replaceIPv4(Node& iface, std::string_view child, const std::vector<std::string>& ips,
+                 const std::function<void(Node&, size_t)>& more = {}) {
+  iface.removeIf([&](const Node& c) { return c.name == child && c.get("ip").find(':') == std::string::npos; });
+  for (size_t i = 0; i < ips.size(); ++i) {
+    Node& n = iface.add(child).set("ip", ips[i]);
+    if (more) more(n, i);
+  }
+}
+
+void setDhcp(Node& iface, bool on) {
+  uint64_t flags = iface.getU("flags");
+  iface.setU("flags", on ? (flags | 0x4u) : (flags & ~uint64_t(0x4u)));
+}
+
+// Win32_NetworkAdapterConfiguration: the method changes the interface the
+// instance names and answers what Windows answers (0, 66 invalid subnet
+// mask, 70 invalid IP address, 84 IP not enabled on the adapter).
+uint32_t runAdapterConfiguration(Node& root, Node& inst, std::string_view method, const WmiObject* in) {
+  const Node* idProp = findProp(inst, "SettingID");
+  Node* iface = idProp ? findInterface(root, toUtf8(readVariant(*idProp).s)) : nullptr;
+  if (!iface) return 0;
+  const bool ipEnabled = (iface->getU("flags") & 0x80u) != 0;
+  if (iequals(method, "EnableStatic")) {
+    auto ips = textsOf(inParam(in, u"IPAddress"));
+    auto masks = textsOf(inParam(in, u"SubnetMask"));
+    if (ips.empty() || ips.size() != masks.size()) return 66;
+    std::vector<uint32_t> prefixes;
+    for (size_t i = 0; i < ips.size(); ++i) {
+      if (!ipv4Value(ips[i])) return 70;
+      auto p = prefixOfMask(masks[i]);
+      if (!p) return 66;
+      prefixes.push_back(*p);
+    }
+    if (!ipEnabled) return 84;
+    replaceIPv4(*iface, "addr", ips, [&](Node& n, size_t i) { n.setU("prefix", prefixes[i]).setU("origin", 1); });
+    setDhcp(*iface, false);
+  } else if (iequals(method, "EnableDHCP")) {
+    if (!ipEnabled) return 84;
+    // The lease replaces the manual addresses.
+    iface->removeIf([](const Node& c) {
+      return c.name == "addr" && c.getU("origin") == 1 && c.get("ip").find(':') == std::string::npos;
+    });
+    setDhcp(*iface, true);
+  } else if (iequals(method, "ReleaseDHCPLease")) {
+    if (!(iface->getU("flags") & 0x4u)) return 82;  // DHCP is not enabled
+  } else if (iequals(method, "SetGateways")) {
+    auto gateways = textsOf(inParam(in, u"DefaultIPGateway"));
+    Variant metric = inParam(in, u"GatewayCostMetric");
+    for (const auto& g : gateways)
+      if (!g.empty() && !ipv4Value(g)) return 70;
+    if (!ipEnabled) return 84;
+    std::vector<std::string> kept;
+    std::vector<uint64_t> metrics;
+    for (size_t i = 0; i < gateways.size(); ++i) {
+      if (gateways[i].empty()) continue;
+      kept.push_back(gateways[i]);
+      metrics.push_back(metric.isArray() && i < metric.elems.size() ? static_cast<uint64_t>(metric.elems[i].i) : 1);
+    }
+    replaceIPv4(*iface, "gateway", kept, [&](Node& n, size_t i) { n.setU("metric", metrics[i]); });
+  } else if (iequals(method, "SetDNSServerSearchOrder")) {
+    auto servers = textsOf(inParam(in, u"DNSServerSearchOrder"));
+    for (const auto& d : servers)
+      if (!ipv4Value(d)) return 70;
+    if (!ipEnabled) return 84;
+    replaceIPv4(*iface, "dns", servers);
+  }
+  syncAdapterConfiguration(root, *iface);
+  return 0;
+}
+
 // What the host does when a method runs; answers the ReturnValue.
-uint32_t runBuiltin(Node& inst, std::string_view cls, std::string_view method, const WmiObject* in) {
+uint32_t runBuiltin(Node& root, Node& inst, std::string_view cls, std::string_view method, const WmiObject* in) {
   if (iequals(cls, "Win32_NetworkAdapter")) {
     if (iequals(method, "Enable")) setProp(inst, "NetEnabled", Variant::ofBool(true));
     if (iequals(method, "Disable")) setProp(inst, "NetEnabled", Variant::ofBool(false));
     return 0;
   }
-  if (iequals(cls, "Win32_NetworkAdapterConfiguration")) {
-    if (iequals(method, "EnableStatic")) {
-      Variant ip = inParam(in, u"IPAddress");
-      Variant mask = inParam(in, u"SubnetMask");
-      if (!ip.isArray() || !mask.isArray() || ip.elems.size() != mask.elems.size() || ip.elems.empty()) return 66;
-      setProp(inst, "IPAddress", ip);
-      setProp(inst, "IPSubnet", mask);
-      setProp(inst, "DHCPEnabled", Variant::ofBool(false));
-    } else if (iequals(method, "EnableDHCP")) {
-      setProp(inst, "DHCPEnabled", Variant::ofBool(true));
-    } else if (iequals(method, "SetGateways")) {
-      Variant metric = inParam(in, u"GatewayCostMetric");
-      if (metric.isArray()) metric.vt = VT_ARRAY | VT_UI2;
-      setProp(inst, "DefaultIPGateway", inParam(in, u"DefaultIPGateway"));
-      setProp(inst, "GatewayCostMetric", metric);
-    } else if (iequals(method, "SetDNSServerSearchOrder")) {
-      setProp(inst, "DNSServerSearchOrder", inParam(in, u"DNSServerSearchOrder"));
-    }
-    return 0;
-  }
+  if (iequals(cls, "Win32_NetworkAdapterConfiguration")) return runAdapterConfiguration(root, inst, method, in);
   return 0;
 }
 
@@ -346,11 +428,19 @@ class Services : public WmiServices {
       call.set("namespace", ns_).set("path", toUtf8(path)).set("method", decl->name + "." + m);
       if (in)
         for (const auto& ip : in->properties()) writeVariant(call.add("prop").set("name", toUtf8(ip.name)), ip.value);
-      uint32_t rv = runBuiltin(*target, decl->name, m, in);
+      // Answers set for this instance come first; a set ReturnValue other than
+      // 0 is a method that failed, so the host is left as it was.
       std::unique_ptr<WmiObject> result = outSig ? outSig->clone() : std::make_unique<WmiObject>(u"__PARAMETERS", false);
-      result->put(u"ReturnValue", Variant::ofUI4(rv));
+      bool refused = false;
       if (const Node* answers = target->find("method", "name", m, true))
-        for (const Node* a : answers->all("prop")) result->put(toU16(a->get("name")), readVariant(*a));
+        for (const Node* a : answers->all("prop")) {
+          Variant v = readVariant(*a);
+          result->put(toU16(a->get("name")), v);
+          if (iequals(a->get("name"), "ReturnValue") && v.i != 0) refused = true;
+        }
+      // The instance node moves when the method rewrites the class's instances.
+      const std::string className = decl->name;
+      if (!refused) result->put(u"ReturnValue", Variant::ofUI4(runBuiltin(root, *target, className, m, in)));
       hr = kS_OK;
       if (out) {
         std::unique_ptr<WmiObject> inst;

@@ -68,6 +68,9 @@ const cnaAdapterBackEnd kVkAdapterBackEnd{
     .openCached = openCached,
     .checkDevice = checkDevice,
     .getVPDInfo = getVPDInfo,
+    .getVersions = vkGetAdapterVersions,
+    .setFwMiniDumpState = vkSetAdapterFwMiniDumpState,
+    .getBootInfo = vkGetAdapterBootInfo,
 };
 
 }  // namespace

@@ -22,6 +22,7 @@
 
 namespace sim {
 
+constexpr char kClassRootKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Class";
 constexpr char kNetClassKey[] =
     "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\Class\\{4D36E972-E325-11CE-BFC1-08002BE10318}";
 constexpr char kNetworkKey[] =
@@ -53,7 +54,11 @@ struct InterfaceSpec {
   std::string pnpInstanceId;  // the connection key's PnpInstanceID; empty: none
 };
 
+constexpr char kNetClassGuidText[] = "{4D36E972-E325-11CE-BFC1-08002BE10318}";
+constexpr char kScsiAdapterClassGuidText[] = "{4D36E97B-E325-11CE-BFC1-08002BE10318}";
+
 struct NetDeviceSpec {
+  std::string classGuid = kNetClassGuidText;  // the SCSI-adapter class for a storage function
   std::string instanceId;    // "PCI\\VEN_1D5A&DEV_8020&SUBSYS_...&REV_54\\..."
   std::string guid;          // NetCfgInstanceId of its driver key
   std::string description;
@@ -66,7 +71,8 @@ struct NetDeviceSpec {
   uint64_t memStart = 0, memEnd = 0, ioStart = 0, ioEnd = 0;
   int32_t configFlags = 0;
   bool present = true;
-  bool classKey = true;      // false: no network-class driver key
+  bool classKey = true;      // false: no class driver key
+  bool rebootOnChange = false;  // a state change asks for a reboot
   std::string provider = "Tarvex";
   std::string driverVersion = "5.0.13.0";
   std::string driverDate = "1-31-2014";
@@ -81,7 +87,8 @@ NetDeviceSpec pciNetDevice(uint16_t vendorId, uint16_t deviceId, uint16_t subsys
                            std::string description);
 
 // Both answer the key of what they made: the interface index, or the
-// network-class instance number ("0007") of the device's driver key.
+// class instance number ("0007") of the device's driver key. A device of
+// another class than the network class has no NetCfgInstanceId.
 uint32_t addInterface(Node& root, const InterfaceSpec& desc);
 std::string addNetDevice(Node& root, const NetDeviceSpec& desc);
 // The interface and PCI device of every port of an adapter of the maker.
@@ -91,6 +98,15 @@ void addAdapterInterfaces(Node& root, const Node& adapter);
 std::string newGuidText(Node& root);
 
 Node* findInterface(Node& root, std::string_view guid);
+
+// The Win32_NetworkAdapterConfiguration instance of a listed interface
+// (Index = ifIndex, SettingID = guid) rewritten from the interface's IPv4
+// settings; addInterface makes it, and every change of those settings
+// (builder or WMI method) calls this again, so the interface stays the one
+// source of its IP settings. The methods of the class change the interface
+// (platform/sim/host/wmiServices.cpp).
+void syncAdapterConfiguration(Node& root, const Node& iface);
+
 Node* findNetDevice(Node& root, std::string_view guid);
 
 }  // namespace sim

@@ -1,0 +1,48 @@
+// Texts between the library (UTF-8 in std::string, UTF-16 in char16_t) and
+// the wide-character Windows calls. Every conversion is given the text's real
+// length, never a guessed or larger one.
+#pragma once
+
+#include <winsock2.h>  // before windows.h, which would bring the older sockets header
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace plat::win32 {
+
+inline std::wstring widen(std::string_view text) {
+  if (text.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (n <= 0) return std::wstring();
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
+  return out;
+}
+
+inline std::string narrow(std::wstring_view text) {
+  if (text.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return std::string();
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+// wchar_t is UTF-16 on Windows: the library's char16_t texts pass as they are.
+inline std::wstring wide16(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+inline std::u16string u16(std::wstring_view text) { return std::u16string(text.begin(), text.end()); }
+inline std::u16string u16(const wchar_t* text) { return text ? u16(std::wstring_view(text)) : std::u16string(); }
+
+// A wide text of at most room characters (the buffer's own count), without
+// reading past an unterminated end.
+inline std::wstring boundedWide(const wchar_t* text, size_t room) {
+  size_t n = 0;
+  while (n < room && text[n] != L'\0') ++n;
+  return std::wstring(text, n);
+}
+
+// The kernel handle behind a platform handle, and back.
+inline HANDLE raw(void* h) { return static_cast<HANDLE>(h); }
+
+}  // namespace plat::win32
