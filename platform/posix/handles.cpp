@@ -65,6 +65,13 @@ std::shared_ptr<Object> lookup(Handle h) {
   return slot ? slot->object : nullptr;
 }
 
+bool releaseMutex(Handle h) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  Slot* slot = find(t, h);
+  return slot && slot->object->releaseMutex();
+}
+
 bool remove(Handle h) {
   std::shared_ptr<Object> last;  // destroyed outside the table's lock
   Table& t = table();

@@ -17,6 +17,8 @@ class Object {
   virtual ~Object() = default;
   // Waits up to realMs of real time (kInfinite: no limit).
   virtual WaitResult wait(uint32_t realMs) { return WaitResult::Failed; }
+  // Releases one take of a mutex; false for every other kind of object.
+  virtual bool releaseMutex() { return false; }
 };
 
 // A handle value names one slot and the generation of that slot; closing a
@@ -24,6 +26,9 @@ class Object {
 Handle insert(std::shared_ptr<Object> object);
 std::shared_ptr<Object> lookup(Handle h);
 bool remove(Handle h);
+// Object::releaseMutex of the object behind h, called under the table's lock
+// (it never blocks); false when h names no object.
+bool releaseMutex(Handle h);
 
 template <class T>
 std::shared_ptr<T> lookupAs(Handle h) {

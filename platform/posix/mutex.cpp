@@ -141,7 +141,7 @@ class MutexObject : public detail::Object {
  public:
   explicit MutexObject(std::shared_ptr<MutexCore> core) : core_(std::move(core)) {}
   WaitResult wait(uint32_t realMs) override { return core_->take(realMs); }
-  bool release() { return core_->release(); }
+  bool releaseMutex() override { return core_->release(); }
 
  private:
   std::shared_ptr<MutexCore> core_;
@@ -270,8 +270,7 @@ Handle openMutex(const char* name) {
 }
 
 bool releaseMutex(Handle mutex) {
-  auto object = detail::lookupAs<MutexObject>(mutex);
-  return object && object->release();
+  return detail::releaseMutex(mutex);
 }
 
 }  // namespace plat

@@ -341,7 +341,12 @@ CacheCNAPort* FindCacheCNAPortByIfGUIDName(const char* name) {
 
 CacheCNAPort* FindCacheCNAPortByCNAPortHandle(uint32_t portHandle) {
   portData* port = nullptr;
-  if (cnaParsePortHandle(portHandle, &port) != CNA_STATUS_SUCCESS || !port) return nullptr;
+  if (cnaParsePortHandle(portHandle, &port) != CNA_STATUS_SUCCESS) return nullptr;
+  return FindCacheCNAPortByPortData(port);
+}
+
+CacheCNAPort* FindCacheCNAPortByPortData(const portData* port) {
+  if (!port) return nullptr;
   if (CacheCNAPort* p = FindCacheCNAPortByMacAddr(port->MAC)) return p;
   return FindCacheCNAPortBySNAndPortNumber(port->serialNumber, port->portNumber);
 }

@@ -141,6 +141,8 @@ CacheCNAPort* FindCacheCNAAdapterBySN(const char* serial);
 CacheCNAPort* FindCacheCNAPortBySNAndPortNumber(const char* serial, uint32_t portNumber);
 CacheCNAPort* FindCacheCNAPortByIfGUIDName(const char* name);
 CacheCNAPort* FindCacheCNAPortByCNAPortHandle(uint32_t portHandle);
+// The same for the record of a handle already resolved.
+CacheCNAPort* FindCacheCNAPortByPortData(const portData* port);
 // The back-end kind of a record (CNA_BACKEND_*), 0 for NULL.
 uint8_t cacheCNAPortBackEnd(const CacheCNAPort* port);
 // Fields of a record for units that do not read the record itself; 0 or

@@ -92,7 +92,7 @@ CNA_STATUS settingGet(uint32_t handle, ValueOf<S>* out, uint8_t live) {
   const cnaPortRef ref{handle, pd};
   if (pd->portBackEnd == CNA_BACKEND_DEMO && !S.cacheFirst) return call(S.served, pd, S.get, ref, out, live);
   if (S.cached && !live && cnaIsCacheDataMode()) {
-    if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(handle)) {
+    if (const CacheCNAPort* rec = FindCacheCNAPortByPortData(pd)) {
       *out = rec->PortProperties.*S.cached;
       return CNA_STATUS_SUCCESS;
     }

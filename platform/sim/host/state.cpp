@@ -14,6 +14,7 @@ namespace sim {
 
 bool iequals(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // the common case, one block compare
   for (size_t i = 0; i < a.size(); ++i) {
     unsigned char x = a[i], y = b[i];
     if (x >= 'A' && x <= 'Z') x += 32;
@@ -244,10 +245,13 @@ void NodeList::clear() {
 std::optional<uint32_t> faultFor(const Node& root, std::string_view entry, std::string_view device) {
   const Node* faults = root.child("faults");
   if (!faults) return std::nullopt;
-  for (const Node* f : faults->all("fault")) {
-    if (f->get("entry") != entry) continue;
-    std::string dev = f->get("device");
-    if (dev.empty() || iequals(dev, device)) return static_cast<uint32_t>(f->getU("status", 14));
+  // Asked on every entry point: walked without copies.
+  for (const Node& f : faults->children) {
+    if (f.name != "fault") continue;
+    const std::string* e = f.attr("entry");
+    if (!e || *e != entry) continue;
+    const std::string* dev = f.attr("device");
+    if (!dev || dev->empty() || iequals(*dev, device)) return static_cast<uint32_t>(f.getU("status", 14));
   }
   return std::nullopt;
 }

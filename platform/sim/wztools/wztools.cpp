@@ -9,6 +9,8 @@
 #include <cstring>
 #include <mutex>
 #include <set>
+#include <string_view>
+#include <utility>
 
 #define WZ_ENTRY extern "C" __attribute__((visibility("default")))
 
@@ -36,7 +38,7 @@ void copyText(char* out, size_t size, const std::string& text) {
 
 namespace {
 template <bool Write, class Fn>
-WZ_STATUS runNamed(const char* entry, const std::string& name, Fn&& fn) {
+WZ_STATUS runNamed(const char* entry, std::string_view name, Fn&& fn) {
   WZ_STATUS st = WZ_STATUS_SUCCESS;
   auto body = [&](auto& root) {
     if (auto fault = sim::faultFor(root, entry, name)) {
@@ -161,7 +163,7 @@ WZ_ENTRY WZ_STATUS wz_open_handle(const char* deviceName, WZ_HANDLE* handle, uin
     return WZ_STATUS_SUCCESS;
   });
   if (st != WZ_STATUS_SUCCESS) return st;
-  auto* dev = new wz_device{canonical};
+  auto* dev = new wz_device{std::move(canonical)};
   std::lock_guard g(wzsim::gHandlesMutex);
   wzsim::handles().insert(dev);
   *handle = dev;

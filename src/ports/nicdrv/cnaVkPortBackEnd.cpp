@@ -24,7 +24,7 @@ const cnaPortBackEnd kVkPortBackEnd{
     // The device answers when a library handle opens on its instance name.
     .checkDevice = [](cnaPortRef p) {
       WZ_HANDLE device = nullptr;
-      CNA_STATUS st = vkGetPortDeviceHandle(p.handle, &device);
+      CNA_STATUS st = vkOpenPortDevice(p.data, &device);
       if (st == CNA_STATUS_SUCCESS) cna_close_handle(device);
       return st;
     },

@@ -235,8 +235,14 @@ CNA_STATUS vkGetPortDeviceHandle(uint32_t portHandle, WZ_HANDLE* device) {
   if (!device) return CNA_STATUS_INVALID_PARAMETER;
   *device = nullptr;
   portData* pd = nullptr;
-  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS || !pd || pd->portBackEnd != CNA_BACKEND_NICDRV)
-    return CNA_STATUS_INVALID_HANDLE;
+  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
+  return vkOpenPortDevice(pd, device);
+}
+
+CNA_STATUS vkOpenPortDevice(const portData* pd, WZ_HANDLE* device) {
+  if (!device) return CNA_STATUS_INVALID_PARAMETER;
+  *device = nullptr;
+  if (!pd || pd->portBackEnd != CNA_BACKEND_NICDRV) return CNA_STATUS_INVALID_HANDLE;
   const std::string inst = instanceOf(pd);
   WZ_STATUS st = cna_open_handle(inst.c_str(), device);
   if (st != WZ_STATUS_SUCCESS) {

@@ -16,6 +16,8 @@ struct vpdKeywordList;
 // Opens a library handle on the port's instance name (10 for a handle that
 // names no NIC-driver port); the caller closes it with cna_close_handle.
 CNA_STATUS vkGetPortDeviceHandle(uint32_t portHandle, WZ_HANDLE* device);
+// The same for a record already resolved (no second take of the handle table).
+CNA_STATUS vkOpenPortDevice(const portData* pd, WZ_HANDLE* device);
 CNA_STATUS vkOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint32_t* portHandle);
 CNA_STATUS vkOpenPortByPhysMACAddr(MACADDR mac, uint32_t* portHandle);
 CNA_STATUS vkClosePort(uint32_t portHandle);
