@@ -86,7 +86,7 @@ std::string macText(const uint8_t* bytes) {
 
 class Writer {
  public:
-  explicit Writer(xmlDocPtr doc) : doc_(doc) {}
+  Writer() = default;
   bool ok() const { return ok_; }
 
   xmlNodePtr element(xmlNodePtr parent, const char* name, const char* where) {
@@ -110,7 +110,6 @@ class Writer {
     LOG_TRACE("%s() - %s() failed", where, call);
     ok_ = false;
   }
-  xmlDocPtr doc_;
   bool ok_ = true;
 };
 
@@ -577,7 +576,7 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
     return 12;
   }
   xmlDocSetRootElement(doc, root);
-  Writer w(doc);
+  Writer w;
   w.attribute(root, "Version", "1", where);
   xmlNodePtr teams = w.element(root, "TEAMS", "SaveTeamConfigurations");
   for (const TeamFileTeam& t : file.teams) writeTeam(w, teams, t);
