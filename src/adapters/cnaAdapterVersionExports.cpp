@@ -83,8 +83,10 @@ CNA_EXPORT CNA_STATUS cnaSetAdapterFwMiniDumpState(CNA_HANDLE adapterHandle, uin
     return st;
   }
   if (gDemoMode) return CNA_STATUS_SUCCESS;
-  auto fn = memberOf(rec, &cnaAdapterBackEnd::setFwMiniDumpState);
-  return fn ? fn(adapterHandle, rec, state) : kCnaNotBuiltYet;
+  // Only the NIC driver has the switch; the device-management back-end
+  // refuses it and any other kind has nothing to set.
+  if (auto fn = memberOf(rec, &cnaAdapterBackEnd::setFwMiniDumpState)) return fn(adapterHandle, rec, state);
+  return rec->backEnd == CNA_BACKEND_MVLIB ? CNA_STATUS_NOT_SUPPORTED : CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetAdapterBootInfo(CNA_HANDLE adapterHandle, cnaAdapterBootInfo* info) {

@@ -1,6 +1,7 @@
 // Flash versions, the mini-dump switch, boot information, firmware dumps and
 // MAC aliases of an R4V adapter held in the cache.
 #include "CacheModeHost.h"
+#include "cnaHandles.h"
 #include "EventLogCapture.h"
 #include "FlashUpdateFixtures.h"
 #include "netMIVOAPI.h"
@@ -102,6 +103,18 @@ TEST_F(AdapterVersionsTest, MiniDumpStateOfEveryPortAndTheFirstSetBackWhenTheSec
   EXPECT_EQ(cnaGetFwMiniDumpState(port, &state), 0u);
   EXPECT_EQ(state, 1u);
   cnaClosePort(port);
+}
+
+// A kind without the switch (a demo record outside demo mode) has nothing to
+// set and answers 0.
+TEST_F(AdapterVersionsTest, MiniDumpStateOfAKindWithoutTheSwitchIsNothingToSet) {
+  adapterData rec{};
+  rec.backEnd = CNA_BACKEND_DEMO;
+  std::strcpy(rec.serialNumber, "OTHERKIND1");
+  uint32_t h = 0;
+  ASSERT_EQ(cnaCreateAdapterHandle(&h, &rec), 0u);
+  EXPECT_EQ(cnaSetAdapterFwMiniDumpState(h, 1), 0u);
+  cnaDeleteHandle(h);
 }
 
 TEST_F(AdapterVersionsTest, BootInfoReadsPortsZeroAndOneWithoutPartitioning) {
