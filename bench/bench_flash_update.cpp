@@ -23,10 +23,10 @@ constexpr size_t kImageBytes = 16u << 20;
 constexpr const char* kSerial = "R4VBENCH01";
 
 fixtures::Bytes benchImage(uint8_t minor) {
-  fixtures::FamilyImageSpec spec{wzhw::kR4VIds[0], 0x54, 4, minor, 1};
-  spec.firmwareSize = kImageBytes - (64u << 10);
-  spec.minimumSize = kImageBytes;
-  return fixtures::familyImage(spec);
+  fixtures::FamilyImageSpec image{wzhw::kR4VIds[0], 0x54, 4, minor, 1};
+  image.firmwareSize = kImageBytes - (64u << 10);
+  image.minimumSize = kImageBytes;
+  return fixtures::familyImage(image);
 }
 
 std::string tempDir() {
