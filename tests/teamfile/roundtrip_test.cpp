@@ -8,6 +8,7 @@
 #include "TestHost.h"
 #include "cnaTeamFile.h"
 #include "netMIVOAPI.h"
+#include "plat/wmi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -260,6 +261,41 @@ TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
   ASSERT_FALSE(gProblems.empty());
   EXPECT_EQ(gProblems.back().kind, 4u);
+  EXPECT_TRUE(snapshot().adapters.at(kC) == before);
+}
+
+// A stop after the adapter's new VLAN list is already set (its VLAN's IP
+// settings cannot be applied: the interfaces' configurations cannot be
+// listed) puts the earlier list back.
+class RoundTripNoIpConfig : public RoundTrip {
+ protected:
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = RoundTrip::buildHost(folder);
+    h.fail("wmi.CreateInstanceEnum", static_cast<uint32_t>(plat::kWBEM_E_FAILED), "Win32_NetworkAdapterConfiguration");
+    return h;
+  }
+};
+
+TEST_F(RoundTripNoIpConfig, AStopAfterTheVlansAreSetPutsThemBack) {
+  buildSetUp();
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  TeamFileDocument doc;
+  TeamFile file;
+  ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
+  file.teams.clear();
+  ASSERT_EQ(file.adapters.size(), 1u);
+  // 31 becomes 32; the IP settings of 30 are applied first and fail.
+  ASSERT_EQ(file.adapters[0].vlans.size(), 2u);
+  ASSERT_TRUE(file.adapters[0].vlans[0].ip.present);
+  file.adapters[0].vlans[1].id = 32;
+  ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
+  const std::vector<Vlan> before = snapshot().adapters.at(kC);
+
+  gStopAtKind = 8;
+  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
+  ASSERT_FALSE(gProblems.empty());
+  EXPECT_EQ(gProblems.back().kind, 8u);
+  EXPECT_EQ(gProblems.back().status, 24u) << "the configurations that cannot be listed";
   EXPECT_TRUE(snapshot().adapters.at(kC) == before);
 }
 
