@@ -5,6 +5,7 @@
 #include "wzhw.h"
 
 #include <cstring>
+#include <stdexcept>
 
 namespace drvfix {
 
@@ -65,8 +66,12 @@ Bytes nicVpd() {
 }
 
 std::string keywordText(const Bytes& vpd, const char* kw) {
-  const size_t at = romfix::vpdKeywordAt(vpd, kw);
-  if (at + 3 > vpd.size()) return "<none>";
+  size_t at = 0;
+  try {
+    at = romfix::vpdKeywordAt(vpd, kw);
+  } catch (const std::exception&) {
+    return "<none>";
+  }
   return std::string(reinterpret_cast<const char*>(vpd.data() + at + 3), vpd[at + 2]);
 }
 
