@@ -4,6 +4,7 @@
 #include "wzfuFirmware.h"
 #include "wzhw.h"
 
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -94,7 +95,26 @@ void DraventUpdateTest::SetUp() {
   if (HasFatalFailure()) return;
   ASSERT_EQ(cnaLoadLibrary(), 0u);
   log_ = std::make_unique<EventLogCapture>();
-  ASSERT_EQ(cnaOpenAdapter(0, &adapter_), 0u);
+  adapter_ = openAdapter();
+  ASSERT_NE(adapter_, 0u);
+}
+
+uint32_t DraventUpdateTest::openAdapter() {
+  uint32_t h = 0;
+  EXPECT_EQ(cnaOpenAdapter(0, &h), 0u);
+  return h;
+}
+
+uint32_t DraventUpdateTest::adapterAt(uint32_t instance) {
+  adapterData rec{};
+  std::snprintf(rec.serialNumber, sizeof rec.serialNumber, "%s", kSerial);
+  rec.deviceInstance = instance;
+  rec.backEnd = CNA_BACKEND_MVLIB;
+  rec.deviceID = wzhw::kDraventAdapterId;
+  EXPECT_EQ(mvMVOpenDevice(instance, &rec.deviceHandle), 0u);
+  uint32_t h = 0;
+  EXPECT_EQ(cnaCreateAdapterHandle(&h, &rec), 0u);
+  return h;
 }
 
 void DraventUpdateTest::TearDown() {

@@ -6,6 +6,8 @@
 #include "EventLogCapture.h"
 #include "ImageFixtures.h"
 #include "TestHost.h"
+#include "cnaHandles.h"
+#include "cnaWZMIVO.h"
 #include "cnaOptionRomUpdate.h"
 #include "netMIVOAPI.h"
 #include "sim/dravent.h"
@@ -62,6 +64,11 @@ class DraventUpdateTest : public TestHost {
   virtual void customize(sim::DraventAdapterSpec&) {}
   virtual void more(sim::SimHost&) {}
   void SetUp() override;
+  // The adapter the test updates: the interface's first adapter.
+  virtual uint32_t openAdapter();
+  // An adapter handle whose record names one instance of the adapter (the
+  // interface opens only the adapter's converged function by index).
+  static uint32_t adapterAt(uint32_t instance);
   void TearDown() override;
 
   // The region's bytes now.
