@@ -199,9 +199,11 @@ int32_t doKTPCheckForOptionROM(const MIVODevice* device) {
 }
 
 void optionRomModelText(const MIVODevice* device, char (&model)[32]) {
-  char raw[33];
+  char raw[33], normalized[64];
   fieldText(device->node.model, raw);
-  if (normalizeOemModelName(raw, model, sizeof model) != 0) model[0] = '\0';
+  // A text that fills the field (or grows by an OEM suffix) is cut to the buffer.
+  if (normalizeOemModelName(raw, normalized, sizeof normalized) != 0) normalized[0] = '\0';
+  cnaCopyField(model, normalized);
   if (isHalvorAdapter(device) && std::strstr(model, "-S") == nullptr) {
     // The edition mark is kept: a text too long for it gives up its last characters.
     const size_t keep = std::min(std::strlen(model), sizeof model - 3);
