@@ -12,9 +12,6 @@
 
 namespace {
 
-constexpr uint32_t kTrace = 100;
-constexpr int32_t kDraventNicChip = 14;
-constexpr int32_t kDraventFcoeChip = 15;
 
 template <size_t N>
 bool listed(const uint16_t (&ids)[N], uint32_t id) {
@@ -42,11 +39,11 @@ int32_t isInboxDriverChip(const MIVODevice* device) {
 
 uint32_t UpdateHBADeviceNodeProperty(MIVODevice* device) {
   if (device == nullptr) return 8;
-  VOLILogMessage(kTrace, "UpdateHBADeviceNodeProperty: Begins...");
+  VOLILogMessage(kRomTrace, "UpdateHBADeviceNodeProperty: Begins...");
   wzmivo::NodeProperty node{};
   const uint32_t st = mvMVGetHbaDeviceNodeProperty(device->DeviceHandle, &node);
   if (st != MV_STATUS_SUCCESS) {
-    VOLILogMessage(kTrace, "Failed retrieving device node property of HBA (%d)", int(device->DeviceNumber));
+    VOLILogMessage(kRomTrace, "Failed retrieving device node property of HBA (%d)", int(device->DeviceNumber));
   } else {
     wzmivo::NodeProperty& n = device->node;
     std::memcpy(n.firmwareVersion, node.firmwareVersion, sizeof n.firmwareVersion);
@@ -58,7 +55,7 @@ uint32_t UpdateHBADeviceNodeProperty(MIVODevice* device) {
     std::memcpy(n.efiVersion, node.efiVersion, sizeof n.efiVersion);
     std::memcpy(n.fcodeVersion, node.fcodeVersion, sizeof n.fcodeVersion);
   }
-  VOLILogMessage(kTrace, "UpdateHBADeviceNodeProperty: returns %d", int(st));
+  VOLILogMessage(kRomTrace, "UpdateHBADeviceNodeProperty: returns %d", int(st));
   return st;
 }
 
@@ -93,14 +90,14 @@ int32_t isEDCUpdateSupported(const MIVODevice* device) {
   if (device != nullptr) {
     const uint32_t ssdid = mvSubsystemDeviceId(device);
     const uint32_t ssvid = mvSubsystemVendorId(device);
-    VOLILogMessage(kTrace, "isEDCUpdateSupported: ssdid=0x%04x ssvid=0x%04x", ssdid, ssvid);
+    VOLILogMessage(kRomTrace, "isEDCUpdateSupported: ssdid=0x%04x ssvid=0x%04x", ssdid, ssvid);
     if (listed(wzhw::kEdcBoards, ssdid) && ssvid == wzhw::kVendorId &&
         (chip == kDraventNicChip || chip == kDraventFcoeChip)) {
-      VOLILogMessage(kTrace, "isEDCUpdateSupported: isEDCUpdateSupported (ktpType=%d) = 1", chip);
+      VOLILogMessage(kRomTrace, "isEDCUpdateSupported: isEDCUpdateSupported (ktpType=%d) = 1", chip);
       return 1;
     }
   }
-  VOLILogMessage(kTrace, "isEDCUpdateSupported: isEDCUpdateSupported (ktpType=%d) = 0", chip);
+  VOLILogMessage(kRomTrace, "isEDCUpdateSupported: isEDCUpdateSupported (ktpType=%d) = 0", chip);
   return 0;
 }
 
@@ -109,6 +106,6 @@ int32_t isHalvorAdapter(const MIVODevice* device) {
   const uint32_t ssdid = mvSubsystemDeviceId(device);
   const uint32_t ssvid = mvSubsystemVendorId(device);
   if (ssvid != wzhw::kVendorId || !listed(wzhw::kHalvorBoards, ssdid)) return 0;
-  VOLILogMessage(kTrace, "HALVOR adapter detected (SSVID/SSDID = 0x%04x/0x%04x)", ssvid, ssdid);
+  VOLILogMessage(kRomTrace, "HALVOR adapter detected (SSVID/SSDID = 0x%04x/0x%04x)", ssvid, ssdid);
   return 1;
 }

@@ -16,11 +16,7 @@
 
 namespace {
 
-constexpr uint32_t kTrace = 100;
-constexpr uint32_t kReport = 1;
 constexpr uint32_t kScanInstances = 256;
-constexpr int32_t kDraventNicChip = 14;
-constexpr int32_t kDraventFcoeChip = 15;
 constexpr int32_t kFcoeSelector = 9;
 // Older HBA models whose beacon read is worth a line when it fails.
 constexpr const char* kBeaconModelFragment = "24";
@@ -155,7 +151,7 @@ int32_t CheckPortUpdateOption(const MIVODevice* device) {
   fieldText(device->node.model, model);
   const WwnText wwn(device->port.portWwn);
   auto trace = [&](const char* suffix) {
-    VOLILogMessage(kTrace, "CheckPortUpdateOption: HBA instance %d (%s) Port %d %s%s", int(device->DeviceNumber),
+    VOLILogMessage(kRomTrace, "CheckPortUpdateOption: HBA instance %d (%s) Port %d %s%s", int(device->DeviceNumber),
                    model, int(device->PortIndex), wwn.text, suffix);
   };
   const uint32_t index = device->PortIndex;
@@ -185,7 +181,7 @@ int32_t CheckAdapterFlashUpdateStatus(const MIVODevice* device) {
     answer = CheckPortUpdateOption(device);
   else
     answer = 7;
-  VOLILogMessage(kTrace, "CheckAdapterFlashUpdateStatus: return=%d", answer);
+  VOLILogMessage(kRomTrace, "CheckAdapterFlashUpdateStatus: return=%d", answer);
   return answer;
 }
 
@@ -222,17 +218,17 @@ int32_t updateOptionROMSingleHBA(MIVODevice* device, const char* path, uint16_t*
       fieldText(device->node.version, raw);
       if (copyVersionChars(raw, version, sizeof version) != 0) version[0] = '\0';
       if (isWin2008InboxDriverVersion(version) == 1) {
-        VOLILogMessage(kTrace, "updateOptionROMSingleHBA: Detected Windows Server 2008 inbox driver");
-        VOLILogMessage(kReport, "Command aborted! Please update existing driver (%s) and try again.", version);
+        VOLILogMessage(kRomTrace, "updateOptionROMSingleHBA: Detected Windows Server 2008 inbox driver");
+        VOLILogMessage(kRomReport, "Command aborted! Please update existing driver (%s) and try again.", version);
         return kRomInboxDriver;
       }
     }
     char model[32];
     optionRomModelText(device, model);
     const int32_t answer = CheckAdapterFlashUpdateStatus(device);
-    VOLILogMessage(kTrace, "updateOptionROMSingleHBA: CheckAdapterFlashUpdateStatus returns %d", answer);
+    VOLILogMessage(kRomTrace, "updateOptionROMSingleHBA: CheckAdapterFlashUpdateStatus returns %d", answer);
     const int32_t selector = doKTPCheckForOptionROM(device);
-    VOLILogMessage(kTrace, "updateOptionROMSingleHBA: doKTPCheckForOptionROM returns %d", selector);
+    VOLILogMessage(kRomTrace, "updateOptionROMSingleHBA: doKTPCheckForOptionROM returns %d", selector);
     const unsigned long instance = device->DeviceNumber;
     if (selector != kFcoeSelector) {
       std::snprintf(message, sizeof message,
@@ -255,8 +251,8 @@ int32_t updateOptionROMSingleHBA(MIVODevice* device, const char* path, uint16_t*
       status = kRomPortRefused;
     }
   }
-  if (status != 0 && message[0] != '\0') VOLILogMessage(kReport, "%s", message);
+  if (status != 0 && message[0] != '\0') VOLILogMessage(kRomReport, "%s", message);
   if (devicesUpdated) *devicesUpdated = updated;
-  VOLILogMessage(kTrace, "updateOptionROMSingleHBA: NoHBAUpdated=%d ", int(updated));
+  VOLILogMessage(kRomTrace, "updateOptionROMSingleHBA: NoHBAUpdated=%d ", int(updated));
   return status;
 }

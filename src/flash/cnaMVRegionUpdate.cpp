@@ -25,10 +25,6 @@
 
 namespace {
 
-constexpr uint32_t kTrace = 100;
-constexpr uint32_t kReport = 1;
-constexpr uint32_t kAllRegions = 255;
-constexpr int32_t kDraventFcoeChip = 15;
 constexpr uint32_t kBusyTries = 10;
 constexpr WzfuCopy kCopy = WzfuCopy::RomUpdate;
 
@@ -63,7 +59,7 @@ struct Message {
     va_end(args);
   }
   void report() const {
-    if (text[0] != '\0') VOLILogMessage(kReport, "%s", text);
+    if (text[0] != '\0') VOLILogMessage(kRomReport, "%s", text);
   }
 };
 
@@ -85,13 +81,13 @@ bool copyComponent(std::span<uint8_t> combined, ImageSpan image, const ILT_Regio
 
 uint8_t UpdateFirmware(std::span<uint8_t> combined, ImageSpan image, const ILT_Region_t& record) {
   if (!copyComponent(combined, image, record)) return 0;
-  VOLILogMessage(kTrace, "UpdateFirmware: Finished!");
+  VOLILogMessage(kRomTrace, "UpdateFirmware: Finished!");
   return 1;
 }
 
 uint8_t UpdateMPIConfigParams(std::span<uint8_t> combined, ImageSpan image, const ILT_Region_t& record) {
   if (!copyComponent(combined, image, record)) return 0;
-  VOLILogMessage(kTrace, "UpdateMPIConfigParams: Finished!");
+  VOLILogMessage(kRomTrace, "UpdateMPIConfigParams: Finished!");
   return 1;
 }
 
@@ -100,10 +96,10 @@ uint8_t UpdateMPIConfigParams(std::span<uint8_t> combined, ImageSpan image, cons
 uint8_t UpdateNICBootCode(std::span<uint8_t> combined, ImageSpan image, const ILT_Region_t& record) {
   if (!copyComponent(combined, image, record)) return 0;
   if (!wzfuChainLocatorOk(componentIn(combined, record), kCopy)) {
-    VOLILogMessage(kTrace, "UpdateNICBootCode: Unable to validate FLTDS.");
+    VOLILogMessage(kRomTrace, "UpdateNICBootCode: Unable to validate FLTDS.");
     return 0;
   }
-  VOLILogMessage(kTrace, "UpdateNICBootCode: Finished!");
+  VOLILogMessage(kRomTrace, "UpdateNICBootCode: Finished!");
   return 1;
 }
 
@@ -113,14 +109,14 @@ uint8_t UpdateFCoEBootCode(std::span<uint8_t> combined, ImageSpan image, const I
   const std::span<uint8_t> chain = componentIn(combined, record);
   if (UpdateAllPciHeaders(chain, 0, request.subsysVendorId, request.subsysDeviceId, deviceId, request.model, kCopy) !=
       0) {
-    VOLILogMessage(kTrace, "UpdateFCoEBootCode: Failed!");
+    VOLILogMessage(kRomTrace, "UpdateFCoEBootCode: Failed!");
     return 0;
   }
   if (!wzfuChainLocatorOk(chain, kCopy)) {
-    VOLILogMessage(kTrace, "UpdateFCoEBootCode: Unable to validate FLTDS.");
+    VOLILogMessage(kRomTrace, "UpdateFCoEBootCode: Unable to validate FLTDS.");
     return 0;
   }
-  VOLILogMessage(kTrace, "UpdateFCoEBootCode: Finished!");
+  VOLILogMessage(kRomTrace, "UpdateFCoEBootCode: Finished!");
   return 1;
 }
 
@@ -133,7 +129,7 @@ int8_t CombineImage(std::span<uint8_t> combined, const ILT_Region_t& record, Ima
     case 0x40: return UpdateFirmware(combined, image, record) ? 0 : -16;
     case 0x41: return UpdateMPIConfigParams(combined, image, record) ? 0 : -20;
     case 0x45: return UpdateFirmware(combined, image, record) ? 0 : -17;
-    default: VOLILogMessage(kTrace, "CombineImage: [ERROR] Unrecognized Image Type...\n"); return -2;
+    default: VOLILogMessage(kRomTrace, "CombineImage: [ERROR] Unrecognized Image Type...\n"); return -2;
   }
 }
 
@@ -167,7 +163,7 @@ int32_t readImage(const char* path, const uint8_t* buffer, uint32_t size, Bytes&
       message.set("Selected file (%s) appears to be corrupted!", path);
       return kRomFileSize;
   }
-  VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Multiboot image file size=%d", int(image.size()));
+  VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Multiboot image file size=%d", int(image.size()));
   return 0;
 }
 
@@ -190,7 +186,7 @@ int32_t writeRegions(MIVODevice* device, std::span<uint8_t> combined, uint16_t c
       const ILT_Region_t* record = wzfuILT_Region_GetRegionByIndex(view, i, kCopy);
       if (record == nullptr) break;
       if (!CardTypeCompare(record->cardTypeMask, cardType, kCopy)) {
-        VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Skipping ILT region 0x%x", record->regionType);
+        VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Skipping ILT region 0x%x", record->regionType);
         continue;
       }
       if (record->regionType != code) continue;
@@ -224,7 +220,7 @@ int32_t writeRegions(MIVODevice* device, std::span<uint8_t> combined, uint16_t c
                       (unsigned long)device->DeviceNumber, st, mvMVGetErrorString(st));
           status = row->failure;
         } else {
-          VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Region 0x%x (%s) successfully updated.", code, row->name);
+          VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Region 0x%x (%s) successfully updated.", code, row->name);
         }
         plat::sleepMs(row->sleepMs);
       }
@@ -249,7 +245,7 @@ int32_t readOptionRomLayout(const MIVODevice* device, std::vector<MVLayoutEntry>
   } first{};
   first.head.count = 1;
   const uint32_t st1 = mvMVGetOptionRomLayout(device->DeviceHandle, 0, &first.head);
-  VOLILogMessage(kTrace, "readOptionRomLayout: first mvMVGetOptionRomLayout returns 0x%x, count=%u", st1,
+  VOLILogMessage(kRomTrace, "readOptionRomLayout: first mvMVGetOptionRomLayout returns 0x%x, count=%u", st1,
                  first.head.count);
   const uint32_t count = first.head.count;
   std::vector<uint8_t> record;
@@ -278,7 +274,7 @@ int32_t readOptionRomLayout(const MIVODevice* device, std::vector<MVLayoutEntry>
 int16_t CombineImageComponentsInBuffer(std::span<uint8_t> combined, ImageSpan image, uint16_t expected,
                                        uint16_t cardType, OptionROMRequest request) {
   (void)expected;
-  VOLILogMessage(kTrace, "CombineImageComponentsInBuffer: for cardtype %d", cardType);
+  VOLILogMessage(kRomTrace, "CombineImageComponentsInBuffer: for cardtype %d", cardType);
   const uint16_t records = ILT_GetRegionCount(image);
   int16_t combinedCount = 0;
   for (uint16_t i = 0; i + 2 <= records; ++i) {
@@ -286,13 +282,13 @@ int16_t CombineImageComponentsInBuffer(std::span<uint8_t> combined, ImageSpan im
     if (record == nullptr) return -2;
     if (!CardTypeCompare(record->cardTypeMask, cardType, kCopy)) continue;
     if (int8_t code = CombineImage(combined, *record, image, request); code != 0) {
-      VOLILogMessage(kTrace, "CombineImageComponentsInBuffer: Update failed!");
+      VOLILogMessage(kRomTrace, "CombineImageComponentsInBuffer: Update failed!");
       return code;
     }
     ++combinedCount;
   }
   if (!UdpateTimeStamp(combined, image, kCopy)) return -1;
-  VOLILogMessage(kTrace, "CombineImageComponentsInBuffer: combined/updated %d images for cardtype %d", combinedCount,
+  VOLILogMessage(kRomTrace, "CombineImageComponentsInBuffer: combined/updated %d images for cardtype %d", combinedCount,
                  cardType);
   return combinedCount;
 }
@@ -306,12 +302,12 @@ void PrintHbaVersions(const MIVODevice* device) {
   sumVersionNumbers(bios);
   cnaCopyFieldFrom(raw, n.firmwareVersion);
   if (copyVersionChars(raw, firmware, sizeof firmware) != 0) firmware[0] = '\0';
-  VOLILogMessage(kReport, "BIOS Version                   : %s", bios);
-  VOLILogMessage(kReport, "Driver Firmware Version        : %s", firmware);
+  VOLILogMessage(kRomReport, "BIOS Version                   : %s", bios);
+  VOLILogMessage(kRomReport, "Driver Firmware Version        : %s", firmware);
   const int32_t chip = getHbaChipIndex(device);
   const int32_t flashClass = getHbaFlashClass(device);
   if (!(chip == 5 || chip == 7 || flashClass >= 1)) return;
-  VOLILogMessage(kReport, "Flash BIOS Version             : %s", bios);
+  VOLILogMessage(kRomReport, "Flash BIOS Version             : %s", bios);
   char text[32] = "N/A";
   if (n.flags & wzmivo::kNodeFcodeBytesValid) {
     if (flashClass >= 1)
@@ -319,30 +315,30 @@ void PrintHbaVersions(const MIVODevice* device) {
     else
       std::snprintf(text, sizeof text, "%d.%02d.%02d", n.fcodeVersion[0], n.fcodeVersion[1], n.fcodeVersion[2]);
   }
-  VOLILogMessage(kReport, "Flash FCode Version            : %s", text);
+  VOLILogMessage(kRomReport, "Flash FCode Version            : %s", text);
   std::snprintf(text, sizeof text, "N/A");
   if (n.flags & wzmivo::kNodeEfiBytesValid) std::snprintf(text, sizeof text, "%d.%02d", n.efiVersion[0], n.efiVersion[1]);
-  VOLILogMessage(kReport, "Flash EFI Version              : %s", text);
+  VOLILogMessage(kRomReport, "Flash EFI Version              : %s", text);
   if (chip < 8) return;
   std::snprintf(text, sizeof text, "N/A");
   if (n.flags & wzmivo::kNodeFirmwareBytesValid)
     std::snprintf(text, sizeof text, "%d.%02d.%02d", n.firmwareMajor, n.firmwareMinor, n.firmwareSubMinor);
-  VOLILogMessage(kReport, "Flash Firmware Version         : %s", text);
+  VOLILogMessage(kRomReport, "Flash Firmware Version         : %s", text);
 }
 
 uint32_t AppUpdateOptionRomEx2(MIVODevice* device, const uint8_t* buffer, uint32_t region, uint32_t size) {
-  CoreLogMessage(kTrace, "AppUpdateOptionRomEx2: DeviceHandle=%u, Region=0x%x RegionSize=%u 0x%x",
+  CoreLogMessage(kRomTrace, "AppUpdateOptionRomEx2: DeviceHandle=%u, Region=0x%x RegionSize=%u 0x%x",
                  device->DeviceHandle, region, size, size);
   uint32_t st = MV_ADAPTER_RESETTING;
   for (uint32_t attempt = 0; attempt < kBusyTries; ++attempt) {
     st = mvMVUpdateOptionRomEx2(device->DeviceHandle, 0, buffer, size, region);
     if (st == MV_STATUS_SUCCESS) return 0;
     if (st != MV_ADAPTER_RESETTING) {
-      CoreLogMessage(kTrace, "AppUpdateOptionRomEx2: mvMVUpdateOptionRomEx2 returns (0x%x - %s).\n", st,
+      CoreLogMessage(kRomTrace, "AppUpdateOptionRomEx2: mvMVUpdateOptionRomEx2 returns (0x%x - %s).\n", st,
                      mvMVGetErrorString(st));
       return st;
     }
-    CoreLogMessage(kTrace, "AppUpdateOptionRomEx2: Waiting for mpi reset (0x%x - %s)\n", st, mvMVGetErrorString(st));
+    CoreLogMessage(kRomTrace, "AppUpdateOptionRomEx2: Waiting for mpi reset (0x%x - %s)\n", st, mvMVGetErrorString(st));
     plat::sleepMs(1000);
   }
   return st;
@@ -356,13 +352,13 @@ uint32_t EthernetUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint
   optionRomModelText(device, model);
   switch (region) {
     case 0x2E:
-      VOLILogMessage(kTrace, "EthernetUpdateOptionRom: Updating Region=%x Size=0x%x to HBA port %d (%s)...", region,
+      VOLILogMessage(kRomTrace, "EthernetUpdateOptionRom: Updating Region=%x Size=0x%x to HBA port %d (%s)...", region,
                      size, int(device->DeviceNumber), model);
       break;
     case 0x40:
     case 0x45:
     case 0x41:
-      VOLILogMessage(kTrace, "EthernetUpdateOptionRom: Updating Region=%x to HBA port %d (%s)...", region,
+      VOLILogMessage(kRomTrace, "EthernetUpdateOptionRom: Updating Region=%x to HBA port %d (%s)...", region,
                      int(device->DeviceNumber), model);
       break;
     default: return 8;
@@ -380,7 +376,7 @@ uint32_t FCUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint32_t r
   if (device == nullptr || buffer == nullptr) return 8;
   char model[32];
   optionRomModelText(device, model);
-  CoreLogMessage(kTrace, "FCUpdateOptionRom: Updating Region=%x Size=0x%x to HBA instance %d handle=0x%x (%s)...",
+  CoreLogMessage(kRomTrace, "FCUpdateOptionRom: Updating Region=%x Size=0x%x to HBA instance %d handle=0x%x (%s)...",
                  region, size, int(device->DeviceNumber), device->DeviceHandle, model);
   if (uint32_t(regionArgument) != kAllRegions || (region != 0x07 && region != 0x01)) return 8;
   if (appUpdate != nullptr) return appUpdate(device->DeviceHandle, 0, buffer, size, region);
@@ -389,10 +385,10 @@ uint32_t FCUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint32_t r
 
 int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t region, const uint8_t* buffer,
                                  uint32_t size) {
-  VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Enter...");
+  VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Enter...");
   Message message;
   if (device == nullptr) {
-    VOLILogMessage(kReport, "Unable to locate the specified HBA!");
+    VOLILogMessage(kRomReport, "Unable to locate the specified HBA!");
     return kRomNoDevice;
   }
   const char* named = path ? path : "";
@@ -402,13 +398,13 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
   const unsigned long instance = device->DeviceNumber;
   if (isVirtualPortHBA(device)) {
     const uint8_t* w = device->port.portWwn;
-    VOLILogMessage(kReport, "Option is not available with virtual port HBA (%02X-%02X-%02X-%02X-%02X-%02X-%02X-%02X)!",
+    VOLILogMessage(kRomReport, "Option is not available with virtual port HBA (%02X-%02X-%02X-%02X-%02X-%02X-%02X-%02X)!",
                    w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]);
     return kRomVirtualPort;
   }
   const uint32_t ssdid = mvSubsystemDeviceId(device);
   const uint32_t ssvid = mvSubsystemVendorId(device);
-  VOLILogMessage(kReport, "Validating Flash Image File... ");
+  VOLILogMessage(kRomReport, "Validating Flash Image File... ");
 
   Bytes image;
   int32_t status = readImage(path, buffer, size, image, message);
@@ -436,7 +432,7 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
     case 0: break;
     case kRomNoMemory: message.set("Unable to allocate memory for read buffer!"); break;
     case kRomNoLayout:
-      VOLILogMessage(kReport, "mvMVGetFlashLayout returned %u", libraryStatus);
+      VOLILogMessage(kRomReport, "mvMVGetFlashLayout returned %u", libraryStatus);
       message.set("Unable to get flash update layout of this HBA (Instance %lu). Error=(x%x) (%s)!", instance,
                   libraryStatus, mvMVGetErrorString(libraryStatus));
       break;
@@ -444,16 +440,16 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
   }
   if (status == 0) {
     for (const MVLayoutEntry& e : layout) {
-      VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Region No=0x%02x Size=0x%x (%d)", e.region, e.size,
+      VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Region No=0x%02x Size=0x%x (%d)", e.region, e.size,
                      int(e.size));
-      if (e.region == region) VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Region 0x%02x found", e.region);
+      if (e.region == region) VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Region 0x%02x found", e.region);
     }
     const ImageSpan view(image.data(), image.size());
     status = int32_t(ValidateILTImageHeader(ssdid, ssvid, view));
     if (status == 0) {
       cardType = ILT_CardTypeList_GetMyCardTypeFromCardList(view, device->chip.deviceId, ssdid, ssvid, kCopy);
       if (cardType == -1) {
-        VOLILogMessage(kTrace,
+        VOLILogMessage(kRomTrace,
                        "CNAOptionROMRegionUpdate: Unable to find card type that matches current adapter (ssdid=0x%x "
                        "ssvid=0x%x)!",
                        ssdid, ssvid);
@@ -465,13 +461,13 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
       expected = HowManyImagesForCardType(view, cardType, 0, kCopy);
       PrintHbaVersions(device);
       if (ValidateImageComponents(view, uint16_t(expected), uint16_t(cardType), &versions) != expected) {
-        VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Failed to verify all images!");
+        VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Failed to verify all images!");
         status = kRomComponentCheck;
       }
     }
     if (status == 0 && CombineImageComponentsInBuffer(combined, view, uint16_t(expected), uint16_t(cardType),
                                                       request) != expected) {
-      VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Failed to modify all images!");
+      VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Failed to modify all images!");
       status = kRomCombine;
     }
     switch (status) {
@@ -495,21 +491,21 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
   if (status == 0) {
     const bool bothPorts = chip == kDraventFcoeChip && isMultiPortHBA(device);
     if (bothPorts)
-      VOLILogMessage(kReport, "Updating Flash on HBA port(s) - %s. Please wait...", model);
+      VOLILogMessage(kRomReport, "Updating Flash on HBA port(s) - %s. Please wait...", model);
     else
-      VOLILogMessage(kReport, "Updating Flash on HBA Instance %lu - %8s. Please wait...", instance, model);
+      VOLILogMessage(kRomReport, "Updating Flash on HBA Instance %lu - %8s. Please wait...", instance, model);
     const size_t imageSize = image.size();
     Bytes().swap(image);
     status = writeRegions(device, combined, uint16_t(cardType), layout, region, message);
-    VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: Region=%d FileSize=%d", int(region), int(imageSize));
+    VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Region=%d FileSize=%d", int(region), int(imageSize));
     plat::sleepMs(1000);
     if (status == 0) {
       if (uint32_t st = UpdateAndRestoreFCVpds(device, &versions, layoutSizeOf(layout, 0x14)); st != 0) {
-        VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreFCVpds failed, returns %u", st);
+        VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreFCVpds failed, returns %u", st);
         vpdStatus = kRomVpdFailed;
       }
       if (uint32_t st = UpdateAndRestoreNicVpds(device, combined, layoutSizeOf(layout, 0x2C)); st != 0) {
-        VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreNicVpds failed, returns %u", st);
+        VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreNicVpds failed, returns %u", st);
         vpdStatus = kRomVpdFailed;
       }
       if (bothPorts && vpdStatus == 0)
@@ -524,7 +520,7 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
     }
   }
   message.report();
-  VOLILogMessage(kTrace, "CNAOptionROMRegionUpdate: exit (FlashUpdStat=%d, VpdUpdStat=%d)", status, vpdStatus);
+  VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: exit (FlashUpdStat=%d, VpdUpdStat=%d)", status, vpdStatus);
   // The versions in the VPD are part of the update: a failure there is the result.
   return status != 0 ? status : vpdStatus;
 }

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kTrace = 100;
 constexpr WzfuCopy kCopy = WzfuCopy::RomUpdate;
 constexpr uint32_t kFcPort0 = 0x14, kFcPort1 = 0x16, kNicPort0 = 0x2C, kNicPort1 = 0x2D;
 
@@ -62,32 +61,46 @@ void fcKeywordText(size_t index, const romUpdateImageVersions& v, char (&text)[3
 uint32_t checkTags(const char* who, const Bytes& vpd) {
   const auto size = uint32_t(vpd.size());
   if (IsBlankVpd(vpd.data(), size, kCopy)) {
-    VOLILogMessage(kTrace, "%s: Detected a blank VPD!", who);
+    VOLILogMessage(kRomTrace, "%s: Detected a blank VPD!", who);
     return kVpdBlank;
   }
   if (vpdFindStartTag(kCopy, vpd.data(), size) != 0) {
-    VOLILogMessage(kTrace, "%s: No start tag found", who);
+    VOLILogMessage(kRomTrace, "%s: No start tag found", who);
     return kVpdNoTags;
   }
   if (vpdFindEndTag(kCopy, vpd.data(), nullptr, size) != 0) {
-    VOLILogMessage(kTrace, "%s: No end tag found", who);
+    VOLILogMessage(kRomTrace, "%s: No end tag found", who);
     return kVpdNoTags;
   }
   return 0;
 }
 
-// Writes the updated VPD and keeps a copy for the restore; 0 or the library's status.
-uint32_t writeVpd(const char* who, MIVODevice* device, uint32_t region, const Bytes& vpd, uint8_t* save) {
-  VOLILogMessage(kTrace, "%s: Updating Region=0x%X to HBA port %d...", who, region, int(device->DeviceNumber));
-  const uint32_t st = AppUpdateOptionRomEx2(device, vpd.data(), region, uint32_t(vpd.size()));
-  if (st != 0) {
-    VOLILogMessage(kTrace, "%s: Unable to flash VPD (0x%X - %s).\n", who, st, mvMVGetErrorString(st));
+// The region into a cleared buffer of the VPD size, with its tags checked: 0
+// or the failing step's status.
+uint32_t readVpd(const char* who, MIVODevice* device, uint32_t region, uint32_t vpdSize, Bytes& vpd) {
+  if (cleared(vpd, vpdSize) != 0) {
+    VOLILogMessage(kRomTrace, "%s:: Unable to allocate memory for VPD!", who);
+    return kRomNoMemory;
+  }
+  if (uint32_t st = getHBAOptionROMInfos(device, vpd.data(), vpdSize, region); st != 0) {
+    VOLILogMessage(kRomTrace, "%s: getHBAOptionROMInfos failed, returns %d", who, int(st));
     return st;
   }
-  VOLILogMessage(kTrace, "%s: Flash VPD completes successfully!", who);
+  return checkTags(who, vpd);
+}
+
+// Writes the updated VPD and keeps a copy for the restore; 0 or the library's status.
+uint32_t writeVpd(const char* who, MIVODevice* device, uint32_t region, const Bytes& vpd, uint8_t* save) {
+  VOLILogMessage(kRomTrace, "%s: Updating Region=0x%X to HBA port %d...", who, region, int(device->DeviceNumber));
+  const uint32_t st = AppUpdateOptionRomEx2(device, vpd.data(), region, uint32_t(vpd.size()));
+  if (st != 0) {
+    VOLILogMessage(kRomTrace, "%s: Unable to flash VPD (0x%X - %s).\n", who, st, mvMVGetErrorString(st));
+    return st;
+  }
+  VOLILogMessage(kRomTrace, "%s: Flash VPD completes successfully!", who);
   if (save != nullptr) {
     std::memcpy(save, vpd.data(), vpd.size());
-    VOLILogMessage(kTrace, "%s: VPD data was saved for restore!", who);
+    VOLILogMessage(kRomTrace, "%s: VPD data was saved for restore!", who);
   }
   return 0;
 }
@@ -101,46 +114,46 @@ struct VpdKind {
 
 template <class UpdateOne>
 uint32_t updateAndRestore(const VpdKind& k, MIVODevice* device, uint32_t vpdSize, UpdateOne&& updateOne) {
-  VOLILogMessage(kTrace, "%s: Enter", k.fn);
+  VOLILogMessage(kRomTrace, "%s: Enter", k.fn);
   Bytes save;
   if (cleared(save, vpdSize) != 0) return kRomNoMemory;
   uint32_t result = updateOne(k.port0, save.data());
   if (result == 0) {
     const uint32_t st = updateOne(k.port1, nullptr);
     if (st == 0) {
-      VOLILogMessage(kTrace, "%s: Successfully update and flash %s VPD 1!", k.fn, k.label);
+      VOLILogMessage(kRomTrace, "%s: Successfully update and flash %s VPD 1!", k.fn, k.label);
     } else if (st == kVpdBlank) {
-      VOLILogMessage(kTrace, "%s: %s VPD 1 is blank and will not be updated.  This is a single port CNA!", k.fn,
+      VOLILogMessage(kRomTrace, "%s: %s VPD 1 is blank and will not be updated.  This is a single port CNA!", k.fn,
                      k.label);
     } else if (st == kVpdNoTags) {
-      VOLILogMessage(kTrace, "%s: %s VPD 1 appears to be corrupted. Now try to restore from %s VPD 0...", k.fn,
+      VOLILogMessage(kRomTrace, "%s: %s VPD 1 appears to be corrupted. Now try to restore from %s VPD 0...", k.fn,
                      k.label, k.label);
       const uint32_t w = AppUpdateOptionRomEx2(device, save.data(), k.port1, vpdSize);
       if (w == 0) {
-        VOLILogMessage(kTrace, "%s: Restore %s VPD 1 completes successfully!", k.fn, k.label);
+        VOLILogMessage(kRomTrace, "%s: Restore %s VPD 1 completes successfully!", k.fn, k.label);
       } else {
-        VOLILogMessage(kTrace, "%s: Unable to flash %s VPD 1 (0x%X - %s).\n", k.fn, k.label, w, mvMVGetErrorString(w));
+        VOLILogMessage(kRomTrace, "%s: Unable to flash %s VPD 1 (0x%X - %s).\n", k.fn, k.label, w, mvMVGetErrorString(w));
         result = kVpdNoTags;
       }
     } else {
       result = st;
     }
   } else if (result == kVpdNoTags || result == kVpdBlank) {
-    VOLILogMessage(kTrace, "%s: Detected corrupted or blank %s VPD 0. Now try to restore from %s VPD 1...", k.fn,
+    VOLILogMessage(kRomTrace, "%s: Detected corrupted or blank %s VPD 0. Now try to restore from %s VPD 1...", k.fn,
                    k.label, k.label);
     std::memset(save.data(), 0, save.size());
     if (updateOne(k.port1, save.data()) == 0) {
-      VOLILogMessage(kTrace, "%s: Successfully update and flash %s VPD 1.  Now trying to restore %s VPD 0...", k.fn,
+      VOLILogMessage(kRomTrace, "%s: Successfully update and flash %s VPD 1.  Now trying to restore %s VPD 0...", k.fn,
                      k.label, k.label);
       if (AppUpdateOptionRomEx2(device, save.data(), k.port0, vpdSize) == 0) {
-        VOLILogMessage(kTrace, "%s: Restore %s VPD 0 completes successfully!", k.fn, k.label);
+        VOLILogMessage(kRomTrace, "%s: Restore %s VPD 0 completes successfully!", k.fn, k.label);
         result = 0;
       }
     } else {
-      VOLILogMessage(kTrace, "%s: Unable to restore %s VPD 0...", k.fn, k.label);
+      VOLILogMessage(kRomTrace, "%s: Unable to restore %s VPD 0...", k.fn, k.label);
     }
   }
-  VOLILogMessage(kTrace, "%s: Exit, status=%d", k.fn, int(result));
+  VOLILogMessage(kRomTrace, "%s: Exit, status=%d", k.fn, int(result));
   return result;
 }
 
@@ -148,26 +161,26 @@ uint32_t updateAndRestore(const VpdKind& k, MIVODevice* device, uint32_t vpdSize
 
 uint32_t getHBAOptionROMInfos(MIVODevice* device, uint8_t* buffer, uint32_t bufferSize, uint32_t region) {
   if (device == nullptr) {
-    VOLILogMessage(kTrace, "getHBAOptionROMInfos: Adapter not found.\n");
+    VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Adapter not found.\n");
     return kRomNoDevice;
   }
   std::vector<MVLayoutEntry> layout;
   uint32_t libraryStatus = 0;
   switch (readOptionRomLayout(device, layout, &libraryStatus)) {
     case 0: break;
-    case kRomNoMemory: VOLILogMessage(kTrace, "getHBAOptionROMInfos: Unable to allocate memory !"); return kRomNoMemory;
+    case kRomNoMemory: VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Unable to allocate memory !"); return kRomNoMemory;
     case kRomNoLayout:
-      VOLILogMessage(kTrace, "getHBAOptionROMInfos: Unable to get OptionROM region layout!");
+      VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Unable to get OptionROM region layout!");
       return kRomNoLayout;
-    default: VOLILogMessage(kTrace, "getHBAOptionROMInfos: No OptionROM Regions!"); return kRomNoRegion;
+    default: VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: No OptionROM Regions!"); return kRomNoRegion;
   }
-  VOLILogMessage(kTrace, "getHBAOptionROMInfos: Number of Region Count: %d.", int(layout.size()));
+  VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Number of Region Count: %d.", int(layout.size()));
   for (size_t i = 0; i < layout.size(); ++i) {
     const MVLayoutEntry& e = layout[i];
-    VOLILogMessage(kTrace, "getHBAOptionROMInfos: Index=%d Region=0x%x Size=0x%x (%d)", int(i), e.region, e.size,
+    VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Index=%d Region=0x%x Size=0x%x (%d)", int(i), e.region, e.size,
                    int(e.size));
     if (e.region == region) {
-      VOLILogMessage(kTrace, "getHBAOptionROMInfos: Found Region=0x%x Size=0x%x (%d)", e.region, e.size, int(e.size));
+      VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Found Region=0x%x Size=0x%x (%d)", e.region, e.size, int(e.size));
       break;
     }
   }
@@ -176,10 +189,10 @@ uint32_t getHBAOptionROMInfos(MIVODevice* device, uint8_t* buffer, uint32_t buff
     // A region larger than the caller's buffer is not read into it.
     if (e.size > bufferSize ||
         mvMVGetOptionRomEx(device->DeviceHandle, 0, buffer, e.size, region) != MV_STATUS_SUCCESS) {
-      VOLILogMessage(kTrace, "getHBAOptionROMInfos: Unable to get Region Data!");
+      VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Unable to get Region Data!");
       return kRomNoRegion;
     }
-    VOLILogMessage(kTrace, "getHBAOptionROMInfos: Retrieve data completed successfully.");
+    VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Retrieve data completed successfully.");
   }
   return 0;
 }
@@ -187,81 +200,63 @@ uint32_t getHBAOptionROMInfos(MIVODevice* device, uint8_t* buffer, uint32_t buff
 uint32_t UpdateFCVpdRegion(MIVODevice* device, const romUpdateImageVersions* versions, uint32_t region,
                            uint32_t vpdSize, uint8_t* save) {
   const char* who = "UpdateFCVpdRegion";
-  VOLILogMessage(kTrace, "UpdateFCVpdRegion: Enter, iRegionNo=0x%X", region);
+  VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: Enter, iRegionNo=0x%X", region);
   if (device == nullptr || versions == nullptr) {
-    VOLILogMessage(kTrace, "UpdateFCVpdRegion: pDevice is NULL");
+    VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: pDevice is NULL");
     return kRomNoDevice;
   }
   if (region != kFcPort0 && region != kFcPort1) {
-    VOLILogMessage(kTrace, "UpdateFCVpdRegion: Detected invalid region number, iRegionNo=0x%X", region);
+    VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: Detected invalid region number, iRegionNo=0x%X", region);
     return kVpdNotFcRegion;
   }
   Bytes vpd;
-  if (cleared(vpd, vpdSize) != 0) {
-    VOLILogMessage(kTrace, "UpdateFCVpdRegion:: Unable to allocate memory for VPD!");
-    return kRomNoMemory;
-  }
-  uint32_t status = getHBAOptionROMInfos(device, vpd.data(), vpdSize, region);
-  if (status != 0) {
-    VOLILogMessage(kTrace, "UpdateFCVpdRegion: getHBAOptionROMInfos failed, returns %d", int(status));
-    return status;
-  }
-  if (uint32_t st = checkTags(who, vpd); st != 0) return st;
+  if (uint32_t st = readVpd(who, device, region, vpdSize, vpd); st != 0) return st;
   for (size_t i = 0; i < std::size(kFcKeywords); ++i) {
     const FcKeyword& kw = kFcKeywords[i];
     char text[32];
     fcKeywordText(i, *versions, text);
     if (i == 4)
-      VOLILogMessage(kTrace, "UpdateFCVpdRegion: New Flash Image Version=%s", text);
+      VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: New Flash Image Version=%s", text);
     else
-      VOLILogMessage(kTrace, "UpdateFCVpdRegion: New %s Version=%s", kw.name, text);
+      VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: New %s Version=%s", kw.name, text);
     const uint32_t st = UpdateVpdField(vpd.data(), vpdSize, kw.keyword, text);
     if (st == kVpdKeywordMissing && kw.tolerated) {
-      VOLILogMessage(kTrace, "UpdateFCVpdRegion: %s Version field does not exist and not updated", kw.name);
+      VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: %s Version field does not exist and not updated", kw.name);
       continue;
     }
     if (st != 0) {
-      VOLILogMessage(kTrace, "UpdateFCVpdRegion: Failed to update %s Version, status=%d", kw.name, int(st));
+      VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: Failed to update %s Version, status=%d", kw.name, int(st));
       return st;
     }
   }
   if (uint32_t st = writeVpd(who, device, region, vpd, save); st != 0) return st;
-  VOLILogMessage(kTrace, "UpdateFCVpdRegion: Exit, status=%d", 0);
+  VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: Exit, status=%d", 0);
   return 0;
 }
 
 uint32_t UpdateNicVpdRegion(MIVODevice* device, std::span<const uint8_t> combined, uint32_t region,
                             uint32_t vpdSize, uint8_t* save) {
   const char* who = "UpdateNicVpdRegion";
-  VOLILogMessage(kTrace, "UpdateNicVpdRegion: Enter, iRegionNo=0x%X, iVpdSize=%d", region, int(vpdSize));
+  VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: Enter, iRegionNo=0x%X, iVpdSize=%d", region, int(vpdSize));
   if (device == nullptr) {
-    VOLILogMessage(kTrace, "UpdateNicVpdRegion: pDevice is NULL");
+    VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: pDevice is NULL");
     return kRomNoDevice;
   }
   if (region != kNicPort0 && region != kNicPort1) {
-    VOLILogMessage(kTrace, "UpdateNicVpdRegion: Detected invalid region number, iRegionNo=0x%X", region);
+    VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: Detected invalid region number, iRegionNo=0x%X", region);
     return kVpdNotNicRegion;
   }
   Bytes vpd;
-  if (cleared(vpd, vpdSize) != 0) {
-    VOLILogMessage(kTrace, "UpdateNicVpdRegion:: Unable to allocate memory for VPD!");
-    return kRomNoMemory;
-  }
-  uint32_t status = getHBAOptionROMInfos(device, vpd.data(), vpdSize, region);
-  if (status != 0) {
-    VOLILogMessage(kTrace, "UpdateNicVpdRegion: getHBAOptionROMInfos failed, returns %d", int(status));
-    return status;
-  }
-  if (uint32_t st = checkTags(who, vpd); st != 0) return st;
+  if (uint32_t st = readVpd(who, device, region, vpdSize, vpd); st != 0) return st;
   char text[32] = {};
   ILT_GetImageVersionDigits(combined, text);
-  VOLILogMessage(kTrace, "UpdateNicVpdRegion: multibootImageVersion=%s", text);
+  VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: multibootImageVersion=%s", text);
   if (uint32_t st = UpdateVpdField(vpd.data(), vpdSize, "RM", text); st != 0) {
-    VOLILogMessage(kTrace, "UpdateNicVpdRegion: UpdateVpdField failed, returns %d", int(st));
+    VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: UpdateVpdField failed, returns %d", int(st));
     return st;
   }
   if (uint32_t st = writeVpd(who, device, region, vpd, save); st != 0) return st;
-  VOLILogMessage(kTrace, "UpdateNicVpdRegion: Exit, status=%d", 0);
+  VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: Exit, status=%d", 0);
   return 0;
 }
 

@@ -30,6 +30,14 @@ struct MIVODevice {
   uint32_t PortIndex;  // 1-based position of this device among them
 };
 
+// Levels of the update path's messages (VOLILogMessage): traced, or reported.
+constexpr uint32_t kRomTrace = 100;
+constexpr uint32_t kRomReport = 1;
+// Chip indexes of the Dravent family's two functions.
+constexpr int32_t kDraventNicChip = 14;
+constexpr int32_t kDraventFcoeChip = 15;
+constexpr uint32_t kAllRegions = 255;
+
 // ---- statuses of the update path (mapFlashStatusToCnaStatus) ---------------------
 constexpr int32_t kRomFileOpen = 1;
 constexpr int32_t kRomNoDevice = 8;
