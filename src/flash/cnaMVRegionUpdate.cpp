@@ -198,9 +198,10 @@ int32_t writeRegions(MIVODevice* device, std::span<uint8_t> combined, uint16_t c
         const size_t behind = row->tableBehind ? tableLength : 0;
         if (component.size() + behind > entry.size || behind > combined.size()) {
           // Nothing of a component that does not fit its region is written.
-          message.set("Flash update failed on this HBA (Instance %lu): region 0x%x of the image (%zu bytes) does "
+          message.set("Flash update failed on this HBA (Instance %lu): region 0x%x of the image (%lu bytes) does "
                       "not fit the adapter's region (%u bytes)!",
-                      (unsigned long)device->DeviceNumber, code, component.size() + behind, entry.size);
+                      (unsigned long)device->DeviceNumber, code, (unsigned long)(component.size() + behind),
+                      entry.size);
           status = row->failure;
           break;
         }

@@ -162,6 +162,20 @@ TEST_F(RegionUpdateTest, AFailedRegionWriteEndsTheUpdateAndLeavesTheVpdAlone) {
   EXPECT_EQ(sim::currentDraventOptionRomWrites(kSerial).size(), 10u + 4u) << "ten tries, then three regions and one";
 }
 
+// A component larger than the adapter's region is not written in part.
+class SmallRegionTest : public DraventUpdateTest {
+ protected:
+  void customize(sim::DraventAdapterSpec& s) override { s.regions[0x40] = Bytes(32, 0xFF); }
+};
+
+TEST_F(SmallRegionTest, AComponentThatDoesNotFitItsRegionFailsThatRegion) {
+  EXPECT_EQ(load(draventImage()), CNA_STATUS_SYSTEM_CALL_FAILED);
+  EXPECT_EQ(writtenRegions(), (std::vector<uint32_t>{0x2E, 0x41, 0x45}));
+  EXPECT_EQ(region(0x40), Bytes(32, 0xFF));
+  EXPECT_TRUE(log_->contains("Flash update failed on this HBA (Instance 0): region 0x40 of the image (64 bytes) does "
+                             "not fit the adapter's region (32 bytes)!"));
+}
+
 // The FC regions go through the newer library's own writer when it has one.
 class AppWriterTest : public DraventUpdateTest {
  protected:
