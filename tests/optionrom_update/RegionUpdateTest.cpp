@@ -94,6 +94,9 @@ TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
     EXPECT_TRUE(log_->contains(c.message)) << c.name;
     EXPECT_TRUE(sim::currentDraventOptionRomWrites(kSerial).empty()) << c.name;
   }
+  EXPECT_TRUE(log_->contains("ValidateNICBootCode: ValidateNICPciHeaders Failed!"));
+  EXPECT_TRUE(log_->contains("UpdateAllPciHeaders: Unable to Compute Checksum for BIOS"));
+  EXPECT_TRUE(log_->contains("UpdateFCoEBootCode: Failed!"));
 }
 
 TEST_F(RegionUpdateTest, ImageFilesAreReadWholeAndTheirPathIsBoundedInMessages) {
