@@ -272,9 +272,9 @@ int32_t readOptionRomLayout(const MIVODevice* device, std::vector<MVLayoutEntry>
   return 0;
 }
 
-int16_t CombineImageComponentsInBuffer(std::span<uint8_t> combined, ImageSpan image, uint16_t expected,
+// The expected count is the caller's to compare with the answer.
+int16_t CombineImageComponentsInBuffer(std::span<uint8_t> combined, ImageSpan image, uint16_t /*expected*/,
                                        uint16_t cardType, OptionROMRequest request) {
-  (void)expected;
   VOLILogMessage(kRomTrace, "CombineImageComponentsInBuffer: for cardtype %d", cardType);
   const uint16_t records = ILT_GetRegionCount(image);
   int16_t combinedCount = 0;
