@@ -73,4 +73,40 @@ constexpr ChipRow kChipTable[16] = {
     {0x070C, 12}, {0x070D, 13}, {kDraventAdapterId, 14}, {kDraventConvergedId, 15},
 };
 
+// Boards of the Dravent family by their PCI subsystem IDs (read from the
+// board's NVRAM), as the option-ROM update tells them apart.
+constexpr uint16_t kKeltoOemSubsysVendorId = 0x1E2B;
+constexpr uint16_t kOrsaOemSubsysVendorId = 0x1E44;
+constexpr uint16_t kHarlOemSubsysVendorId = 0x1E90;
+constexpr uint16_t kAnyVendor = 0;  // a row that matches on the device ID alone
+
+struct BoardRow {
+  uint16_t subsysId;
+  uint16_t subsysVendorId;
+  uint8_t answer;  // card type or port-update class
+};
+// Card types 1 to 7, one row each, tested in this order.
+constexpr BoardRow kCardTypeBoards[7] = {
+    {0x0A01, kAnyVendor, 1},           {0x0A02, kVendorId, 2}, {0x0A03, kVendorId, 3}, {0x0A04, kVendorId, 4},
+    {0x0A05, kVendorId, 5},            {0x0B06, kKeltoOemSubsysVendorId, 6}, {0x0A07, kVendorId, 7},
+};
+constexpr BoardRow kPortUpdateBoards[28] = {
+    {0x0B10, kKeltoOemSubsysVendorId, 1}, {0x0B11, kKeltoOemSubsysVendorId, 1}, {0x0C10, kHarlOemSubsysVendorId, 1},
+    {0x0C11, kHarlOemSubsysVendorId, 1},  {0x0D10, kPzOemSubsysVendorId, 1},    {0x0E20, kOrsaOemSubsysVendorId, 2},
+    {0x0C20, kHarlOemSubsysVendorId, 2},  {0x0A30, kVendorId, 3},               {0x0A31, kVendorId, 3},
+    {0x0A32, kVendorId, 3},               {0x0A33, kVendorId, 3},               {0x0A34, kVendorId, 3},
+    {0x0A35, kVendorId, 3},               {0x0A36, kVendorId, 3},               {0x0A37, kVendorId, 3},
+    {0x0A38, kVendorId, 3},               {0x0A39, kVendorId, 3},               {0x0A3A, kVendorId, 3},
+    {0x0A3B, kVendorId, 3},               {0x0A3C, kVendorId, 3},               {0x0A3D, kVendorId, 3},
+    {0x0A3E, kVendorId, 3},               {0x0A3F, kVendorId, 3},               {0x0A40, kVendorId, 3},
+    {0x0F30, kPzOemSubsysVendorId, 3},    {0x0F31, kPzOemSubsysVendorId, 3},    {0x0C30, kHarlOemSubsysVendorId, 3},
+    {0x0C31, kHarlOemSubsysVendorId, 3},
+};
+// Boards of the maker's own subsystem vendor ID whose EDC PHY firmware may be written.
+constexpr uint16_t kEdcBoards[8] = {0x0A10, 0x0A11, 0x0A18, 0x0A19, 0x0A1A, 0x0A1B, 0x0A1C, 0x0A1D};
+// The HALVOR editions (model text with "-S"), of the maker's own subsystem vendor ID.
+constexpr uint16_t kHalvorBoards[23] = {0x0A50, 0x0A51, 0x0A52, 0x0A53, 0x0A54, 0x0A55, 0x0A56, 0x0A57,
+                                        0x0A58, 0x0A59, 0x0A5A, 0x0A5B, 0x0A5C, 0x0A5D, 0x0A5E, 0x0A5F,
+                                        0x0A60, 0x0A61, 0x0A62, 0x0A63, 0x0A64, 0x0A65, 0x0A66};
+
 }  // namespace wzhw

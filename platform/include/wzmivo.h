@@ -54,16 +54,21 @@ struct NodeProperty {
   char firmwareVersion[32];
   char optionRomVersion[32];
   uint16_t portCount;
-  uint8_t reserved1[10];
-  uint32_t flags;  // kNodeFirmwareBytesValid
+  uint16_t nodeState;  // kNodeStateVirtualPort, kNodeStateNoFlashUpdate
+  uint8_t reserved1[8];
+  uint32_t flags;  // which version bytes below are valid
   uint8_t firmwareMajor;
   uint8_t firmwareMinor;
   uint8_t firmwareSubMinor;
-  uint8_t efiVersion[2];
-  uint8_t fcodeVersion[2];
-  uint8_t reserved2[117];
+  uint8_t efiVersion[2];    // major, minor
+  uint8_t fcodeVersion[3];  // major, minor, sub-minor
+  uint8_t reserved2[116];
 };
 constexpr uint32_t kNodeFirmwareBytesValid = 0x1;
+constexpr uint32_t kNodeEfiBytesValid = 0x2;
+constexpr uint32_t kNodeFcodeBytesValid = 0x4;
+constexpr uint16_t kNodeStateVirtualPort = 3;
+constexpr uint16_t kNodeStateNoFlashUpdate = 4;
 static_assert(sizeof(NodeProperty) == 388);
 static_assert(offsetof(NodeProperty, nodeWwn) == 0);
 static_assert(offsetof(NodeProperty, manufacturer) == 8);
@@ -73,10 +78,13 @@ static_assert(offsetof(NodeProperty, version) == 152);
 static_assert(offsetof(NodeProperty, firmwareVersion) == 184);
 static_assert(offsetof(NodeProperty, optionRomVersion) == 216);
 static_assert(offsetof(NodeProperty, portCount) == 248);
+static_assert(offsetof(NodeProperty, nodeState) == 250);
 static_assert(offsetof(NodeProperty, flags) == 260);
 static_assert(offsetof(NodeProperty, firmwareMajor) == 264);
 static_assert(offsetof(NodeProperty, firmwareMinor) == 265);
 static_assert(offsetof(NodeProperty, firmwareSubMinor) == 266);
+static_assert(offsetof(NodeProperty, efiVersion) == 267);
+static_assert(offsetof(NodeProperty, fcodeVersion) == 269);
 
 struct PortProperty {
   uint8_t portWwn[8];
@@ -144,6 +152,10 @@ uint32_t MVUpdateOptionRomEx(uint32_t deviceHandle, uint16_t selector, const voi
                              uint32_t region);
 uint32_t MVUpdateOptionRomEx2(uint32_t deviceHandle, uint16_t selector, const void* image, uint32_t length,
                               uint32_t region);
+// The newer library's FC-region writer; older libraries lack it, so callers
+// look it up by name on every use.
+uint32_t MVAppUpdateOptionRomEx(uint32_t deviceHandle, uint16_t selector, const void* image, uint32_t length,
+                                uint32_t region);
 uint32_t MVGetOptionRomEx(uint32_t deviceHandle, uint16_t selector, void* buffer, uint32_t length,
                           uint32_t region);
 uint32_t MVGetOptionRomLayout(uint32_t deviceHandle, uint16_t selector, wzmivo::OptionRomLayout* layout);

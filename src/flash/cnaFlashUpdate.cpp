@@ -28,7 +28,6 @@
 
 namespace {
 
-constexpr uint32_t kAllRegions = 255;
 
 constexpr uint32_t kProgressPostValidate = 103;
 constexpr uint32_t kProgressChipReset = 101;

@@ -4,6 +4,7 @@
 #include "FlashUpdateFixtures.h"
 #include "netMIVOAPI.h"
 #include "sim/SimFlash.h"
+#include "sim/draventFlash.h"
 #include "sim/nicfeatures.h"
 #include "wzhw.h"
 
@@ -259,13 +260,16 @@ TEST_F(FlashUpdate, HealthMonitoringThatWasOffStaysOffAndIsNotWritten) {
 // The embedded default host: a Dravent adapter beside the R4V generation.
 class FlashUpdateOtherBackEnds : public CacheModeHost {};
 
-TEST_F(FlashUpdateOtherBackEnds, DeviceManagementAdaptersWaitForTheirUpdatePath) {
+TEST_F(FlashUpdateOtherBackEnds, DeviceManagementAdaptersRefuseAnImageOfAnotherFamily) {
   ASSERT_EQ(cnaRefreshCacheData(), 0u);
   const uint32_t h = openAdapterBySerial("DRV1402E0311");
   ASSERT_NE(h, 0u);
   const Bytes image = imageFor(kFamilies[0], 4, 13, 5);
   gProgress.clear();
-  EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 0, 0, onProgress), 29u);
+  // The R4V components fail the Dravent checks: nothing reaches the flash.
+  EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 0, 0, onProgress),
+            CNA_STATUS_FLASH_DATA_INVALID);
+  EXPECT_TRUE(sim::currentDraventOptionRomWrites("DRV1402E0311").empty());
   EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 29u);
   EXPECT_TRUE(gProgress.empty());
   cnaCloseAdapter(h);

@@ -48,4 +48,25 @@ std::optional<std::vector<uint8_t>> currentDraventFlashRegion(std::string_view s
   return out;
 }
 
+std::vector<DraventOptionRomWrite> currentDraventOptionRomWrites(std::string_view serial) {
+  std::vector<DraventOptionRomWrite> out;
+  read([&](const Node& root) {
+    const Node* d = root.child("dravent");
+    const Node* a = d ? d->find("adapter", "serial", serial) : nullptr;
+    if (!a) return;
+    for (const Node* w : a->all("optionRomWrite"))
+      out.push_back({w->get("entry"), static_cast<uint32_t>(w->getU("region")),
+                     static_cast<uint32_t>(w->getU("status")), asBytes(w->get("data"))});
+  });
+  return out;
+}
+
+void setDraventBusyCalls(std::string_view serial, uint32_t calls) {
+  update([&](Node& root) {
+    Node* d = root.child("dravent");
+    Node* a = d ? d->find("adapter", "serial", serial) : nullptr;
+    if (a) a->setU("resetting", calls);
+  });
+}
+
 }  // namespace sim

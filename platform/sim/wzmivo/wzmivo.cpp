@@ -117,23 +117,51 @@ bool selectorFits(const Node& adapter, uint16_t selector) {
   return selector == (dravent ? 1 : 0);
 }
 
+// Every call is recorded on the adapter (entry, region, answer, bytes), the
+// busy answers included, so tests see the retries and what reached the flash.
+// The application-level writer picks the flash itself: it takes selector 0
+// for every chip (anySelector).
 uint32_t updateRegion(const char* entry, uint32_t handle, uint16_t selector, const void* image, uint32_t length,
-                      uint32_t region) {
+                      uint32_t region, bool anySelector = false) {
   if (!image || length == 0) return kInvalidParameter;
   return updateDevice(entry, handle, [&](Device d) -> uint32_t {
-    if (!selectorFits(*d.adapter, selector)) return kInvalidParameter;
-    uint64_t resetting = d.adapter->getU("resetting");
-    if (resetting > 0) {
-      d.adapter->setU("resetting", resetting - 1);
-      return kAdapterResetting;
-    }
-    auto bytes = sim::draventRegion(*d.adapter, region);
-    if (!bytes) return kNotFound;
-    if (length > bytes->size()) return kInvalidParameter;
-    std::memcpy(bytes->data(), image, length);
-    sim::setDraventRegion(*d.adapter, region, *bytes);
-    return kSuccess;
+    auto answer = [&]() -> uint32_t {
+      if (!anySelector && !selectorFits(*d.adapter, selector)) return kInvalidParameter;
+      // A fault of one region: "<entry>.0x<code>" (two hexadecimal digits at least).
+      char regionEntry[64];
+      std::snprintf(regionEntry, sizeof regionEntry, "%s.0x%02X", entry, region);
+      if (auto fault = sim::currentFault(regionEntry, d.adapter->get("serial"))) return *fault;
+      uint64_t resetting = d.adapter->getU("resetting");
+      if (resetting > 0) {
+        d.adapter->setU("resetting", resetting - 1);
+        return kAdapterResetting;
+      }
+      auto bytes = sim::draventRegion(*d.adapter, region);
+      if (!bytes) return kNotFound;
+      if (length > bytes->size()) return kInvalidParameter;
+      std::memcpy(bytes->data(), image, length);
+      sim::setDraventRegion(*d.adapter, region, *bytes);
+      return kSuccess;
+    };
+    const uint32_t st = answer();
+    d.adapter->add("optionRomWrite")
+        .set("entry", entry)
+        .setU("region", region)
+        .setU("length", length)
+        .setU("status", st)
+        .set("data", std::string(static_cast<const char*>(image), length));
+    return st;
   });
+}
+
+// "major.minor[.sub]" into n bytes; false when the text has fewer numbers.
+template <size_t N>
+bool versionBytes(const std::string& text, uint8_t (&out)[N]) {
+  unsigned v[3] = {};
+  int got = std::sscanf(text.c_str(), "%u.%u.%u", &v[0], &v[1], &v[2]);
+  if (got < int(N)) return false;
+  for (size_t i = 0; i < N; ++i) out[i] = static_cast<uint8_t>(v[i]);
+  return true;
 }
 
 struct ErrorText {
@@ -213,6 +241,9 @@ MV_ENTRY uint32_t MVGetHbaDeviceNodeProperty(uint32_t deviceHandle, NodeProperty
     copyText(n.firmwareVersion, sizeof n.firmwareVersion, fw);
     copyText(n.optionRomVersion, sizeof n.optionRomVersion, a.get("optionRomVersion"));
     n.portCount = static_cast<uint16_t>(a.all("port").size());
+    n.nodeState = static_cast<uint16_t>(a.getU("nodeState"));
+    if (versionBytes(a.get("efiVersion"), n.efiVersion)) n.flags |= kNodeEfiBytesValid;
+    if (versionBytes(a.get("fcodeVersion"), n.fcodeVersion)) n.flags |= kNodeFcodeBytesValid;
     unsigned major = 0, minor = 0, sub = 0;
     if (std::sscanf(fw.c_str(), "%u.%u.%u", &major, &minor, &sub) == 3) {
       n.flags |= kNodeFirmwareBytesValid;
@@ -317,6 +348,11 @@ MV_ENTRY uint32_t MVUpdateOptionRomEx(uint32_t deviceHandle, uint16_t selector, 
 MV_ENTRY uint32_t MVUpdateOptionRomEx2(uint32_t deviceHandle, uint16_t selector, const void* image,
                                        uint32_t length, uint32_t region) {
   return updateRegion("MVUpdateOptionRomEx2", deviceHandle, selector, image, length, region);
+}
+
+MV_ENTRY uint32_t MVAppUpdateOptionRomEx(uint32_t deviceHandle, uint16_t selector, const void* image,
+                                         uint32_t length, uint32_t region) {
+  return updateRegion("MVAppUpdateOptionRomEx", deviceHandle, selector, image, length, region, true);
 }
 
 MV_ENTRY uint32_t MVGetOptionRomEx(uint32_t deviceHandle, uint16_t selector, void* buffer, uint32_t length,

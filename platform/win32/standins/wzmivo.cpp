@@ -49,6 +49,7 @@ MV_EXPORT uint32_t MVGetVpd(uint32_t, uint16_t, void*, uint32_t*) { return kInva
 MV_EXPORT uint32_t MVGetBeaconControl(uint32_t, uint32_t*) { return kInvalidHandle; }
 MV_EXPORT uint32_t MVUpdateOptionRomEx(uint32_t, uint16_t, const void*, uint32_t, uint32_t) { return kInvalidHandle; }
 MV_EXPORT uint32_t MVUpdateOptionRomEx2(uint32_t, uint16_t, const void*, uint32_t, uint32_t) { return kInvalidHandle; }
+MV_EXPORT uint32_t MVAppUpdateOptionRomEx(uint32_t, uint16_t, const void*, uint32_t, uint32_t) { return kInvalidHandle; }
 MV_EXPORT uint32_t MVGetOptionRomEx(uint32_t, uint16_t, void*, uint32_t, uint32_t) { return kInvalidHandle; }
 MV_EXPORT uint32_t MVGetOptionRomLayout(uint32_t, uint16_t, OptionRomLayout*) { return kInvalidHandle; }
 MV_EXPORT uint32_t MVGetOptionRomOffset(uint32_t, uint16_t, uint32_t, uint32_t*) { return kInvalidHandle; }

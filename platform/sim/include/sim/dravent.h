@@ -5,11 +5,14 @@
 //   dravent [libraryVersion]
 //     adapter [serial, model, manufacturer, deviceId, subsysVendorId, subsysId,
 //              chipRevision, pciBus, pciSlot, nodeWwn, version, firmwareVersion,
-//              optionRomVersion, driverName, driverVersion, resetting, beacon]
+//              optionRomVersion, efiVersion, fcodeVersion, nodeState, driverName,
+//              driverVersion, resetting, beacon]
 //       port [instance, portNumber, portWwn, portAddress, mac, clpMac, fcoeMac,
 //             vlan, notReady, transceiver, txFrames, rxFrames]
 //       region [code, data]     (raw bytes)
 //       nvram [area, data]      (raw bytes, 512 each)
+//       optionRomWrite [entry, region, length, status, data]
+//                               (every option-ROM update call, in order; data raw)
 #pragma once
 
 #include "sim/state.h"
@@ -65,10 +68,13 @@ struct DraventAdapterSpec {
   std::string version = "DRV-2";
   std::string firmwareVersion = "2.4.17";
   std::string optionRomVersion = "1.3.5";
+  std::string efiVersion;    // "major.minor"; empty: the node reports no EFI version
+  std::string fcodeVersion;  // "major.minor.sub"; empty: no FCode version
+  uint16_t nodeState = 0;    // 3 a virtual port, 4 flash updates refused
   std::string driverName = "wzfcoe";
   std::string driverVersion = "2.4.17.0";
   std::optional<uint32_t> firstInstance;  // unset: the next free instance
-  uint32_t resetting = 0;  // the next this many option-ROM updates find the adapter resetting
+  uint32_t resetting = 0;  // the next this many option-ROM updates find the adapter resetting (busy)
   uint32_t beacon = 0;
   std::vector<DraventPortSpec> ports;
   // Flash regions by code; they replace or add to the regions every adapter
