@@ -72,6 +72,13 @@ bool releaseMutex(Handle h) {
   return slot && slot->object->releaseMutex();
 }
 
+WaitResult takeIfFree(Handle h) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  Slot* slot = find(t, h);
+  return slot ? slot->object->takeIfFree() : WaitResult::Failed;
+}
+
 bool remove(Handle h) {
   std::shared_ptr<Object> last;  // destroyed outside the table's lock
   Table& t = table();
@@ -107,6 +114,8 @@ namespace plat {
 bool closeHandle(Handle h) { return detail::remove(h); }
 
 WaitResult waitFor(Handle h, uint32_t timeoutMs) {
+  // A free mutex is taken at once, without holding its object by a reference.
+  if (WaitResult now = detail::takeIfFree(h); now != WaitResult::Timeout) return now;
   auto object = detail::lookup(h);
   if (!object) return WaitResult::Failed;
   WaitResult result = object->wait(scaledTimeoutMs(timeoutMs));

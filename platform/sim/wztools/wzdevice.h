@@ -10,6 +10,7 @@
 
 struct wz_device {
   std::string name;
+  bool open = false;  // closed devices are kept for the next open
 };
 
 namespace wzsim {

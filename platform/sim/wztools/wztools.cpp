@@ -8,9 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
-#include <set>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
 #define WZ_ENTRY extern "C" __attribute__((visibility("default")))
 
@@ -18,15 +19,22 @@ namespace wzsim {
 
 namespace {
 std::mutex gHandlesMutex;
-std::set<WZ_HANDLE>& handles() {
-  static auto* s = new std::set<WZ_HANDLE>;
-  return *s;
+// Every device ever opened stays allocated: a closed one waits in `free` for
+// the next open, so an open and close pair allocates nothing.
+struct Devices {
+  std::unordered_set<WZ_HANDLE> all;
+  std::vector<WZ_HANDLE> free;
+};
+Devices& devices() {
+  static auto* d = new Devices;
+  return *d;
 }
+bool isOpen(WZ_HANDLE handle) { return devices().all.count(handle) && handle->open; }
 }  // namespace
 
 std::string deviceName(WZ_HANDLE handle) {
   std::lock_guard g(gHandlesMutex);
-  return handles().count(handle) ? handle->name : std::string();
+  return isOpen(handle) ? handle->name : std::string();
 }
 
 void copyText(char* out, size_t size, const std::string& text) {
@@ -40,22 +48,29 @@ namespace {
 template <bool Write, class Fn>
 WZ_STATUS runNamed(const char* entry, std::string_view name, Fn&& fn) {
   WZ_STATUS st = WZ_STATUS_SUCCESS;
-  auto body = [&](auto& root) {
-    if (auto fault = sim::faultFor(root, entry, name)) {
-      st = *fault;
+  // One capture, so the host's std::function keeps it without allocating.
+  struct Call {
+    const char* entry;
+    std::string_view name;
+    Fn& fn;
+    WZ_STATUS& st;
+  } call{entry, name, fn, st};
+  auto body = [&call](auto& root) {
+    if (auto fault = sim::faultFor(root, call.entry, call.name)) {
+      call.st = *fault;
       return;
     }
-    auto ref = sim::findPort(root, name);
+    auto ref = sim::findPort(root, call.name);
     if (!ref) {
-      st = WZ_STATUS_NOT_FOUND;
+      call.st = WZ_STATUS_NOT_FOUND;
       return;
     }
-    st = fn(*ref->adapter, *ref->port);
+    call.st = call.fn(*ref->adapter, *ref->port);
   };
   if constexpr (Write)
-    sim::update([&](sim::Node& root) { body(root); });
+    sim::update(body);
   else
-    sim::read([&](const sim::Node& root) { body(root); });
+    sim::read(body);
   return st;
 }
 }  // namespace
@@ -157,23 +172,34 @@ WZ_STATUS unsupported(const char* entry, WZ_HANDLE h) {
 WZ_ENTRY WZ_STATUS wz_open_handle(const char* deviceName, WZ_HANDLE* handle, uint32_t, uint32_t, uint32_t) {
   if (!deviceName || !handle) return WZ_STATUS_INVALID_PARAMETER;
   *handle = nullptr;
-  std::string canonical;
-  WZ_STATUS st = wzsim::onNamedPort("wz_open_handle", deviceName, [&](const Node&, const Node& p) {
-    canonical = p.get("name");
+  thread_local std::string canonical;  // its capacity is kept from call to call
+  WZ_STATUS st = wzsim::onNamedPort("wz_open_handle", deviceName, [](const Node&, const Node& p) {
+    if (const std::string* name = p.attr("name"))
+      canonical.assign(*name);
+    else
+      canonical.clear();
     return WZ_STATUS_SUCCESS;
   });
   if (st != WZ_STATUS_SUCCESS) return st;
-  auto* dev = new wz_device{std::move(canonical)};
   std::lock_guard g(wzsim::gHandlesMutex);
-  wzsim::handles().insert(dev);
+  auto& d = wzsim::devices();
+  if (d.free.empty()) {
+    d.free.reserve(d.all.size() + 1);
+    d.all.insert(d.free.emplace_back(new wz_device));
+  }
+  WZ_HANDLE dev = d.free.back();
+  d.free.pop_back();
+  dev->name.assign(canonical);
+  dev->open = true;
   *handle = dev;
   return WZ_STATUS_SUCCESS;
 }
 
 WZ_ENTRY WZ_STATUS wz_close_handle(WZ_HANDLE handle) {
   std::lock_guard g(wzsim::gHandlesMutex);
-  if (wzsim::handles().erase(handle) == 0) return WZ_STATUS_INVALID_HANDLE;
-  delete handle;
+  if (!wzsim::isOpen(handle)) return WZ_STATUS_INVALID_HANDLE;
+  handle->open = false;
+  wzsim::devices().free.push_back(handle);
   return WZ_STATUS_SUCCESS;
 }
 
@@ -419,7 +445,9 @@ WZ_ENTRY WZ_STATUS wz_nic_get_api_features(uint32_t* features) {
 WZ_ENTRY WZ_STATUS wz_module_cleanup(void) {
   // Handles the caller left open are released with the module's state.
   std::lock_guard g(wzsim::gHandlesMutex);
-  for (WZ_HANDLE h : wzsim::handles()) delete h;
-  wzsim::handles().clear();
+  auto& d = wzsim::devices();
+  for (WZ_HANDLE h : d.all) delete h;
+  d.all.clear();
+  d.free.clear();
   return WZ_STATUS_SUCCESS;
 }
