@@ -1,6 +1,8 @@
 // The process's table of kernel handles.
 #include "kobject.h"
 
+#include "plat/spinlock.h"
+
 #include <mutex>
 #include <vector>
 
@@ -13,7 +15,7 @@ struct Slot {
 };
 
 struct Table {
-  std::mutex mutex;
+  SpinLock mutex;  // held for a lookup, never across a wait
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
 };

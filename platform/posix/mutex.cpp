@@ -48,7 +48,9 @@ bool initMutex(pthread_mutex_t* m, bool shared) {
 // and release compares it, and a system call there would cost more than the
 // lock itself.
 pid_t selfTid() {
-  thread_local const pid_t tid = gettid();
+  // Initial-exec: one load, not a call into the dynamic loader at every use.
+  __attribute__((tls_model("initial-exec"))) thread_local pid_t tid = 0;
+  if (tid == 0) tid = gettid();
   return tid;
 }
 

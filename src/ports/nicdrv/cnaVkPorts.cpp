@@ -243,12 +243,15 @@ CNA_STATUS vkOpenPortDevice(const portData* pd, WZ_HANDLE* device) {
   if (!device) return CNA_STATUS_INVALID_PARAMETER;
   *device = nullptr;
   if (!pd || pd->portBackEnd != CNA_BACKEND_NICDRV) return CNA_STATUS_INVALID_HANDLE;
-  // The device check of every port export passes here: the name is copied on
-  // the stack, not into a string.
-  char inst[sizeof pd->nicInstanceName + 1];
-  const size_t n = strnlen(pd->nicInstanceName, sizeof pd->nicInstanceName);
-  std::memcpy(inst, pd->nicInstanceName, n);
-  inst[n] = '\0';
+  // The device check of every port export passes here: the record's name is
+  // used in place, copied (on the stack) only when it fills its field.
+  char full[sizeof pd->nicInstanceName + 1];
+  const char* inst = pd->nicInstanceName;
+  if (const size_t n = strnlen(inst, sizeof pd->nicInstanceName); n == sizeof pd->nicInstanceName) {
+    std::memcpy(full, inst, n);
+    full[n] = '\0';
+    inst = full;
+  }
   WZ_STATUS st = cna_open_handle(inst, device);
   if (st != WZ_STATUS_SUCCESS) {
     *device = nullptr;
