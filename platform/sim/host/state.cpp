@@ -254,10 +254,9 @@ void NodeList::clear() {
 
 // ---- faults ---------------------------------------------------------------------
 
-namespace {
-// The faults node of the current host, looked for again only after the tree's
+// On the current host the node is looked for again only after the tree's
 // shape changed (read under the host lock, as the current root is).
-const Node* faultsOf(const Node& root) {
+const Node* faultsNode(const Node& root) {
   if (!Store::isCurrentRoot(root)) return root.child("faults");
   static uint64_t shape = 0;
   static bool known = false;
@@ -269,13 +268,10 @@ const Node* faultsOf(const Node& root) {
   }
   return faults;
 }
-}  // namespace
 
-std::optional<uint32_t> faultFor(const Node& root, std::string_view entry, std::string_view device) {
-  const Node* faults = faultsOf(root);
-  if (!faults) return std::nullopt;
+std::optional<uint32_t> faultIn(const Node& faults, std::string_view entry, std::string_view device) {
   // Asked on every entry point: walked without copies.
-  for (const Node& f : faults->children) {
+  for (const Node& f : faults.children) {
     if (f.name != "fault") continue;
     const std::string* e = f.attr("entry");
     if (!e || *e != entry) continue;

@@ -739,7 +739,8 @@ namespace {
 
 // Runs fn inside the host. A change that throws is dropped with all around
 // it; a change made inside a read that throws still lands.
-void access(bool write, const std::function<void(Node& root)>& fn) {
+template <class Fn>
+void access(bool write, const Fn& fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
   enter(c, write);
@@ -764,9 +765,7 @@ void access(bool write, const std::function<void(Node& root)>& fn) {
 
 }  // namespace
 
-void read(const std::function<void(const Node& root)>& fn) {
-  access(false, [&](Node& root) { fn(root); });
-}
+void read(const std::function<void(const Node& root)>& fn) { access(false, fn); }
 
 void update(const std::function<void(Node& root)>& fn) { access(true, fn); }
 
