@@ -191,29 +191,22 @@ WZ_STATUS unsupported(const char* entry, WZ_HANDLE h) {
 WZ_ENTRY WZ_STATUS wz_open_handle(const char* deviceName, WZ_HANDLE* handle, uint32_t, uint32_t, uint32_t) {
   if (!deviceName || !handle) return WZ_STATUS_INVALID_PARAMETER;
   *handle = nullptr;
-  WZ_HANDLE dev = nullptr;
-  {
+  return wzsim::onNamedPort("wz_open_handle", deviceName, [handle](const Node&, const Node& p) {
+    const std::string* name = p.attr("name");
+    // Inside the host's lock; the devices' lock is never held around it.
     std::lock_guard g(wzsim::gHandlesLock);
     auto& d = wzsim::devices();
     if (d.free.empty()) d.grow();
-    dev = d.free.back();
+    WZ_HANDLE dev = d.free.back();
     d.free.pop_back();
-  }
-  WZ_STATUS st = wzsim::onNamedPort("wz_open_handle", deviceName, [dev](const Node&, const Node& p) {
-    if (const std::string* name = p.attr("name"))
+    if (name)
       dev->name.assign(*name);  // into the kept capacity
     else
       dev->name.clear();
+    dev->open = true;
+    *handle = dev;
     return WZ_STATUS_SUCCESS;
   });
-  std::lock_guard g(wzsim::gHandlesLock);
-  if (st != WZ_STATUS_SUCCESS) {
-    wzsim::devices().free.push_back(dev);
-    return st;
-  }
-  dev->open = true;
-  *handle = dev;
-  return WZ_STATUS_SUCCESS;
 }
 
 WZ_ENTRY WZ_STATUS wz_close_handle(WZ_HANDLE handle) {
