@@ -47,6 +47,8 @@ void BM_FileWriteReadFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_FileWriteReadFloor)->Unit(benchmark::kMillisecond);
 
+// Argument 0: each write changes one byte of the region; 1: every byte
+// changes (two patterns in turn), so no page of the store is left as it was.
 void BM_FlashRegionWriteRead(benchmark::State& state) {
   std::filesystem::remove_all(benchFolder());
   std::filesystem::create_directories(benchFolder());
@@ -59,17 +61,21 @@ void BM_FlashRegionWriteRead(benchmark::State& state) {
   WZ_HANDLE port = 0;
   if (wz_open_handle(desc.ports[0].name.c_str(), &port, 0, 0, 0) != WZ_STATUS_SUCCESS)
     return state.SkipWithError("no port");
-  sim::Bytes out = pattern(2), in(kBytes);
+  const bool everyByte = state.range(0) != 0;
+  sim::Bytes out = pattern(2), other = pattern(3), in(kBytes);
   for (auto _ : state) {
     if (wz_r4v_write_flash_region(port, kRegion, uint32_t(kBytes), out.data()) != WZ_STATUS_SUCCESS ||
         wz_r4v_read_flash_region(port, kRegion, uint32_t(kBytes), in.data()) != WZ_STATUS_SUCCESS)
       return state.SkipWithError("flash access failed");
     benchmark::DoNotOptimize(in.data());
-    ++out[0];
+    if (everyByte)
+      out.swap(other);
+    else
+      ++out[0];
   }
   wz_close_handle(port);
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kBytes) * 2);
 }
-BENCHMARK(BM_FlashRegionWriteRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlashRegionWriteRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

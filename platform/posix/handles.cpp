@@ -1,6 +1,8 @@
 // The process's table of kernel handles.
 #include "kobject.h"
 
+#include "plat/spinlock.h"
+
 #include <mutex>
 #include <vector>
 
@@ -13,7 +15,7 @@ struct Slot {
 };
 
 struct Table {
-  std::mutex mutex;
+  SpinLock mutex;  // held for a lookup, never across a wait
   std::vector<Slot> slots;
   std::vector<uint32_t> free;
 };
@@ -72,6 +74,13 @@ bool releaseMutex(Handle h) {
   return slot && slot->object->releaseMutex();
 }
 
+WaitResult takeIfFree(Handle h) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  Slot* slot = find(t, h);
+  return slot ? slot->object->takeIfFree() : WaitResult::Failed;
+}
+
 bool remove(Handle h) {
   std::shared_ptr<Object> last;  // destroyed outside the table's lock
   Table& t = table();
@@ -107,6 +116,8 @@ namespace plat {
 bool closeHandle(Handle h) { return detail::remove(h); }
 
 WaitResult waitFor(Handle h, uint32_t timeoutMs) {
+  // A free mutex is taken at once, without holding its object by a reference.
+  if (WaitResult now = detail::takeIfFree(h); now != WaitResult::Timeout) return now;
   auto object = detail::lookup(h);
   if (!object) return WaitResult::Failed;
   WaitResult result = object->wait(scaledTimeoutMs(timeoutMs));

@@ -19,6 +19,9 @@ class Object {
   virtual WaitResult wait(uint32_t realMs) { return WaitResult::Failed; }
   // Releases one take of a mutex; false for every other kind of object.
   virtual bool releaseMutex() { return false; }
+  // Takes the object when that needs no waiting, under the table's lock (it
+  // never blocks); Timeout when it would have to wait or cannot tell.
+  virtual WaitResult takeIfFree() { return WaitResult::Timeout; }
 };
 
 // A handle value names one slot and the generation of that slot; closing a
@@ -29,6 +32,9 @@ bool remove(Handle h);
 // Object::releaseMutex of the object behind h, called under the table's lock
 // (it never blocks); false when h names no object.
 bool releaseMutex(Handle h);
+// Object::takeIfFree of the object behind h, under the table's lock; Failed
+// when h names no object.
+WaitResult takeIfFree(Handle h);
 
 template <class T>
 std::shared_ptr<T> lookupAs(Handle h) {

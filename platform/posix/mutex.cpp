@@ -48,7 +48,9 @@ bool initMutex(pthread_mutex_t* m, bool shared) {
 // and release compares it, and a system call there would cost more than the
 // lock itself.
 pid_t selfTid() {
-  thread_local const pid_t tid = gettid();
+  // Initial-exec: one load, not a call into the dynamic loader at every use.
+  __attribute__((tls_model("initial-exec"))) thread_local pid_t tid = 0;
+  if (tid == 0) tid = gettid();
   return tid;
 }
 
@@ -96,16 +98,18 @@ class MutexCore {
       timespec deadline = detail::monotonicDeadline(realMs);
       rc = pthread_mutex_clocklock(mutex_, CLOCK_MONOTONIC, &deadline);
     }
+    // holds_ and owner_ change only in the thread that holds the mutex, which
+    // orders them between holders: plain loads and stores are enough.
     switch (rc) {
       case 0:
-        holds_.fetch_add(1);
-        owner_.store(selfTid());
+        holds_.store(holds_.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+        owner_.store(selfTid(), std::memory_order_relaxed);
         return WaitResult::Object;
       case EOWNERDEAD:
         // The owner's takes ended with it; this thread now holds it once.
         pthread_mutex_consistent(mutex_);
-        holds_.store(1);
-        owner_.store(selfTid());
+        holds_.store(1, std::memory_order_relaxed);
+        owner_.store(selfTid(), std::memory_order_relaxed);
         return WaitResult::Abandoned;
       case EBUSY:
       case ETIMEDOUT:
@@ -118,12 +122,14 @@ class MutexCore {
   // Only the owning thread releases, as on Windows; another thread's call
   // fails without touching the mutex.
   bool release() {
-    if (owner_.load() != selfTid()) return false;
-    if (holds_.load() == 1) owner_.store(0);
-    holds_.fetch_sub(1);
+    // Only this thread ever wrote its own id here, so a stale value is never it.
+    if (owner_.load(std::memory_order_relaxed) != selfTid()) return false;
+    const int holds = holds_.load(std::memory_order_relaxed);
+    if (holds == 1) owner_.store(0, std::memory_order_relaxed);
+    holds_.store(holds - 1, std::memory_order_relaxed);
     if (pthread_mutex_unlock(mutex_) == 0) return true;
-    holds_.fetch_add(1);
-    owner_.store(selfTid());
+    holds_.store(holds, std::memory_order_relaxed);
+    owner_.store(selfTid(), std::memory_order_relaxed);
     return false;
   }
 
@@ -141,6 +147,7 @@ class MutexObject : public detail::Object {
  public:
   explicit MutexObject(std::shared_ptr<MutexCore> core) : core_(std::move(core)) {}
   WaitResult wait(uint32_t realMs) override { return core_->take(realMs); }
+  WaitResult takeIfFree() override { return core_->take(0); }
   bool releaseMutex() override { return core_->release(); }
 
  private:

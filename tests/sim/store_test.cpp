@@ -3,14 +3,18 @@
 #include "TestHost.h"
 
 #include "sim/SimFlash.h"
+#include "sim/model.h"
 #include "sim/state.h"
 
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -104,6 +108,74 @@ TEST_F(StoreTest, NodesAddedAndRemovedElsewhereAreSeenInTheirPlace) {
   ASSERT_FALSE(stored->children.empty());
   EXPECT_EQ(stored->children.front().name, "first");
   EXPECT_EQ(stored->children.back().name, "zz2");
+}
+
+// Ports are found through an index kept beside the tree: every way the ports
+// can change, here or in another process, shows in the next lookup.
+TEST_F(StoreTest, PortsFoundByNameFollowEveryChangeOfThePorts) {
+  const auto names = sim::readValue<std::vector<std::string>>([](const sim::Node& r) { return sim::portNames(r); });
+  ASSERT_GE(names.size(), 4u);
+  const std::string renamed = "{0BAD0000-PORT-NAME-0000-000000000001}";
+  auto adapterSerialOf = [](const std::string& port) {
+    return sim::readValue<std::string>([&](const sim::Node& r) {
+      auto ref = sim::findPort(r, port);
+      return ref ? ref->adapter->get("serial") : std::string();
+    });
+  };
+  auto dropHere = [](const std::string& port) {
+    sim::update([&](sim::Node& r) {
+      auto ref = sim::findPort(r, port);
+      ASSERT_TRUE(ref);
+      ref->adapter->removeIf([&](const sim::Node& n) { return &n == ref->port; });
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> gone, present;
+  };
+  const std::string serial2 = adapterSerialOf(names[2]);
+  const Case cases[] = {
+      {"renamed here",
+       [&] { sim::update([&](sim::Node& r) { sim::findPort(r, names[0])->port->set("name", renamed); }); },
+       {names[0]},
+       {renamed, names[1]}},
+      {"renamed back by another process", [&] { ASSERT_EQ(runTool("rename-port " + renamed + " " + names[0]), 0); },
+       {renamed},
+       {names[0]}},
+      {"removed here", [&] { dropHere(names[1]); }, {names[1]}, {names[0], names[2]}},
+      {"removed by another process", [&] { ASSERT_EQ(runTool("drop-port " + names[2]), 0); }, {names[2]}, {names[3]}},
+      {"added here",
+       [&] {
+         sim::update([&](sim::Node& r) { sim::findAdapterBySerial(r, serial2)->add("port").set("name", names[2]); });
+       },
+       {},
+       {names[2], names[3]}},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node& r) {
+                        sim::findPort(r, names[3])->port->set("name", renamed);
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       {renamed},
+       {names[3]}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Every lookup before the change, so the index is built on the old ports.
+    for (const auto& n : names) (void)adapterSerialOf(n);
+    c.change();
+    for (const auto& n : c.gone) EXPECT_EQ(adapterSerialOf(n), "") << n;
+    for (const auto& n : c.present) {
+      EXPECT_NE(adapterSerialOf(n), "") << n;
+      // The same port in other letter case, as Windows names compare.
+      std::string lower = n;
+      for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+      EXPECT_EQ(adapterSerialOf(lower), adapterSerialOf(n)) << n;
+    }
+  }
 }
 
 TEST_F(StoreTest, AFailedChangeLeavesTheTreeAsStored) {

@@ -3,6 +3,7 @@
 #include "wzhw.h"
 #include "wztools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +98,31 @@ TEST_F(WZtoolsTest, HandlesOpenByNameWithoutRegardToCase) {
   WZ_HANDLE none = reinterpret_cast<WZ_HANDLE>(&u);
   EXPECT_EQ(wz_open_handle("{NO-SUCH-PORT}", &none), WZ_STATUS_NOT_FOUND);
   EXPECT_EQ(none, nullptr);
+}
+
+// Closed devices are kept for later opens: handles stay distinct while open,
+// each closes once, and only a handle the stand-in gave out is taken.
+TEST_F(WZtoolsTest, ManyHandlesOpenAtOnceStayDistinctAndCloseOnce) {
+  constexpr size_t kOpen = 100;  // more than the first block of devices
+  std::vector<WZ_HANDLE> handles;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (size_t i = 0; i < kOpen; ++i) handles.push_back(open(i % 2));
+    std::vector<WZ_HANDLE> sorted = handles;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+    for (size_t i = 0; i < kOpen; ++i) {
+      uint32_t fn = 0;
+      ASSERT_EQ(wz_get_functn_id(handles[i], &fn), WZ_STATUS_SUCCESS);
+      EXPECT_EQ(fn, i % 2 ? 3u : 0u);
+    }
+    // An address inside a device the stand-in gave out is no handle.
+    auto* inside = reinterpret_cast<WZ_HANDLE>(reinterpret_cast<char*>(handles[0]) + 1);
+    EXPECT_EQ(wz_close_handle(inside), WZ_STATUS_INVALID_HANDLE);
+    for (WZ_HANDLE h : handles) EXPECT_EQ(wz_close_handle(h), WZ_STATUS_SUCCESS);
+    for (WZ_HANDLE h : handles) EXPECT_EQ(wz_close_handle(h), WZ_STATUS_INVALID_HANDLE);
+    handles.clear();
+  }
 }
 
 TEST_F(WZtoolsTest, MacAreas) {

@@ -147,6 +147,39 @@ TEST_F(WzfuCallbacks, WrittenRegionIsReadBackAndRecorded) {
   EXPECT_EQ(sim::currentFlashRegion(kSerial, 0x81), pattern(256, 9));  // untouched
 }
 
+// A write's bytes are kept once, in its region: the record shows them while
+// the region still holds them, and always tells the region and the size.
+TEST_F(WzfuCallbacks, WriteRecordsShowTheirBytesWhileTheRegionHoldsThem) {
+  const sim::Bytes first = pattern(64, 0x10), second = pattern(64, 0x20), other = pattern(256, 0x30);
+  ASSERT_EQ(entry().wzfuWriteFlashRegion(&handle, 0x41, 64, first.data()), 0u);
+  ASSERT_EQ(entry().wzfuWriteFlashRegion(&handle, 0x41, 64, second.data()), 0u);
+  ASSERT_EQ(entry().wzfuWriteFlashRegion(&handle, 0x81, 256, other.data()), 0u);
+  struct Expected {
+    uint32_t region;
+    size_t size;
+    sim::Bytes data;
+  };
+  auto check = [&](const std::vector<Expected>& want) {
+    const auto writes = sim::currentFlashWrites(kSerial);
+    ASSERT_EQ(writes.size(), want.size());
+    for (size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(writes[i].seq, i + 1);
+      EXPECT_EQ(writes[i].region, want[i].region);
+      EXPECT_EQ(writes[i].size, want[i].size);
+      EXPECT_EQ(writes[i].data, want[i].data);
+    }
+  };
+  check({{0x41, 64, {}}, {0x41, 64, second}, {0x81, 256, other}});
+  // A change of the region that is no write (a test's edit) ends the bytes
+  // of its last write too.
+  sim::update([&](sim::Node& root) {
+    sim::setFlashRegion(*sim::findAdapterBySerial(root, kSerial), 0x81, pattern(256, 0x40), 0x80);
+  });
+  check({{0x41, 64, {}}, {0x41, 64, second}, {0x81, 256, {}}});
+  EXPECT_EQ(sim::currentFlashRegion(kSerial, 0x41), second);
+}
+
 TEST_F(WzfuCallbacks, RefusedWritesChangeNothingAndAreNotRecorded) {
   const sim::Bytes wrongSize = pattern(63, 0x11);
   EXPECT_EQ(entry().wzfuWriteFlashRegion(&handle, 0x41, uint32_t(wrongSize.size()), wrongSize.data()), 1u);

@@ -41,31 +41,39 @@ void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t att
   Node* r = regionNode(adapter, code);
   if (r == nullptr) r = &adapter.ensure("flash").add("region").setU("code", code);
   r->setU("attributes", attributes).setU("size", data.size()).set("data", asText(data));
+  r->unset("write");
 }
 
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) return false;
   r->setU("size", data.size()).set("data", asText(data));
+  r->unset("write");
   return true;
 }
 
-std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
+std::optional<FlashRegionView> flashRegionView(const Node& adapter, uint32_t code) {
   const Node* flash = adapter.child("flash");
   const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
   if (r == nullptr) return std::nullopt;
   const std::string* raw = r->attr("data");
-  Bytes data = raw ? asBytes(*raw) : Bytes{};
-  data.resize(r->getU("size", data.size()), 0);
+  std::string_view bytes = raw ? std::string_view(*raw) : std::string_view();
+  const size_t size = size_t(r->getU("size", bytes.size()));
+  return FlashRegionView{size, bytes.substr(0, size)};
+}
+
+std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
+  auto view = flashRegionView(adapter, code);
+  if (!view) return std::nullopt;
+  Bytes data = asBytes(view->bytes);
+  data.resize(view->size, 0);
   return data;
 }
 
 std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code) {
-  const Node* flash = adapter.child("flash");
-  const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
-  if (r == nullptr) return std::nullopt;
-  const std::string* raw = r->attr("data");
-  return size_t(r->getU("size", raw ? raw->size() : 0));
+  auto view = flashRegionView(adapter, code);
+  if (!view) return std::nullopt;
+  return view->size;
 }
 
 void setFlashLayoutOverride(Node& adapter, const Bytes& table) {
@@ -101,16 +109,26 @@ std::vector<FlashWrite> flashWrites(const Node& adapter) {
   std::vector<FlashWrite> out;
   const Node* flash = adapter.child("flash");
   if (flash == nullptr) return out;
-  for (const Node* w : flash->all("write"))
-    out.push_back({w->getU("seq"), uint32_t(w->getU("region")), asBytes(w->get("data"))});
+  for (const Node* w : flash->all("write")) {
+    FlashWrite fw{w->getU("seq"), uint32_t(w->getU("region")), {}, size_t(w->getU("size"))};
+    // The bytes are kept once, in the region, for as long as it holds them.
+    const Node* r = flash->find("region", "code", std::to_string(fw.region));
+    if (r != nullptr && r->has("write") && r->getU("write") == fw.seq)
+      if (const std::string* raw = r->attr("data")) fw.data = asBytes(*raw);
+    out.push_back(std::move(fw));
+  }
   return out;
 }
 
-void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data) {
+bool writeFlashRegion(Node& adapter, uint32_t code, const uint8_t* data, size_t size) {
+  Node* r = regionNode(adapter, code);
+  if (r == nullptr) return false;
   Node& flash = adapter.ensure("flash");
   const uint64_t seq = flash.getU("writes", 0) + 1;
   flash.setU("writes", seq);
-  flash.add("write").setU("seq", seq).setU("region", region).setU("size", data.size()).set("data", asText(data));
+  flash.add("write").setU("seq", seq).setU("region", code).setU("size", size);
+  r->setU("size", size).set("data", std::string_view(reinterpret_cast<const char*>(data), size)).setU("write", seq);
+  return true;
 }
 
 SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,

@@ -1,7 +1,11 @@
 // Typed accessors of the maker's adapters in the host state.
 #include "sim/model.h"
 
+#include "store.h"
+
 #include <cstdio>
+#include <cstring>
+#include <unordered_map>
 
 namespace sim {
 
@@ -50,24 +54,103 @@ AdapterSpec makeAdapter(uint16_t deviceId, const std::string& serial, uint32_t p
 }
 
 namespace {
-template <class R, class N>
-std::optional<R> findPortT(N& root, std::string_view deviceName) {
+
+std::optional<PortRef> walkForPort(Node& root, std::string_view deviceName) {
   auto* adapters = root.child("adapters");
   if (!adapters) return std::nullopt;
   for (auto& a : adapters->children) {
     if (a.name != "adapter") continue;
-    if (auto* p = a.find("port", "name", deviceName, true)) return R{&a, p};
+    if (auto* p = a.find("port", "name", deviceName, true)) return PortRef{&a, p};
   }
   return std::nullopt;
 }
-}  // namespace
 
-std::optional<PortRef> findPort(Node& root, std::string_view deviceName) {
-  return findPortT<PortRef>(root, deviceName);
+// Eight bytes a step (the last step overlaps the one before), each byte with
+// bit 0x20 set: names that differ only in the case of ASCII letters hash
+// alike; the few other bytes it folds together are told apart by NoCaseEq.
+struct NoCaseHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view s) const noexcept {
+    constexpr uint64_t kFold = 0x2020202020202020ull, kMul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = (s.size() + 1) * kMul;
+    auto mix = [&](uint64_t w) {
+      h = (h ^ (w | kFold)) * kMul;
+      h ^= h >> 29;
+    };
+    if (s.size() < 8) {
+      uint64_t w = 0;
+      for (size_t i = 0; i < s.size(); ++i) w |= uint64_t(uint8_t(s[i])) << (8 * i);
+      mix(w);
+    } else {
+      uint64_t w;
+      for (size_t i = 0; i + 8 < s.size(); i += 8) {
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+      }
+      std::memcpy(&w, s.data() + s.size() - 8, 8);
+      mix(w);
+    }
+    return size_t(h ^ (h >> 32));
+  }
+};
+struct NoCaseEq {
+  using is_transparent = void;
+  bool operator()(std::string_view a, std::string_view b) const noexcept { return iequals(a, b); }
+};
+
+// The ports of the current host by device name, built again after the tree's
+// shape changed. Used under the host lock only (the current root is reached
+// through a state access alone).
+struct PortIndex {
+  bool built = false;
+  uint64_t shape = 0;
+  std::unordered_map<std::string, PortRef, NoCaseHash, NoCaseEq> byName;
+
+  // The last name found: a port's exports ask for the same port in a row.
+  const std::string* lastName = nullptr;
+  PortRef last;
+
+  std::optional<PortRef> find(Node& root, std::string_view deviceName) {
+    if (!built || shape != Store::shapeVersion()) rebuild(root);
+    if (lastName && iequals(*lastName, deviceName)) return last;
+    auto it = byName.find(deviceName);
+    if (it == byName.end()) return std::nullopt;
+    lastName = &it->first;
+    last = it->second;
+    return last;
+  }
+
+  void rebuild(Node& root) {
+    byName.clear();
+    lastName = nullptr;
+    if (Node* adapters = root.child("adapters"))
+      for (auto& a : adapters->children) {
+        if (a.name != "adapter") continue;
+        for (auto& p : a.children)
+          if (p.name == "port")
+            if (const std::string* name = p.attr("name")) byName.try_emplace(*name, PortRef{&a, &p});
+      }
+    // Read after the walk: children it loaded from the store are in the index.
+    shape = Store::shapeVersion();
+    built = true;
+  }
+};
+
+std::optional<PortRef> findPortIn(Node& root, std::string_view deviceName) {
+  if (!Store::isCurrentRoot(root)) return walkForPort(root, deviceName);
+  static auto* index = new PortIndex;  // lives as long as the current root
+  return index->find(root, deviceName);
 }
 
+}  // namespace
+
+std::optional<PortRef> findPort(Node& root, std::string_view deviceName) { return findPortIn(root, deviceName); }
+
 std::optional<ConstPortRef> findPort(const Node& root, std::string_view deviceName) {
-  return findPortT<ConstPortRef>(root, deviceName);
+  // The same nodes, handed out read-only.
+  auto ref = findPortIn(const_cast<Node&>(root), deviceName);
+  if (!ref) return std::nullopt;
+  return ConstPortRef{ref->adapter, ref->port};
 }
 
 std::vector<std::string> portNames(const Node& root) {

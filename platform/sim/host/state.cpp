@@ -5,6 +5,7 @@
 #include "store.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,13 @@ bool iequals(std::string_view a, std::string_view b) {
   }
   return true;
 }
+
+namespace {
+std::atomic<uint64_t> gShape{0};
+}  // namespace
+
+uint64_t Store::shapeVersion() { return gShape.load(std::memory_order_relaxed); }
+void Store::shapeChanged() { gShape.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- Node ---------------------------------------------------------------------
 
@@ -61,11 +69,13 @@ Node& Node::set(std::string_view key, std::string_view value) {
       if (v != value) {
         v = value;
         touch(kTouchedAttrs);
+        if (key == "name") Store::shapeChanged();
       }
       return *this;
     }
   attrs.emplace_back(std::string(key), std::string(value));
   touch(kTouchedAttrs);
+  if (key == "name") Store::shapeChanged();
   return *this;
 }
 
@@ -82,6 +92,7 @@ bool Node::unset(std::string_view key) {
     if (it->first == key) {
       attrs.erase(it);
       touch(kTouchedAttrs);
+      if (key == "name") Store::shapeChanged();
       return true;
     }
   return false;
@@ -150,6 +161,7 @@ size_t Node::removeIf(const std::function<bool(const Node&)>& pred) {
 }
 
 void Node::touch(uint8_t what) {
+  if (what & kTouchedChildren) Store::shapeChanged();
   flags_ |= what;
   for (Node* p = parent_; p && !(p->flags_ & kTouchedBelow); p = p->parent_) p->flags_ |= kTouchedBelow;
 }
@@ -242,11 +254,24 @@ void NodeList::clear() {
 
 // ---- faults ---------------------------------------------------------------------
 
-std::optional<uint32_t> faultFor(const Node& root, std::string_view entry, std::string_view device) {
-  const Node* faults = root.child("faults");
-  if (!faults) return std::nullopt;
+// On the current host the node is looked for again only after the tree's
+// shape changed (read under the host lock, as the current root is).
+const Node* faultsNode(const Node& root) {
+  if (!Store::isCurrentRoot(root)) return root.child("faults");
+  static uint64_t shape = 0;
+  static bool known = false;
+  static const Node* faults = nullptr;
+  if (!known || shape != Store::shapeVersion()) {
+    faults = root.child("faults");
+    shape = Store::shapeVersion();
+    known = true;
+  }
+  return faults;
+}
+
+std::optional<uint32_t> faultIn(const Node& faults, std::string_view entry, std::string_view device) {
   // Asked on every entry point: walked without copies.
-  for (const Node& f : faults->children) {
+  for (const Node& f : faults.children) {
     if (f.name != "fault") continue;
     const std::string* e = f.attr("entry");
     if (!e || *e != entry) continue;

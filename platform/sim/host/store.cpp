@@ -73,10 +73,12 @@ bool getLength(const unsigned char*& p, const unsigned char* end, uint64_t& v) {
   return false;
 }
 
-std::string encodeAttrs(const Attrs& attrs) {
+// Into out, whose capacity is kept: a node with a large value (a flash
+// region) is encoded into the same memory at every change.
+void encodeAttrs(const Attrs& attrs, std::string& out) {
   size_t total = 0;
-  for (const auto& [k, v] : attrs) total += k.size() + v.size() + 4;
-  std::string out;
+  for (const auto& [k, v] : attrs) total += k.size() + v.size() + 20;
+  out.clear();
   out.reserve(total);
   for (const auto& [k, v] : attrs) {
     putLength(out, k.size());
@@ -84,6 +86,11 @@ std::string encodeAttrs(const Attrs& attrs) {
     putLength(out, v.size());
     out += v;
   }
+}
+
+std::string encodeAttrs(const Attrs& attrs) {
+  std::string out;
+  encodeAttrs(attrs, out);
   return out;
 }
 
@@ -313,6 +320,7 @@ struct Current {
   std::vector<int64_t> removed;
   double appliedScale = -1;
   std::function<void()> commitHook;
+  std::string encoded;  // the attributes of the node being written
 };
 
 namespace {
@@ -341,6 +349,7 @@ class StoreOps {
   }
 
   static void dropTree(Current& c) {
+    Store::shapeChanged();
     c.root.children.items_.clear();
     c.root.attrs.clear();
     c.root.flags_ = 0;
@@ -389,6 +398,7 @@ class StoreOps {
 
   // Catches up from generation `from`: changed rows, then removed subtrees.
   static void applyChanges(Current& c, uint64_t from) {
+    Store::shapeChanged();
     std::unordered_set<Node*> reorder;
     Stmt& s = c.db->sql("SELECT id, parent, pos, name, attrs, kids FROM nodes WHERE ver > ? ORDER BY id");
     s.bind(1, int64_t(from));
@@ -484,10 +494,10 @@ class StoreOps {
     const uint8_t f = n.flags_;
     if (f & kTouchedChildren) placeChildren(c, n, ver);
     if (f & kTouchedAttrs) {
-      std::string blob = encodeAttrs(n.attrs);
+      encodeAttrs(n.attrs, c.encoded);
       c.db->sql("UPDATE nodes SET name = ?, attrs = ?, ver = ? WHERE id = ?")
           .bindText(1, n.name)
-          .bindBlob(2, blob)
+          .bindBlob(2, c.encoded)
           .bind(3, int64_t(ver))
           .bind(4, n.id_)
           .run();
@@ -507,6 +517,7 @@ class StoreOps {
   // Drops what a failed change did to the tree: touched children are read
   // again when used, touched attributes at once.
   static void revertNode(Current& c, Node& n) {
+    Store::shapeChanged();
     if (n.flags_ & kTouchedChildren) {
       for (auto& ch : n.children.items_) forgetIds(c, *ch);
       n.children.items_.clear();
@@ -531,6 +542,8 @@ class StoreOps {
 };
 
 void Store::loadChildren(Node& n) { StoreOps::loadChildren(current(), n); }
+
+bool Store::isCurrentRoot(const Node& n) { return &n == &current().root; }
 
 void Store::forget(Node& n) {
   if (StoreOps::id(n) == 0) return;
@@ -726,7 +739,8 @@ namespace {
 
 // Runs fn inside the host. A change that throws is dropped with all around
 // it; a change made inside a read that throws still lands.
-void access(bool write, const std::function<void(Node& root)>& fn) {
+template <class Fn>
+void access(bool write, const Fn& fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
   enter(c, write);
@@ -751,9 +765,7 @@ void access(bool write, const std::function<void(Node& root)>& fn) {
 
 }  // namespace
 
-void read(const std::function<void(const Node& root)>& fn) {
-  access(false, [&](Node& root) { fn(root); });
-}
+void read(const std::function<void(const Node& root)>& fn) { access(false, fn); }
 
 void update(const std::function<void(Node& root)>& fn) { access(true, fn); }
 

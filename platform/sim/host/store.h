@@ -14,6 +14,13 @@ constexpr uint8_t kTouched = kTouchedAttrs | kTouchedChildren | kTouchedBelow;
 
 class Store {
  public:
+  // Grows whenever a node joins or leaves a tree or its "name" attribute
+  // changes (here or by catching up with another process): a lookup by name
+  // kept beside a tree is stale once it moved.
+  static uint64_t shapeVersion();
+  static void shapeChanged();
+  // True for the tree of the current host, the only one such lookups follow.
+  static bool isCurrentRoot(const Node& n);
   // Reads the children of a stored node from the store.
   static void loadChildren(Node& n);
   // A stored node leaves the tree: its row goes at the next write.

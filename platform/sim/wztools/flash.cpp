@@ -36,11 +36,13 @@ WZ_ENTRY WZ_STATUS wz_r4v_freemem(void* table) {
 WZ_ENTRY WZ_STATUS wz_r4v_read_flash_region(WZ_HANDLE h, uint32_t region, uint32_t size, void* buffer) {
   if (buffer == nullptr) return WZ_STATUS_INVALID_PARAMETER;
   return wzsim::onPort("wz_r4v_read_flash_region", h, [&](const sim::Node& adapter, const sim::Node&) {
-    const auto data = sim::flashRegion(adapter, region);
-    if (!data) return WZ_STATUS_NOT_FOUND;
+    const auto view = sim::flashRegionView(adapter, region);
+    if (!view) return WZ_STATUS_NOT_FOUND;
     // The whole region or nothing.
-    if (size < data->size()) return WZ_STATUS_BUFFER_TOO_SMALL;
-    if (!data->empty()) std::memcpy(buffer, data->data(), data->size());
+    if (size < view->size) return WZ_STATUS_BUFFER_TOO_SMALL;
+    auto* out = static_cast<uint8_t*>(buffer);
+    if (!view->bytes.empty()) std::memcpy(out, view->bytes.data(), view->bytes.size());
+    std::memset(out + view->bytes.size(), 0, view->size - view->bytes.size());
     return WZ_STATUS_SUCCESS;
   });
 }
@@ -56,10 +58,7 @@ WZ_ENTRY WZ_STATUS wz_r4v_write_flash_region(WZ_HANDLE h, uint32_t region, uint3
     if (!old) return WZ_STATUS_NOT_FOUND;
     // A region is written whole: its size is fixed by the layout.
     if (size != *old) return WZ_STATUS_OUT_OF_RANGE;
-    const auto* p = static_cast<const uint8_t*>(buffer);
-    const sim::Bytes data(p, p + size);
-    sim::storeFlashRegion(adapter, region, data);
-    sim::recordFlashWrite(adapter, region, data);
+    sim::writeFlashRegion(adapter, region, static_cast<const uint8_t*>(buffer), size);
     return WZ_STATUS_SUCCESS;
   });
 }

@@ -7,9 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 struct wz_device {
   std::string name;
+  bool open = false;  // closed devices are kept for the next open
 };
 
 namespace wzsim {
@@ -19,14 +21,14 @@ std::string deviceName(WZ_HANDLE handle);
 
 // Runs an entry point on the port behind handle: invalid handle 10, a port
 // that vanished from the host 5, a fault set for the entry point its status.
-WZ_STATUS onPort(const char* entry, WZ_HANDLE handle,
+WZ_STATUS onPort(std::string_view entry, WZ_HANDLE handle,
                  const std::function<WZ_STATUS(const sim::Node& adapter, const sim::Node& port)>& fn);
-WZ_STATUS onPortUpdate(const char* entry, WZ_HANDLE handle,
+WZ_STATUS onPortUpdate(std::string_view entry, WZ_HANDLE handle,
                        const std::function<WZ_STATUS(sim::Node& adapter, sim::Node& port)>& fn);
 // The same by device name.
-WZ_STATUS onNamedPort(const char* entry, const char* name,
+WZ_STATUS onNamedPort(std::string_view entry, const char* name,
                       const std::function<WZ_STATUS(const sim::Node& adapter, const sim::Node& port)>& fn);
-WZ_STATUS onNamedPortUpdate(const char* entry, const char* name,
+WZ_STATUS onNamedPortUpdate(std::string_view entry, const char* name,
                             const std::function<WZ_STATUS(sim::Node& adapter, sim::Node& port)>& fn);
 
 // Copies text (cut) into a NUL-terminated area of size bytes.

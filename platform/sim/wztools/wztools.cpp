@@ -1,32 +1,59 @@
 // The stand-in of the maker's NIC library: every answer comes from the ports
 // of the simulated host; a fault set in the host answers first.
 #include "wzdevice.h"
+#include "plat/spinlock.h"
 #include "sim/SimFlash.h"
 
 #include "sim/nicfeatures.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
-#include <set>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #define WZ_ENTRY extern "C" __attribute__((visibility("default")))
 
 namespace wzsim {
 
 namespace {
-std::mutex gHandlesMutex;
-std::set<WZ_HANDLE>& handles() {
-  static auto* s = new std::set<WZ_HANDLE>;
-  return *s;
+plat::SpinLock gHandlesLock;
+// Every device ever opened stays allocated, in blocks that never move: a
+// closed one waits in `free` for the next open, so an open and close pair
+// allocates nothing, and a handle is checked against a few address ranges.
+struct Devices {
+  std::vector<std::unique_ptr<wz_device[]>> blocks;  // 16, 32, 64, ... devices
+  std::vector<WZ_HANDLE> free;
+
+  void grow() {
+    const size_t count = size_t(16) << blocks.size();
+    blocks.push_back(std::make_unique<wz_device[]>(count));
+    free.reserve((size_t(16) << blocks.size()) - 16);  // every device: a close never allocates
+    for (size_t i = count; i > 0; --i) free.push_back(&blocks.back()[i - 1]);
+  }
+  bool owns(WZ_HANDLE h) const {
+    const auto at = reinterpret_cast<uintptr_t>(h);
+    for (size_t b = 0; b < blocks.size(); ++b) {
+      const auto first = reinterpret_cast<uintptr_t>(blocks[b].get());
+      const size_t count = size_t(16) << b;
+      if (at >= first && at < first + count * sizeof(wz_device)) return (at - first) % sizeof(wz_device) == 0;
+    }
+    return false;
+  }
+};
+Devices& devices() {
+  static auto* d = new Devices;
+  return *d;
 }
+bool isOpen(WZ_HANDLE handle) { return devices().owns(handle) && handle->open; }
 }  // namespace
 
 std::string deviceName(WZ_HANDLE handle) {
-  std::lock_guard g(gHandlesMutex);
-  return handles().count(handle) ? handle->name : std::string();
+  std::lock_guard g(gHandlesLock);
+  return isOpen(handle) ? handle->name : std::string();
 }
 
 void copyText(char* out, size_t size, const std::string& text) {
@@ -38,49 +65,56 @@ void copyText(char* out, size_t size, const std::string& text) {
 
 namespace {
 template <bool Write, class Fn>
-WZ_STATUS runNamed(const char* entry, std::string_view name, Fn&& fn) {
+WZ_STATUS runNamed(std::string_view entry, std::string_view name, Fn&& fn) {
   WZ_STATUS st = WZ_STATUS_SUCCESS;
-  auto body = [&](auto& root) {
-    if (auto fault = sim::faultFor(root, entry, name)) {
-      st = *fault;
+  // One capture, so the host's std::function keeps it without allocating.
+  struct Call {
+    std::string_view entry;
+    std::string_view name;
+    Fn& fn;
+    WZ_STATUS& st;
+  } call{entry, name, fn, st};
+  auto body = [&call](auto& root) {
+    if (auto fault = sim::faultFor(root, call.entry, call.name)) {
+      call.st = *fault;
       return;
     }
-    auto ref = sim::findPort(root, name);
+    auto ref = sim::findPort(root, call.name);
     if (!ref) {
-      st = WZ_STATUS_NOT_FOUND;
+      call.st = WZ_STATUS_NOT_FOUND;
       return;
     }
-    st = fn(*ref->adapter, *ref->port);
+    call.st = call.fn(*ref->adapter, *ref->port);
   };
   if constexpr (Write)
-    sim::update([&](sim::Node& root) { body(root); });
+    sim::update(body);
   else
-    sim::read([&](const sim::Node& root) { body(root); });
+    sim::read(body);
   return st;
 }
 }  // namespace
 
-WZ_STATUS onPort(const char* entry, WZ_HANDLE handle,
+WZ_STATUS onPort(std::string_view entry, WZ_HANDLE handle,
                  const std::function<WZ_STATUS(const sim::Node&, const sim::Node&)>& fn) {
   std::string name = deviceName(handle);
   if (name.empty()) return WZ_STATUS_INVALID_HANDLE;
   return runNamed<false>(entry, name, fn);
 }
 
-WZ_STATUS onPortUpdate(const char* entry, WZ_HANDLE handle,
+WZ_STATUS onPortUpdate(std::string_view entry, WZ_HANDLE handle,
                        const std::function<WZ_STATUS(sim::Node&, sim::Node&)>& fn) {
   std::string name = deviceName(handle);
   if (name.empty()) return WZ_STATUS_INVALID_HANDLE;
   return runNamed<true>(entry, name, fn);
 }
 
-WZ_STATUS onNamedPort(const char* entry, const char* name,
+WZ_STATUS onNamedPort(std::string_view entry, const char* name,
                       const std::function<WZ_STATUS(const sim::Node&, const sim::Node&)>& fn) {
   if (!name) return WZ_STATUS_INVALID_PARAMETER;
   return runNamed<false>(entry, name, fn);
 }
 
-WZ_STATUS onNamedPortUpdate(const char* entry, const char* name,
+WZ_STATUS onNamedPortUpdate(std::string_view entry, const char* name,
                             const std::function<WZ_STATUS(sim::Node&, sim::Node&)>& fn) {
   if (!name) return WZ_STATUS_INVALID_PARAMETER;
   return runNamed<true>(entry, name, fn);
@@ -157,23 +191,29 @@ WZ_STATUS unsupported(const char* entry, WZ_HANDLE h) {
 WZ_ENTRY WZ_STATUS wz_open_handle(const char* deviceName, WZ_HANDLE* handle, uint32_t, uint32_t, uint32_t) {
   if (!deviceName || !handle) return WZ_STATUS_INVALID_PARAMETER;
   *handle = nullptr;
-  std::string canonical;
-  WZ_STATUS st = wzsim::onNamedPort("wz_open_handle", deviceName, [&](const Node&, const Node& p) {
-    canonical = p.get("name");
+  return wzsim::onNamedPort("wz_open_handle", deviceName, [handle](const Node&, const Node& p) {
+    const std::string* name = p.attr("name");
+    // Inside the host's lock; the devices' lock is never held around it.
+    std::lock_guard g(wzsim::gHandlesLock);
+    auto& d = wzsim::devices();
+    if (d.free.empty()) d.grow();
+    WZ_HANDLE dev = d.free.back();
+    d.free.pop_back();
+    if (name)
+      dev->name.assign(*name);  // into the kept capacity
+    else
+      dev->name.clear();
+    dev->open = true;
+    *handle = dev;
     return WZ_STATUS_SUCCESS;
   });
-  if (st != WZ_STATUS_SUCCESS) return st;
-  auto* dev = new wz_device{std::move(canonical)};
-  std::lock_guard g(wzsim::gHandlesMutex);
-  wzsim::handles().insert(dev);
-  *handle = dev;
-  return WZ_STATUS_SUCCESS;
 }
 
 WZ_ENTRY WZ_STATUS wz_close_handle(WZ_HANDLE handle) {
-  std::lock_guard g(wzsim::gHandlesMutex);
-  if (wzsim::handles().erase(handle) == 0) return WZ_STATUS_INVALID_HANDLE;
-  delete handle;
+  std::lock_guard g(wzsim::gHandlesLock);
+  if (!wzsim::isOpen(handle)) return WZ_STATUS_INVALID_HANDLE;
+  handle->open = false;
+  wzsim::devices().free.push_back(handle);
   return WZ_STATUS_SUCCESS;
 }
 
@@ -418,8 +458,9 @@ WZ_ENTRY WZ_STATUS wz_nic_get_api_features(uint32_t* features) {
 
 WZ_ENTRY WZ_STATUS wz_module_cleanup(void) {
   // Handles the caller left open are released with the module's state.
-  std::lock_guard g(wzsim::gHandlesMutex);
-  for (WZ_HANDLE h : wzsim::handles()) delete h;
-  wzsim::handles().clear();
+  std::lock_guard g(wzsim::gHandlesLock);
+  auto& d = wzsim::devices();
+  d.free.clear();
+  d.blocks.clear();
   return WZ_STATUS_SUCCESS;
 }

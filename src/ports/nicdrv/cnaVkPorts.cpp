@@ -243,11 +243,19 @@ CNA_STATUS vkOpenPortDevice(const portData* pd, WZ_HANDLE* device) {
   if (!device) return CNA_STATUS_INVALID_PARAMETER;
   *device = nullptr;
   if (!pd || pd->portBackEnd != CNA_BACKEND_NICDRV) return CNA_STATUS_INVALID_HANDLE;
-  const std::string inst = instanceOf(pd);
-  WZ_STATUS st = cna_open_handle(inst.c_str(), device);
+  // The device check of every port export passes here: the record's name is
+  // used in place, copied (on the stack) only when it fills its field.
+  char full[sizeof pd->nicInstanceName + 1];
+  const char* inst = pd->nicInstanceName;
+  if (const size_t n = strnlen(inst, sizeof pd->nicInstanceName); n == sizeof pd->nicInstanceName) {
+    std::memcpy(full, inst, n);
+    full[n] = '\0';
+    inst = full;
+  }
+  WZ_STATUS st = cna_open_handle(inst, device);
   if (st != WZ_STATUS_SUCCESS) {
     *device = nullptr;
-    LOG_ERROR("vkGetPortDeviceHandle() : cna_open_handle(%s) failed with error %d", inst.c_str(), st);
+    LOG_ERROR("vkGetPortDeviceHandle() : cna_open_handle(%s) failed with error %d", inst, st);
   }
   return cnaMapWZToolsStatus(st);
 }

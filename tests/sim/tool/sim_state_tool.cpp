@@ -2,6 +2,7 @@
 //   sim_state_tool get <attr> | set <attr> <value> | gen | info
 //   sim_state_tool bump <attr> <times>    one change a step, each adding 1
 //   sim_state_tool add <child> | drop <child>
+//   sim_state_tool rename-port <name> <new name> | drop-port <name>
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
@@ -37,6 +38,21 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "drop") == 0) {
     sim::update([&](sim::Node& r) { r.removeIf([&](const sim::Node& n) { return n.name == argv[2]; }); });
     return 0;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "rename-port") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      if (auto ref = sim::findPort(r, argv[2])) found = (ref->port->set("name", argv[3]), true);
+    });
+    return found ? 0 : 1;
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "drop-port") == 0) {
+    size_t dropped = 0;
+    sim::update([&](sim::Node& r) {
+      if (auto ref = sim::findPort(r, argv[2]))
+        dropped = ref->adapter->removeIf([&](const sim::Node& n) { return &n == ref->port; });
+    });
+    return dropped == 1 ? 0 : 1;
   }
   if (argc >= 3 && std::strcmp(argv[1], "die-in-change") == 0) {
     sim::store::setCommitHook([] { std::raise(SIGKILL); });

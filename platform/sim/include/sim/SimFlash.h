@@ -1,9 +1,11 @@
 // Flash of the maker's adapters in the simulated host. The flash belongs to
 // the adapter (all its ports see the same regions):
-//   adapter / flash [tableVersion, layout]
-//     region [code, attributes, size, data]
-//     write [seq, region, size, data]      one per region write that landed
-// data and layout are the raw bytes (stored as BLOBs). layout, when present,
+//   adapter / flash [tableVersion, layout, writes]
+//     region [code, attributes, size, data, write]
+//     write [seq, region, size]            one per region write that landed
+// data and layout are the raw bytes (stored as BLOBs). A region's write is the
+// seq of the write whose bytes it holds (none after any other change of the
+// region): the bytes of a write are kept once, in its region. layout, when present,
 // replaces the layout table the NIC library builds from the regions (broken
 // tables on demand).
 #pragma once
@@ -30,8 +32,18 @@ void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t att
 // Replaces the bytes of an existing region, keeping its attributes; false
 // when the adapter has no such region.
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data);
+// A region write that landed: the region takes the bytes and the write is
+// recorded; false when the adapter has no such region.
+bool writeFlashRegion(Node& adapter, uint32_t code, const uint8_t* data, size_t size);
 // The region's bytes, or nothing when the adapter has no such region.
 std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code);
+// The same without a copy: the region's size and its stored bytes (bytes
+// past them read as 0), valid while the host is not changed.
+struct FlashRegionView {
+  size_t size = 0;
+  std::string_view bytes;
+};
+std::optional<FlashRegionView> flashRegionView(const Node& adapter, uint32_t code);
 // Its size alone.
 std::optional<size_t> flashRegionSize(const Node& adapter, uint32_t code);
 // Replaces the layout table with these bytes (empty: built from the regions again).
@@ -45,11 +57,11 @@ Bytes flashLayoutTable(const Node& adapter);
 struct FlashWrite {
   uint64_t seq = 0;
   uint32_t region = 0;
-  Bytes data;
+  Bytes data;       // what it wrote while its region still holds it, else empty
+  size_t size = 0;  // how many bytes it wrote
 };
 // Every region write that reached the flash, oldest first.
 std::vector<FlashWrite> flashWrites(const Node& adapter);
-void recordFlashWrite(Node& adapter, uint32_t region, const Bytes& data);
 
 // Builder calls on a host being made (adapter by serial number).
 SimHost& addFlashRegion(SimHost& host, std::string_view serial, uint32_t code, const Bytes& data,

@@ -196,7 +196,15 @@ void setCommitHook(std::function<void()> fn);
 // ---- faults on demand -------------------------------------------------------
 // A fault makes an entry point of a stand-in answer status (for one device
 // name, or for every device when device is empty).
-std::optional<uint32_t> faultFor(const Node& root, std::string_view entry, std::string_view device = {});
+// The faults node of root, or null when no fault is set (looked up cheaply on
+// the current host: every entry point of a stand-in asks).
+const Node* faultsNode(const Node& root);
+std::optional<uint32_t> faultIn(const Node& faults, std::string_view entry, std::string_view device);
+inline std::optional<uint32_t> faultFor(const Node& root, std::string_view entry, std::string_view device = {}) {
+  const Node* faults = faultsNode(root);
+  if (!faults) return std::nullopt;
+  return faultIn(*faults, entry, device);
+}
 void setFault(Node& root, std::string_view entry, uint32_t status, std::string_view device = {});
 void clearFaults(Node& root);
 // The same on the current host.
