@@ -27,6 +27,19 @@ struct EventSink {
     std::lock_guard<std::mutex> l(m);
     return ofFirst ? first : second;
   }
+  // A worker posts a test's last status after it has set the state a caller
+  // sees, so what it posts may come a little later: waits (at most 10 s) for
+  // n events of the first callback, then gives what came.
+  std::vector<cnaEventRecord> firstAfter(size_t n) {
+    for (int i = 0; i < 2000; ++i) {
+      {
+        std::lock_guard<std::mutex> l(m);
+        if (first.size() >= n) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return copy(true);
+  }
 };
 inline EventSink gSink;
 inline void firstCallback(cnaEventRecord* e) {

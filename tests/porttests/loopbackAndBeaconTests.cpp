@@ -20,7 +20,7 @@ TEST_F(PortTestTest, ExternalLoopbackRunsItsCountAndPostsAStatusPerIteration) {
   EXPECT_EQ(s.state, CNA_PORT_TEST_PASSED);
   EXPECT_EQ(s.passed, 3u);
   EXPECT_EQ(s.failed, 0u);
-  auto events = gSink.copy(true);
+  auto events = gSink.firstAfter(3);
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].data.status.passed, 1u);
   EXPECT_EQ(events[2].data.status.state, CNA_PORT_TEST_PASSED);
@@ -83,7 +83,7 @@ TEST_F(PortTestTest, ATestThatCannotRunEndsInError) {
     CNA_HANDLE test = 0;
     ASSERT_EQ(cnaStartPortTest(openPort(R4V), &cfg, &test), 0u);
     EXPECT_EQ(waitDone(test).state, CNA_PORT_TEST_ERROR) << id;
-    EXPECT_EQ(gSink.copy(true).size(), 1u);  // the failed run still reports
+    EXPECT_EQ(gSink.firstAfter(1).size(), 1u);  // the failed run still reports
     if (id == CNA_PORT_TEST_INTERRUPT) {
       EXPECT_TRUE(log.contains("vkNoParamTestThreadFunction: Unable to execute test!"));
     }
@@ -133,7 +133,7 @@ TEST_F(PortTestTest, TestsRunSideBySideOnTheirOwnWorkers) {
     tests.push_back(t);
   }
   for (CNA_HANDLE t : tests) EXPECT_EQ(waitDone(t).passed, 20u);
-  EXPECT_EQ(gSink.copy(true).size(), 60u);
+  EXPECT_EQ(gSink.firstAfter(60).size(), 60u);
   for (CNA_HANDLE t : tests) EXPECT_EQ(cnaDestroyPortTest(t), 0u);
 }
 
