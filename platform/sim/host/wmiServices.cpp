@@ -35,26 +35,29 @@ bool threadHasCom() { return tlCom.count > 0; }
 
 // ---- objects from the state ---------------------------------------------------------
 
+// One key of a relative path: ".Name=value" for the first, ",Name=value" after.
+void appendKey(std::u16string& rel, const std::u16string& name, const Variant& v) {
+  rel.push_back(rel.find(u'=') == std::u16string::npos ? u'.' : u',');
+  rel += name + u"=";
+  if (v.vt == VT_BSTR) {
+    rel += u"\"";
+    for (char16_t c : v.s) {
+      if (c == u'\\' || c == u'"') rel.push_back(u'\\');
+      rel.push_back(c);
+    }
+    rel += u"\"";
+  } else {
+    rel += toU16(std::to_string(v.i));
+  }
+}
+
 std::u16string relPathOf(const WmiClassDecl& decl, const WmiObject& o) {
   std::u16string rel = toU16(decl.name);
-  char sep = '.';
   for (const auto& d : decl.properties) {
     if (!d.key) continue;
     Variant v;
     o.get(toU16(d.name), v);
-    rel.push_back(static_cast<char16_t>(sep));
-    sep = ',';
-    rel += toU16(d.name) + u"=";
-    if (v.vt == VT_BSTR) {
-      rel += u"\"";
-      for (char16_t c : v.s) {
-        if (c == u'\\' || c == u'"') rel.push_back(u'\\');
-        rel.push_back(c);
-      }
-      rel += u"\"";
-    } else {
-      rel += toU16(std::to_string(v.i));
-    }
+    appendKey(rel, toU16(d.name), v);
   }
   return rel;
 }
@@ -192,8 +195,52 @@ std::vector<size_t> matchingPlaces(const Node& root, const Query& q) {
   return out;
 }
 
-std::unique_ptr<WmiObject> resultObject(const Query& q, const Node& inst) {
-  auto o = instanceObject(q.decl, inst);
+// The names of a query's class in wide text, made once for all its objects.
+struct Shape {
+  std::u16string cls;
+  std::u16string pathPrefix;  // \\SIMHOST\<namespace>:
+  std::vector<std::u16string> names;
+};
+
+Shape shapeOf(const WmiClassDecl& decl) {
+  Shape sh{toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":", {}};
+  for (const auto& d : decl.properties) sh.names.push_back(toU16(d.name));
+  return sh;
+}
+
+// instanceObject with the names made once: each property node is looked at
+// once, the key values are taken from what was read.
+std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Shape& sh, const Node& inst) {
+  const size_t n = decl.properties.size();
+  std::vector<const Node*> props(n, nullptr);
+  for (const Node& p : inst.children) {
+    if (p.name != "prop") continue;
+    const std::string* name = p.attr("name");
+    if (!name) continue;
+    for (size_t i = 0; i < n; ++i)
+      if (!props[i] && iequals(decl.properties[i].name, *name)) {
+        props[i] = &p;
+        break;
+      }
+  }
+  auto o = std::make_unique<WmiObject>(sh.cls, false);
+  std::u16string rel = sh.cls;
+  for (size_t i = 0; i < n; ++i) {
+    const WmiPropertyDecl& d = decl.properties[i];
+    Variant v = props[i] ? readVariant(*props[i]) : Variant::null();
+    if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(sh.cls);
+    o->addProperty(sh.names[i], d.type, v);
+    if (!d.key) continue;
+    Variant k;
+    o->get(sh.names[i], k);
+    appendKey(rel, sh.names[i], k);
+  }
+  o->setPaths(rel, sh.pathPrefix + rel);
+  return o;
+}
+
+std::unique_ptr<WmiObject> resultObject(const Query& q, const Shape& sh, const Node& inst) {
+  auto o = instanceObject(q.decl, sh, inst);
   if (q.select.empty()) return o;
   auto sel = std::make_unique<WmiObject>(o->className(), false);
   for (const auto& p : o->properties())
@@ -209,7 +256,7 @@ std::unique_ptr<WmiObject> resultObject(const Query& q, const Node& inst) {
 class Enumerator : public WmiEnumerator {
  public:
   Enumerator(Query q, std::vector<size_t> places, uint64_t generation)
-      : q_(std::move(q)), places_(std::move(places)), generation_(generation) {}
+      : q_(std::move(q)), shape_(shapeOf(q_.decl)), places_(std::move(places)), generation_(generation) {}
   HResult next(int32_t, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) override {
     if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
     if (auto f = fault("wmi.Next", q_.decl.name)) return *f;
@@ -222,7 +269,7 @@ class Enumerator : public WmiEnumerator {
       }
       const Node* ns = namespaceNode(root, q_.ns);
       while (n < count && pos_ < places_.size()) {
-        out.push_back(resultObject(q_, ns->children[places_[pos_++]]));
+        out.push_back(resultObject(q_, shape_, ns->children[places_[pos_++]]));
         ++n;
       }
     });
@@ -231,6 +278,7 @@ class Enumerator : public WmiEnumerator {
 
  private:
   Query q_;
+  Shape shape_;
   std::vector<size_t> places_;
   uint64_t generation_;
   size_t pos_ = 0;
