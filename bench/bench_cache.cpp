@@ -71,15 +71,30 @@ BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond)
 void BM_ForkExecFloor(benchmark::State& state) { floors::forkExec(state); }
 BENCHMARK(BM_ForkExecFloor)->Unit(benchmark::kMicrosecond);
 
-// One wznic.exe run showing the parameters of one NIC instance.
+// One wznic.exe run showing the parameters of one NIC instance. Each
+// iteration also runs the fork-and-exec floor, so the two are timed under the
+// same load of the machine: x_floor is the run over the floor.
 void BM_WznicRun(benchmark::State& state) {
   installHost(static_cast<uint32_t>(state.range(0)));
   sim::read([](const sim::Node&) {});  // this process keeps the store open, as the library does
   const std::string tool = floors::selfFolder() + "/system32/wznic.exe";
-  for (auto _ : state)
+  using Clock = std::chrono::steady_clock;
+  Clock::duration run{0}, floor{0};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (floors::spawnWait({"/bin/true"}) != 0) return state.SkipWithError("/bin/true failed");
+    auto t1 = Clock::now();
     if (floors::spawnWait({tool, "eth1", "-wparam", "--show"}) != 0) return state.SkipWithError("wznic.exe failed");
+    auto t2 = Clock::now();
+    floor += t1 - t0;
+    run += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floor).count() / n;
+  state.counters["x_floor"] = static_cast<double>(run.count()) / static_cast<double>(floor.count());
 }
-BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
