@@ -124,48 +124,6 @@ TEST_F(StoreTest, AFailedChangeLeavesTheTreeAsStored) {
   });
 }
 
-// A lookup of some children among many answers the same whether this
-// process has read the list already or reads only the matches.
-TEST_F(StoreTest, ChildrenWhereAnswersAlikeReadAloneOrFromTheTree) {
-  sim::update([](sim::Node& r) {
-    sim::Node& list = r.ensure("list");
-    for (const char* name : {"a", "B", "c", "b"}) {
-      sim::Node& item = list.add("item").set("name", name).set("kind", name[0] == 'c' ? "odd" : "even");
-      item.add("part").set("of", name);
-    }
-    list.add("other").set("name", "a");
-  });
-  struct Case {
-    const char* childName;
-    const char* key;
-    const char* value;
-    bool icase;
-    std::vector<std::string> names;  // the "of" of each match's part
-  };
-  const Case cases[] = {
-      {"item", "name", "b", true, {"B", "b"}},
-      {"item", "name", "b", false, {"b"}},
-      {"item", "kind", "even", false, {"a", "B", "b"}},
-      {"item", "name", "z", true, {}},
-      {"other", "name", "a", false, {}},  // another's children have no part
-      {"item", "missing", "", false, {}},
-  };
-  auto lookUp = [](const Case& c) {
-    return sim::readValue<std::vector<std::string>>([&](const sim::Node& r) {
-      std::vector<std::string> out;
-      for (const sim::Node* n : sim::store::childrenWhere(*r.child("list"), c.childName, c.key, c.value, c.icase))
-        if (const sim::Node* part = n->child("part")) out.push_back(part->get("of"));
-      return out;
-    });
-  };
-  for (const Case& c : cases) {
-    sim::useHost(hostDir());  // a fresh view: the list is not read yet
-    EXPECT_EQ(lookUp(c), c.names) << c.childName << " " << c.key << "=" << c.value;
-    sim::read([](const sim::Node& r) { EXPECT_EQ(r.child("list")->children.size(), 5u); });
-    EXPECT_EQ(lookUp(c), c.names) << c.childName << " " << c.key << "=" << c.value << " (from the tree)";
-  }
-}
-
 TEST_F(StoreTest, BinaryValuesKeepEveryByte) {
   sim::Bytes bytes(70000);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7);

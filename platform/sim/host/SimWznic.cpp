@@ -84,9 +84,7 @@ Node* findWznicNic(Node& root, std::string_view name) {
 
 const Node* findWznicNic(const Node& root, std::string_view name) {
   const Node* wz = root.child("wznic");
-  if (!wz) return nullptr;
-  auto nics = store::childrenWhere(*wz, "nic", "name", name, true);
-  return nics.empty() ? nullptr : nics.front();
+  return wz ? wz->find("nic", "name", name, true) : nullptr;
 }
 
 std::optional<std::string> wznicParam(const Node& root, std::string_view nic, std::string_view param) {
@@ -110,7 +108,8 @@ std::optional<WznicFaultEntry> wznicFaultFor(const Node& root, std::string_view 
   const Node* wz = root.child("wznic");
   if (!wz) return std::nullopt;
   const Node* any = nullptr;
-  for (const Node* f : store::childrenWhere(*wz, "fault", "command", command)) {
+  for (const Node* f : wz->all("fault")) {
+    if (f->get("command") != command) continue;
     if (!nic.empty() && iequals(f->get("nic"), nic)) return WznicFaultEntry{f->get("mode"), f->get("text")};
     if (f->get("nic").empty() && !any) any = f;
   }

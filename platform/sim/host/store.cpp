@@ -313,7 +313,6 @@ struct Current {
   std::vector<int64_t> removed;
   double appliedScale = -1;
   std::function<void()> commitHook;
-  std::vector<std::unique_ptr<Node>> apart;  // childrenWhere's matches, until the access ends
 };
 
 namespace {
@@ -331,10 +330,6 @@ void applyTimeScale(Current& c) {
   }
 }
 
-}  // namespace
-
-namespace {
-void readTree(Conn& db, int64_t id, Node& into);
 }  // namespace
 
 // The store's work on the tree; a friend of Node.
@@ -533,38 +528,6 @@ class StoreOps {
   }
 
   static int64_t id(const Node& n) { return n.id_; }
-
-  static std::vector<const Node*> childrenWhere(Current& c, const Node& parent, std::string_view childName,
-                                                std::string_view key, std::string_view value, bool icase) {
-    std::vector<const Node*> out;
-    auto matches = [&](const Attrs& attrs) {
-      for (const auto& [k, v] : attrs)
-        if (k == key) return icase ? iequals(v, value) : v == value;
-      return false;
-    };
-    if (!(parent.flags_ & kChildrenUnloaded) || !c.db || parent.id_ == 0) {
-      for (const Node& ch : parent.children)
-        if (ch.name == childName && matches(ch.attrs)) out.push_back(&ch);
-      return out;
-    }
-    Stmt& s = c.db->sql("SELECT id, name, attrs FROM nodes WHERE parent = ?1 ORDER BY pos");
-    s.bind(1, parent.id_);
-    std::vector<int64_t> ids;
-    Attrs attrs;
-    while (s.step()) {
-      if (s.text(1) != childName) continue;
-      s.attrs(2, attrs);
-      if (!matches(attrs)) continue;
-      auto n = std::make_unique<Node>(std::string(childName));
-      n->attrs = std::move(attrs);
-      attrs = {};
-      ids.push_back(s.i64(0));
-      c.apart.push_back(std::move(n));
-      out.push_back(c.apart.back().get());
-    }
-    for (size_t i = 0; i < ids.size(); ++i) readTree(*c.db, ids[i], *c.apart[c.apart.size() - ids.size() + i]);
-    return out;
-  }
 };
 
 void Store::loadChildren(Node& n) { StoreOps::loadChildren(current(), n); }
@@ -735,7 +698,6 @@ void commit(Current& c) {
 }
 
 void leave(Current& c) {
-  if (c.depth == 1) c.apart.clear();
   if (--c.depth > 0 || !c.writing) return;
   if (c.failed)
     rollback(c);
@@ -772,7 +734,6 @@ void access(bool write, const std::function<void(Node& root)>& fn) {
     fn(c.root);
   } catch (...) {
     if (write) c.failed = true;
-    if (c.depth == 1) c.apart.clear();
     if (--c.depth == 0 && c.writing) {
       if (c.failed) {
         rollback(c);
@@ -803,13 +764,6 @@ uint64_t generation() {
   uint64_t gen = c.generation;
   leave(c);
   return gen;
-}
-
-std::vector<const Node*> store::childrenWhere(const Node& parent, std::string_view childName, std::string_view key,
-                                              std::string_view value, bool icase) {
-  Current& c = current();
-  std::lock_guard g(c.mutex);
-  return StoreOps::childrenWhere(c, parent, childName, key, value, icase);
 }
 
 void store::setCommitHook(std::function<void()> fn) {

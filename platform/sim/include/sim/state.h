@@ -191,13 +191,6 @@ std::optional<Node> load(const std::string& folder);
 // Runs fn inside every later change of this process, after its rows are
 // written and before it is committed (for tests that end a process there).
 void setCommitHook(std::function<void()> fn);
-// The children of parent named childName whose attribute key equals value
-// (case-insensitively when icase), in order. Inside read or update. When the
-// parent's children are not read yet, only the matches are read, apart from
-// the tree: they stay valid until this access ends (a tool asking for one
-// item of a long list reads that item).
-std::vector<const Node*> childrenWhere(const Node& parent, std::string_view childName, std::string_view key,
-                                       std::string_view value, bool icase = false);
 }  // namespace store
 
 // ---- faults on demand -------------------------------------------------------
