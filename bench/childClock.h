@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -57,7 +56,10 @@ class Recorder {
     return total;
   }
 
-  size_t runs() const { return runs_; }
+  size_t runs() {
+    std::lock_guard g(m_);
+    return runs_;
+  }
 
   bool on() {
     std::lock_guard g(m_);
