@@ -1,10 +1,10 @@
 // Refresh of the cache of CNA ports on hosts of 32 and 128 device-management
 // ports (16 and 64 two-port Dravent adapters with their NIC functions, so no
-// port is dropped and every record is enriched), beside the child runs of
-// wznic.exe that such a refresh makes; one wznic.exe run beside a fork and
-// exec of a program that exits at once.
+// port is dropped and every record is enriched), beside the child runs that
+// refresh makes; one wznic.exe run beside a fork and exec of a program that
+// exits at once.
 #include "cnaMVCache.h"
-#include "cnaWZNic.h"
+#include "childClock.h"
 #include "floors.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -36,59 +36,65 @@ void installHost(uint32_t ports) {
   h.install();
 }
 
+// Each refresh beside the child runs (wzvt.exe, wznic.exe) it makes, timed
+// in the same refresh: child_ms is their wall time, x_child the refresh's
+// wall time over it, so 1.25 means the library's own work adds a quarter.
 void BM_RefreshCacheData(benchmark::State& state) {
   installHost(static_cast<uint32_t>(state.range(0)));
   cnaLoadLibrary();
   cnaSetCacheDataMode(1);
   const uint32_t ports = static_cast<uint32_t>(state.range(0));
+  auto& children = childclock::Recorder::instance();
+  std::chrono::nanoseconds wall{0}, child{0};
+  size_t runs = children.runs();
   for (auto _ : state) {
+    children.start();
+    auto from = std::chrono::steady_clock::now();
     CNA_STATUS st = cnaRefreshCacheData();
+    wall += std::chrono::steady_clock::now() - from;
+    child += children.stop();
     if (st != 0 || getCacheCNAPortList()->count != ports) {
       state.SkipWithError("the refresh did not build every port");
       break;
     }
   }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["child_ms"] = static_cast<double>(child.count()) / 1e6 / n;
+  state.counters["child_runs"] = static_cast<double>(children.runs() - runs) / n;
+  if (child.count() > 0) state.counters["x_child"] = static_cast<double>(wall.count()) / static_cast<double>(child.count());
   cnaDeleteCacheData();
   cnaSetCacheDataMode(0);
   cnaFreeLibrary();
 }
 BENCHMARK(BM_RefreshCacheData)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
-// The wznic.exe runs of one refresh alone: the list, then the parameters of
-// every NIC instance.
-void BM_RefreshChildRuns(benchmark::State& state) {
-  installHost(static_cast<uint32_t>(state.range(0)));
-  cnaLoadLibrary();
-  for (auto _ : state) {
-    wznicNicEntry* first = nullptr;
-    uint32_t count = 0;
-    if (wznicLoadList(&first, &count) != 0 || count != state.range(0)) {
-      wznicFreeList(first);
-      state.SkipWithError("the list failed");
-      break;
-    }
-    for (wznicNicEntry* nic = first; nic; nic = nic->next) {
-      std::stringstream dump;
-      if (wznicLoadWParamAll(nic->instanceName, dump) != 0) state.SkipWithError("a parameter dump failed");
-    }
-    wznicFreeList(first);
-  }
-  cnaFreeLibrary();
-}
-BENCHMARK(BM_RefreshChildRuns)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
-
 void BM_ForkExecFloor(benchmark::State& state) { floors::forkExec(state); }
 BENCHMARK(BM_ForkExecFloor)->Unit(benchmark::kMicrosecond);
 
-// One wznic.exe run showing the parameters of one NIC instance.
+// One wznic.exe run showing the parameters of one NIC instance. Each
+// iteration also runs the fork-and-exec floor, so the two are timed under the
+// same load of the machine: x_floor is the run over the floor.
 void BM_WznicRun(benchmark::State& state) {
   installHost(static_cast<uint32_t>(state.range(0)));
   sim::read([](const sim::Node&) {});  // this process keeps the store open, as the library does
   const std::string tool = floors::selfFolder() + "/system32/wznic.exe";
-  for (auto _ : state)
+  using Clock = std::chrono::steady_clock;
+  Clock::duration run{0}, floor{0};
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    if (floors::spawnWait({"/bin/true"}) != 0) return state.SkipWithError("/bin/true failed");
+    auto t1 = Clock::now();
     if (floors::spawnWait({tool, "eth1", "-wparam", "--show"}) != 0) return state.SkipWithError("wznic.exe failed");
+    auto t2 = Clock::now();
+    floor += t1 - t0;
+    run += t2 - t1;
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t1).count());
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["floor_us"] = std::chrono::duration<double, std::micro>(floor).count() / n;
+  state.counters["x_floor"] = static_cast<double>(run.count()) / static_cast<double>(floor.count());
 }
-BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WznicRun)->Arg(32)->Arg(128)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

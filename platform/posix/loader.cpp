@@ -68,16 +68,18 @@ std::string resolve(const std::string& name) {
   if (name.find('/') != std::string::npos) return name;
   if (name.find('\\') != std::string::npos || name.find(':') != std::string::npos)
     return detail::hostNativePath(name);
-  std::vector<std::string> folders;
-  if (auto system = detail::hostSystemFolder()) folders.push_back(*system);
-  folders.push_back(nativeExecutableFolder());
-  for (const auto& folder : folders) {
-    for (const auto& file : fileNamesFor(name)) {
+  const std::vector<std::string> files = fileNamesFor(name);
+  auto in = [&](const std::string& folder) -> std::string {
+    for (const auto& file : files) {
       std::string path = folder + "/" + file;
       if (isFile(path)) return path;
     }
-  }
-  return {};
+    return {};
+  };
+  // The executable's folder is looked up only when the system folder lacks it.
+  if (auto system = detail::hostSystemFolder())
+    if (std::string path = in(*system); !path.empty()) return path;
+  return in(nativeExecutableFolder());
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ class ProcessObject : public detail::Object {
   ~ProcessObject() override {
     // A child started here that nobody waited for is reaped once it ends, so
     // no zombie stays behind after its last handle is closed.
-    if (ownChild_ && !checkEnded()) {
+    if (ownChild_ && !checkEnded() && !endsSoon()) {
       pid_t pid = pid_;
       std::thread([pid] {
         int status;
@@ -102,6 +102,18 @@ class ProcessObject : public detail::Object {
   pid_t pid() const { return pid_; }
 
  private:
+  // A child that closed its output is usually ending: a short wait spares a
+  // reaper thread.
+  bool endsSoon() {
+    if (pidfd_ < 0) return false;
+    pollfd p{pidfd_, POLLIN, 0};
+    int rc;
+    do {
+      rc = poll(&p, 1, 2);
+    } while (rc < 0 && errno == EINTR);
+    return rc > 0 && checkEnded();
+  }
+
   // Records the end of the process; a child of this process is reaped.
   bool checkEnded() {
     std::lock_guard lock(mutex_);

@@ -159,6 +159,41 @@ TEST_F(SimServices, QueriesMatchWholeLiteralsWithoutRegardToCase) {
             V{});
 }
 
+// The enumerator of a query hands out the instances as the host holds them
+// when Next is called: one removed or added in between is left out or taken.
+TEST_F(SimServices, AnEnumeratorFollowsChangesMadeBeforeNext) {
+  auto take = [](WmiEnumerator& en, uint32_t count) {
+    std::vector<std::unique_ptr<WmiObject>> objs;
+    en.next(kWbemInfinite, count, objs);
+    std::vector<std::string> out;
+    for (auto& o : objs) {
+      Variant v;
+      o->get(u"InstanceName", v);
+      out.push_back(sim::toUtf8(v.s));
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  std::unique_ptr<WmiEnumerator> all, keyed;
+  ASSERT_EQ(wmi_->execQuery(u"WQL", u"SELECT * FROM MSNdis_VlanIdentifier", 0, all), kS_OK);
+  ASSERT_EQ(wmi_->execQuery(u"WQL", u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G'", 0, keyed),
+            kS_OK);
+  EXPECT_EQ(take(*all, 1), V{"Tarvex 10G 'A' \\ #1"});
+  sim::update([](sim::Node& root) {
+    sim::removeWmiInstances(root, sim::kNsWmi, "MSNdis_VlanIdentifier", "InstanceName", "Tarvex 10G");
+  });
+  EXPECT_EQ(take(*all, 5), V{});
+  EXPECT_EQ(take(*keyed, 5), V{});
+
+  std::unique_ptr<WmiEnumerator> later;
+  ASSERT_EQ(wmi_->execQuery(u"WQL", u"SELECT * FROM MSNdis_VlanIdentifier", 0, later), kS_OK);
+  sim::update([](sim::Node& root) {
+    sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier",
+                        {{"InstanceName", Variant::ofStr(u"Tarvex 10G #3")}, {"NdisVlanId", Variant::ofI4(3)}});
+  });
+  EXPECT_EQ(take(*later, 5), (V{"Tarvex 10G 'A' \\ #1", "Tarvex 10G #3"}));
+}
+
 TEST_F(SimServices, RefusesMalformedQueriesAndUnknownNames) {
   // The unescaped name would end the literal at its quote.
   EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G 'A' \\ #1'").first,

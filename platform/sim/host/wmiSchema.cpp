@@ -282,11 +282,17 @@ void writeScalar(Node& n, const Variant& v) {
   }
 }
 
+// The text of an attribute, empty when it is missing, without a copy.
+std::string_view attrText(const Node& n, std::string_view key) {
+  const std::string* v = n.attr(key);
+  return v ? std::string_view(*v) : std::string_view();
+}
+
 Variant readScalar(const Node& n, uint16_t vt) {
   Variant v;
   v.vt = vt;
   if (vt == VT_BSTR) {
-    v.s = toU16(n.get("value"));
+    v.s = toU16(attrText(n, "value"));
   } else if (vt == VT_UNKNOWN) {
     if (const Node* o = n.child("object")) {
       auto obj = std::make_shared<WmiObject>(toU16(o->get("class")), false);
@@ -298,7 +304,8 @@ Variant readScalar(const Node& n, uint16_t vt) {
       v.obj = obj;
     }
   } else {
-    v.i = std::strtoll(n.get("value", "0").c_str(), nullptr, 10);
+    const std::string* text = n.attr("value");
+    v.i = text ? std::strtoll(text->c_str(), nullptr, 10) : 0;
   }
   return v;
 }
@@ -321,7 +328,7 @@ void writeVariant(Node& prop, const Variant& v) {
 }
 
 Variant readVariant(const Node& prop) {
-  uint16_t vt = varTypeFromName(prop.get("type")).value_or(VT_NULL);
+  uint16_t vt = varTypeFromName(attrText(prop, "type")).value_or(VT_NULL);
   if (prop.getU("null") != 0 || vt == VT_NULL || vt == VT_EMPTY) return Variant::null();
   if (vt & VT_ARRAY) {
     std::vector<Variant> elems;

@@ -35,26 +35,29 @@ bool threadHasCom() { return tlCom.count > 0; }
 
 // ---- objects from the state ---------------------------------------------------------
 
+// One key of a relative path: ".Name=value" for the first, ",Name=value" after.
+void appendKey(std::u16string& rel, const std::u16string& name, const Variant& v) {
+  rel.push_back(rel.find(u'=') == std::u16string::npos ? u'.' : u',');
+  rel += name + u"=";
+  if (v.vt == VT_BSTR) {
+    rel += u"\"";
+    for (char16_t c : v.s) {
+      if (c == u'\\' || c == u'"') rel.push_back(u'\\');
+      rel.push_back(c);
+    }
+    rel += u"\"";
+  } else {
+    rel += toU16(std::to_string(v.i));
+  }
+}
+
 std::u16string relPathOf(const WmiClassDecl& decl, const WmiObject& o) {
   std::u16string rel = toU16(decl.name);
-  char sep = '.';
   for (const auto& d : decl.properties) {
     if (!d.key) continue;
     Variant v;
     o.get(toU16(d.name), v);
-    rel.push_back(static_cast<char16_t>(sep));
-    sep = ',';
-    rel += toU16(d.name) + u"=";
-    if (v.vt == VT_BSTR) {
-      rel += u"\"";
-      for (char16_t c : v.s) {
-        if (c == u'\\' || c == u'"') rel.push_back(u'\\');
-        rel.push_back(c);
-      }
-      rel += u"\"";
-    } else {
-      rel += toU16(std::to_string(v.i));
-    }
+    appendKey(rel, toU16(d.name), v);
   }
   return rel;
 }
@@ -97,14 +100,23 @@ std::unique_ptr<WmiObject> classObject(const WmiClassDecl& decl) {
 }
 
 template <class N>
+N* namespaceNode(N& root, std::string_view ns) {
+  N* w = root.child("wmi");
+  return w ? w->find("namespace", "name", ns, true) : nullptr;
+}
+
+bool isInstanceOf(const Node& n, std::string_view cls) {
+  if (n.name != "instance") return false;
+  const std::string* c = n.attr("class");
+  return c && iequals(*c, cls);
+}
+
+template <class N>
 std::vector<N*> instancesOf(N& root, std::string_view ns, std::string_view cls) {
   std::vector<N*> out;
-  N* w = root.child("wmi");
-  if (!w) return out;
-  N* n = w->find("namespace", "name", ns, true);
-  if (!n) return out;
-  for (auto* i : n->all("instance"))
-    if (iequals(i->get("class"), cls)) out.push_back(i);
+  if (N* n = namespaceNode(root, ns))
+    for (auto& i : n->children)
+      if (isInstanceOf(i, cls)) out.push_back(&i);
   return out;
 }
 
@@ -129,25 +141,147 @@ bool valueEquals(const Variant& a, const Variant& b) {
 
 // ---- enumerator -----------------------------------------------------------------
 
+// The instances of a query: which ones match is settled when the query runs,
+// each object is built when Next asks for it, so a caller that stops at the
+// first match pays for what it took. Matches are kept as places in the
+// namespace; a change of the host in between finds them again.
+struct Query {
+  std::string ns;
+  WmiClassDecl decl;
+  std::vector<std::string> select;
+  std::vector<WqlCondition> where;
+  std::vector<std::string> texts;  // the literals of where in UTF-8
+};
+
+// A text property tested against a text: the stored text compared as is,
+// without building the value; nothing when the general test is needed.
+std::optional<bool> textEquals(const Query& q, const WqlCondition& c, const Node& inst) {
+  if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return std::nullopt;
+  for (const auto& d : q.decl.properties)
+    if (iequals(d.name, c.property) && d.type != VT_BSTR) return std::nullopt;
+  const Node* p = inst.find("prop", "name", c.property, true);
+  if (!p) return false;
+  const std::string* type = p->attr("type");
+  if (!type || *type != "VT_BSTR" || p->has("null")) return std::nullopt;
+  const std::string* value = p->attr("value");
+  return iequals(value ? *value : std::string(), q.texts[size_t(&c - q.where.data())]) != c.notEqual;
+}
+
+// Only the properties the conditions name are read.
+bool matches(const Query& q, const Node& inst) {
+  for (const auto& c : q.where) {
+    if (auto eq = textEquals(q, c, inst)) {
+      if (!*eq) return false;
+      continue;
+    }
+    WmiObject probe(u"", false);
+    for (const auto& d : q.decl.properties)
+      if (iequals(d.name, c.property)) addInstanceProperty(probe, q.decl, d, inst);
+    Variant v;
+    probe.get(toU16(c.property), v);
+    if (v.vt == VT_NULL || valueEquals(v, c.literal) == c.notEqual) return false;
+  }
+  return true;
+}
+
+std::vector<size_t> matchingPlaces(const Node& root, const Query& q) {
+  std::vector<size_t> out;
+  const Node* n = namespaceNode(root, q.ns);
+  if (!n) return out;
+  for (size_t i = 0; i < n->children.size(); ++i) {
+    const Node& inst = n->children[i];
+    if (isInstanceOf(inst, q.decl.name) && matches(q, inst)) out.push_back(i);
+  }
+  return out;
+}
+
+// The names of a query's class in wide text, made once for all its objects.
+struct Shape {
+  std::u16string cls;
+  std::u16string pathPrefix;  // \\SIMHOST\<namespace>:
+  std::vector<std::u16string> names;
+};
+
+Shape shapeOf(const WmiClassDecl& decl) {
+  Shape sh{toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":", {}};
+  for (const auto& d : decl.properties) sh.names.push_back(toU16(d.name));
+  return sh;
+}
+
+// instanceObject with the names made once: each property node is looked at
+// once, the key values are taken from what was read.
+std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Shape& sh, const Node& inst) {
+  const size_t n = decl.properties.size();
+  std::vector<const Node*> props(n, nullptr);
+  for (const Node& p : inst.children) {
+    if (p.name != "prop") continue;
+    const std::string* name = p.attr("name");
+    if (!name) continue;
+    for (size_t i = 0; i < n; ++i)
+      if (!props[i] && iequals(decl.properties[i].name, *name)) {
+        props[i] = &p;
+        break;
+      }
+  }
+  auto o = std::make_unique<WmiObject>(sh.cls, false);
+  std::u16string rel = sh.cls;
+  for (size_t i = 0; i < n; ++i) {
+    const WmiPropertyDecl& d = decl.properties[i];
+    Variant v = props[i] ? readVariant(*props[i]) : Variant::null();
+    if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(sh.cls);
+    o->addProperty(sh.names[i], d.type, v);
+    if (!d.key) continue;
+    Variant k;
+    o->get(sh.names[i], k);
+    appendKey(rel, sh.names[i], k);
+  }
+  o->setPaths(rel, sh.pathPrefix + rel);
+  return o;
+}
+
+std::unique_ptr<WmiObject> resultObject(const Query& q, const Shape& sh, const Node& inst) {
+  auto o = instanceObject(q.decl, sh, inst);
+  if (q.select.empty()) return o;
+  auto sel = std::make_unique<WmiObject>(o->className(), false);
+  for (const auto& p : o->properties())
+    for (const auto& s : q.select)
+      if (iequals(toUtf8(p.name), s)) sel->addProperty(p.name, p.type, p.value);
+  Variant rel, path;
+  o->get(u"__RELPATH", rel);
+  o->get(u"__PATH", path);
+  sel->setPaths(rel.s, path.s);
+  return sel;
+}
+
 class Enumerator : public WmiEnumerator {
  public:
-  Enumerator(std::vector<std::unique_ptr<WmiObject>> objects, std::string cls)
-      : objects_(std::move(objects)), cls_(std::move(cls)) {}
+  Enumerator(Query q, std::vector<size_t> places, uint64_t generation)
+      : q_(std::move(q)), shape_(shapeOf(q_.decl)), places_(std::move(places)), generation_(generation) {}
   HResult next(int32_t, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) override {
     if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
-    if (auto f = fault("wmi.Next", cls_)) return *f;
+    if (auto f = fault("wmi.Next", q_.decl.name)) return *f;
     uint32_t n = 0;
-    while (n < count && pos_ < objects_.size()) {
-      out.push_back(std::move(objects_[pos_++]));
-      ++n;
-    }
+    read([&](const Node& root) {
+      if (uint64_t g = generation(); g != generation_) {
+        places_ = matchingPlaces(root, q_);
+        generation_ = g;
+        if (pos_ > places_.size()) pos_ = places_.size();
+      }
+      const Node* ns = namespaceNode(root, q_.ns);
+      while (n < count && pos_ < places_.size()) {
+        out.push_back(resultObject(q_, shape_, ns->children[places_[pos_++]]));
+        ++n;
+      }
+    });
     return n == count ? kWBEM_S_NO_ERROR : kWBEM_S_FALSE;
   }
 
  private:
-  std::vector<std::unique_ptr<WmiObject>> objects_;
+  Query q_;
+  Shape shape_;
+  std::vector<size_t> places_;
+  uint64_t generation_;
   size_t pos_ = 0;
-  std::string cls_;
 };
 
 // ---- methods --------------------------------------------------------------------
@@ -288,7 +422,7 @@ class Services : public WmiServices {
     if (!q) return kWBEM_E_INVALID_QUERY;
     if (auto f = fault("wmi.ExecQuery", q->className)) return *f;
     HResult hr = kS_OK;
-    std::vector<std::unique_ptr<WmiObject>> objects;
+    std::unique_ptr<Enumerator> made;
     read([&](const Node& root) {
       auto decl = wmiClass(root, ns_, q->className);
       if (!decl) {
@@ -305,40 +439,13 @@ class Services : public WmiServices {
       for (const auto& s : q->select)
         if (!declared(s) && !s.starts_with("__")) hr = kWBEM_E_INVALID_QUERY;
       if (failed(hr)) return;
-      // The properties the conditions name, so only a match is built whole.
-      std::vector<const WmiPropertyDecl*> tested;
-      for (const auto& c : q->where)
-        for (const auto& d : decl->properties)
-          if (iequals(d.name, c.property)) tested.push_back(&d);
-      for (const Node* inst : instancesOf(root, ns_, decl->name)) {
-        WmiObject probe(toU16(decl->name), false);
-        for (const WmiPropertyDecl* d : tested) addInstanceProperty(probe, *decl, *d, *inst);
-        bool match = true;
-        for (const auto& c : q->where) {
-          Variant v;
-          probe.get(toU16(c.property), v);
-          bool eq = valueEquals(v, c.literal);
-          bool comparable = v.vt != VT_NULL;
-          if (!comparable || eq == c.notEqual) match = false;
-        }
-        if (!match) continue;
-        auto o = instanceObject(*decl, *inst);
-        if (!q->select.empty()) {
-          auto sel = std::make_unique<WmiObject>(o->className(), false);
-          for (const auto& p : o->properties())
-            for (const auto& s : q->select)
-              if (iequals(toUtf8(p.name), s)) sel->addProperty(p.name, p.type, p.value);
-          Variant rel, path;
-          o->get(u"__RELPATH", rel);
-          o->get(u"__PATH", path);
-          sel->setPaths(rel.s, path.s);
-          o = std::move(sel);
-        }
-        objects.push_back(std::move(o));
-      }
+      Query query{ns_, std::move(*decl), q->select, q->where, {}};
+      for (const auto& c : query.where) query.texts.push_back(c.literal.vt == VT_BSTR ? toUtf8(c.literal.s) : "");
+      std::vector<size_t> places = matchingPlaces(root, query);
+      made = std::make_unique<Enumerator>(std::move(query), std::move(places), generation());
     });
     if (failed(hr)) return hr;
-    out = std::make_unique<Enumerator>(std::move(objects), q->className);
+    out = std::move(made);
     return kS_OK;
   }
 
