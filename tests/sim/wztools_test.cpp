@@ -4,11 +4,13 @@
 #include "wztools.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -309,6 +311,38 @@ TEST_F(WZtoolsTest, AnOpenSeesEveryChangeSinceTheLastOpen) {
     ASSERT_EQ(openPort0(), WZ_STATUS_SUCCESS);
     EXPECT_EQ(c.openAfterChange(), c.expected);
   }
+  std::filesystem::remove_all(other);
+}
+
+// Opens answered from the last one run beside a thread that switches the
+// current host: every open answers for one of the two hosts, and an open
+// right after a switch for the host made current.
+TEST_F(WZtoolsTest, OpensBesideASwitchOfTheCurrentHost) {
+  const std::string other = hostDir() + "-other";
+  {
+    sim::SimHost h = sim::SimHost::create(other);
+    h.addCorlaAdapter(sim::makeAdapter(wzhw::kCorlaIds[2], "CRL-TEST-0002", 2));
+    h.install();
+  }
+  std::atomic<bool> done{false};
+  std::vector<WZ_STATUS> seen;
+  std::thread opener([&] {
+    while (!done.load()) {
+      WZ_HANDLE h = nullptr;
+      seen.push_back(wz_open_handle(names[0].c_str(), &h));
+      if (h) wz_close_handle(h);
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    sim::useHost(i % 2 ? hostDir() : other);
+    WZ_HANDLE h = nullptr;
+    EXPECT_EQ(wz_open_handle(names[0].c_str(), &h), i % 2 ? WZ_STATUS_SUCCESS : WZ_STATUS_NOT_FOUND) << i;
+    if (h) wz_close_handle(h);
+  }
+  done = true;
+  opener.join();
+  for (WZ_STATUS st : seen) EXPECT_TRUE(st == WZ_STATUS_SUCCESS || st == WZ_STATUS_NOT_FOUND) << st;
+  sim::useHost(hostDir());
   std::filesystem::remove_all(other);
 }
 
