@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
-#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -26,21 +25,87 @@ cnaHandleNode* gHandleHead = nullptr;
 cnaHandleNode* gHandleTail = nullptr;
 uint32_t gLastHandle = 0;
 
-std::unordered_map<uint32_t, cnaHandleNode*>& handleIndex() {
-  static auto* index = new std::unordered_map<uint32_t, cnaHandleNode*>;
+// Handle number to node: open addressing over a power-of-two table, so a
+// lookup is a multiply, a shift and a probe or two (numbers are given out in
+// a row and spread well under the multiply).
+class HandleIndex {
+ public:
+  cnaHandleNode* find(uint32_t key) const {
+    if (slots_.empty()) return nullptr;
+    for (size_t i = home(key);; i = (i + 1) & mask())
+      if (!slots_[i].node || slots_[i].key == key) return slots_[i].node;
+  }
+  // Sets the node of key, replacing the one it had; throws std::bad_alloc.
+  void set(uint32_t key, cnaHandleNode* node) {
+    if ((used_ + 1) * 4 > slots_.size() * 3) grow();
+    size_t i = home(key);
+    while (slots_[i].node && slots_[i].key != key) i = (i + 1) & mask();
+    if (!slots_[i].node) ++used_;
+    slots_[i] = {key, node};
+  }
+  // Drops the entry of node, looked for under key first.
+  void forget(uint32_t key, const cnaHandleNode* node) {
+    if (slots_.empty()) return;
+    for (size_t i = home(key); slots_[i].node; i = (i + 1) & mask())
+      if (slots_[i].key == key) {
+        if (slots_[i].node != node) break;
+        eraseAt(i);
+        return;
+      }
+    // The node's number changed after it was indexed.
+    for (size_t i = 0; i < slots_.size();) {
+      if (slots_[i].node == node)
+        eraseAt(i);  // the slot may hold a moved entry now: looked at again
+      else
+        ++i;
+    }
+  }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
+
+ private:
+  struct Slot {
+    uint32_t key = 0;
+    cnaHandleNode* node = nullptr;  // null: a free slot
+  };
+  size_t mask() const { return slots_.size() - 1; }
+  size_t home(uint32_t key) const { return size_t((key * 0x9E3779B97F4A7C15ull) >> shift_) & mask(); }
+  void grow() {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+    shift_ = 64 - unsigned(__builtin_ctzll(slots_.size()));
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.node) set(s.key, s.node);
+  }
+  // Backward shift: every entry after i that may sit in i moves up, so no
+  // probe ever stops early at the freed slot.
+  void eraseAt(size_t i) {
+    slots_[i].node = nullptr;
+    --used_;
+    for (size_t j = (i + 1) & mask(); slots_[j].node; j = (j + 1) & mask()) {
+      const size_t k = home(slots_[j].key);
+      if (((j - k) & mask()) >= ((j - i) & mask())) {
+        slots_[i] = slots_[j];
+        slots_[j].node = nullptr;
+        i = j;
+      }
+    }
+  }
+
+  std::vector<Slot> slots_;
+  size_t used_ = 0;
+  unsigned shift_ = 64;
+};
+
+HandleIndex& handleIndex() {
+  static auto* index = new HandleIndex;
   return *index;
 }
 
-void forgetIndexed(cnaHandleNode* node) {
-  auto& index = handleIndex();
-  auto it = index.find(node->handle);
-  if (it != index.end() && it->second == node) {
-    index.erase(it);
-    return;
-  }
-  // The node's number changed after it was indexed.
-  std::erase_if(index, [node](const auto& entry) { return entry.second == node; });
-}
+void forgetIndexed(cnaHandleNode* node) { handleIndex().forget(node->handle, node); }
 
 void dropList() {
   gHandleHead = nullptr;
@@ -56,11 +121,8 @@ std::vector<cnaHandleNode*>& abandonedLists() {
 }
 
 cnaHandleNode* findNode(uint32_t type, uint32_t handle) {
-  auto& index = handleIndex();
-  auto it = index.find(handle);
-  if (it == index.end()) return nullptr;
-  cnaHandleNode* node = it->second;
-  return node->type == type && node->handle == handle ? node : nullptr;
+  cnaHandleNode* node = handleIndex().find(handle);
+  return node && node->type == type && node->handle == handle ? node : nullptr;
 }
 
 template <class Record>
@@ -99,7 +161,7 @@ cnaHandleNode* cnaNewHandle(uint32_t type) {
   fresh->type = type;
   fresh->handle = gLastHandle;
   try {
-    handleIndex()[fresh->handle] = fresh;
+    handleIndex().set(fresh->handle, fresh);
   } catch (const std::bad_alloc&) {
     delete fresh;
     return nullptr;

@@ -3,6 +3,7 @@
 #include "processLockFixture.h"
 
 #include <cstring>
+#include <vector>
 
 using kerneltest::logContains;
 
@@ -183,6 +184,39 @@ TEST_F(HandleTableTest, DeleteByNumberWhateverTheType) {
   EXPECT_EQ(cnaDeleteHandle(hp), 0u);
   EXPECT_EQ(cnaParsePortHandle(hp, nullptr), 10u);
   EXPECT_EQ(cnaDeleteHandle(hp), 10u);
+}
+
+// Lookups go through an index: after many handles come and go in scattered
+// order, every live number finds its own record and no gone one is found.
+TEST_F(HandleTableTest, ManyHandlesComeAndGoAndEachLiveOneFindsItsRecord) {
+  constexpr uint32_t kCount = 1000;
+  std::vector<uint32_t> handles(kCount);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    portData p = port("SN", i);
+    ASSERT_EQ(cnaCreatePortHandle(&handles[i], &p), 0u);
+  }
+  auto gone = [](uint32_t i) { return i % 3 == 0 || (i > 400 && i < 600); };
+  for (uint32_t i = kCount; i-- > 0;) {
+    if (gone(i)) {
+      ASSERT_EQ(cnaDeleteHandle(handles[i]), 0u);
+    }
+  }
+  for (uint32_t i = 0; i < kCount; ++i) {
+    portData* pd = nullptr;
+    if (gone(i)) {
+      EXPECT_EQ(cnaParsePortHandle(handles[i], &pd), 10u) << i;
+    } else {
+      ASSERT_EQ(cnaParsePortHandle(handles[i], &pd), 0u) << i;
+      EXPECT_EQ(pd->portNumber, i);
+    }
+  }
+  // A handle made after them is found as well.
+  portData p = port("SN", kCount);
+  uint32_t again = 0;
+  ASSERT_EQ(cnaCreatePortHandle(&again, &p), 0u);
+  portData* pd = nullptr;
+  ASSERT_EQ(cnaParsePortHandle(again, &pd), 0u);
+  EXPECT_EQ(pd->portNumber, kCount);
 }
 
 TEST_F(HandleTableTest, DeleteCacheHandlesEmptiesTheTable) {

@@ -4,8 +4,13 @@
 #include "wztools.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -226,6 +231,119 @@ TEST_F(WZtoolsTest, APortThatVanishesAnswersNotFound) {
   uint32_t u = 0;
   EXPECT_EQ(wz_get_port_number(h, &u), WZ_STATUS_NOT_FOUND);
   EXPECT_EQ(wz_close_handle(h), WZ_STATUS_SUCCESS);
+}
+
+// An open on an unchanged host is answered from the last one: every change
+// that could alter its answer, here or in another process, shows at once.
+TEST_F(WZtoolsTest, AnOpenSeesEveryChangeSinceTheLastOpen) {
+  const std::string other = hostDir() + "-other";
+  auto tool = [](const std::string& args) {
+    return std::system((TestHost::buildBin("sim_state_tool") + " " + args).c_str());
+  };
+  auto dropPort = [&](sim::Node& r) {
+    auto ref = sim::findPort(r, names[0]);
+    ASSERT_TRUE(ref);
+    ref->adapter->removeIf([&](const sim::Node& n) { return &n == ref->port; });
+  };
+  struct Case {
+    const char* what;
+    std::function<WZ_STATUS()> openAfterChange;
+    WZ_STATUS expected;
+  };
+  auto openPort0 = [&] {
+    WZ_HANDLE h = nullptr;
+    WZ_STATUS st = wz_open_handle(names[0].c_str(), &h);
+    if (h) wz_close_handle(h);
+    return st;
+  };
+  const Case cases[] = {
+      {"removed here",
+       [&] {
+         sim::update(dropPort);
+         return openPort0();
+       },
+       WZ_STATUS_NOT_FOUND},
+      {"removed by another process",
+       [&] {
+         EXPECT_EQ(tool("drop-port " + names[0]), 0);
+         return openPort0();
+       },
+       WZ_STATUS_NOT_FOUND},
+      {"renamed by another process",
+       [&] {
+         EXPECT_EQ(tool("rename-port " + names[0] + " {0BAD0000-PORT-NAME-0000-000000000001}"), 0);
+         return openPort0();
+       },
+       WZ_STATUS_NOT_FOUND},
+      {"a fault set for the open",
+       [&] {
+         sim::update([](sim::Node& r) { sim::setFault(r, "wz_open_handle", 44); });
+         return openPort0();
+       },
+       44},
+      {"removed in a change still open",
+       [&] {
+         WZ_STATUS st = 0;
+         sim::update([&](sim::Node& r) {
+           dropPort(r);
+           st = openPort0();
+         });
+         return st;
+       },
+       WZ_STATUS_NOT_FOUND},
+      {"another host made current",
+       [&] {
+         sim::SimHost h = sim::SimHost::create(other);
+         h.addCorlaAdapter(sim::makeAdapter(wzhw::kCorlaIds[2], "CRL-TEST-0002", 2));
+         h.install();
+         sim::useHost(other);
+         WZ_STATUS st = openPort0();
+         sim::useHost(hostDir());
+         return st;
+       },
+       WZ_STATUS_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::SimHost h = buildHost(hostDir());
+    reinstall(h);
+    ASSERT_EQ(openPort0(), WZ_STATUS_SUCCESS);
+    ASSERT_EQ(openPort0(), WZ_STATUS_SUCCESS);
+    EXPECT_EQ(c.openAfterChange(), c.expected);
+  }
+  std::filesystem::remove_all(other);
+}
+
+// Opens answered from the last one run beside a thread that switches the
+// current host: every open answers for one of the two hosts, and an open
+// right after a switch for the host made current.
+TEST_F(WZtoolsTest, OpensBesideASwitchOfTheCurrentHost) {
+  const std::string other = hostDir() + "-other";
+  {
+    sim::SimHost h = sim::SimHost::create(other);
+    h.addCorlaAdapter(sim::makeAdapter(wzhw::kCorlaIds[2], "CRL-TEST-0002", 2));
+    h.install();
+  }
+  std::atomic<bool> done{false};
+  std::vector<WZ_STATUS> seen;
+  std::thread opener([&] {
+    while (!done.load()) {
+      WZ_HANDLE h = nullptr;
+      seen.push_back(wz_open_handle(names[0].c_str(), &h));
+      if (h) wz_close_handle(h);
+    }
+  });
+  for (int i = 0; i < 50; ++i) {
+    sim::useHost(i % 2 ? hostDir() : other);
+    WZ_HANDLE h = nullptr;
+    EXPECT_EQ(wz_open_handle(names[0].c_str(), &h), i % 2 ? WZ_STATUS_SUCCESS : WZ_STATUS_NOT_FOUND) << i;
+    if (h) wz_close_handle(h);
+  }
+  done = true;
+  opener.join();
+  for (WZ_STATUS st : seen) EXPECT_TRUE(st == WZ_STATUS_SUCCESS || st == WZ_STATUS_NOT_FOUND) << st;
+  sim::useHost(hostDir());
+  std::filesystem::remove_all(other);
 }
 
 TEST_F(WZtoolsTest, CleanupReleasesOpenHandles) {

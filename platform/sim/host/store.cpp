@@ -281,7 +281,8 @@ struct Counter {
   std::atomic<uint64_t> generation;
 };
 
-Counter* mapCounter(const std::string& folder) {
+// At `at` (MAP_FIXED over the page kept there) when given.
+Counter* mapCounter(const std::string& folder, void* at = nullptr) {
   std::string path = (fs::path(folder) / store::kGenerationFile).string();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) throw std::runtime_error("sim host: cannot open the change counter in " + folder);
@@ -290,7 +291,7 @@ Counter* mapCounter(const std::string& folder) {
     ::close(fd);
     throw std::runtime_error("sim host: cannot size the change counter in " + folder);
   }
-  void* p = ::mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  void* p = ::mmap(at, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | (at ? MAP_FIXED : 0), fd, 0);
   ::close(fd);
   if (p == MAP_FAILED) throw std::runtime_error("sim host: cannot map the change counter in " + folder);
   return static_cast<Counter*>(p);
@@ -298,6 +299,20 @@ Counter* mapCounter(const std::string& folder) {
 
 void unmapCounter(Counter* c) {
   if (c) ::munmap(c, 4096);
+}
+
+// The current host's counter is always mapped at one address, read without the
+// host lock by unchangedSince: a closed store leaves a zeroed private page
+// there (the file is let go), the next store maps its counter over it. The
+// session grows at every open and close, so a mark never outlives its store.
+std::atomic<Counter*> gCounterPage{nullptr};
+std::atomic<uint64_t> gSession{0};
+
+void parkCounter(Counter* c) {
+  // When that fails the old mapping stays (a late reader still finds memory
+  // there) and the next store maps its counter elsewhere.
+  if (c && ::mmap(c, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED)
+    gCounterPage.store(nullptr, std::memory_order_release);
 }
 
 }  // namespace
@@ -602,7 +617,8 @@ std::string ensureFolder(Current& c) {
 void closeStore(Current& c) {
   StoreOps::dropTree(c);
   c.db.reset();
-  unmapCounter(c.counter);
+  gSession.fetch_add(1, std::memory_order_acq_rel);
+  parkCounter(c.counter);
   c.counter = nullptr;
   c.generation = 0;
   c.epoch = 0;
@@ -612,9 +628,11 @@ void openStore(Current& c) {
   if (c.db) return;
   std::string folder = ensureFolder(c);
   auto db = std::make_unique<Conn>(folder, false);
-  Counter* counter = mapCounter(folder);
+  Counter* counter = mapCounter(folder, gCounterPage.load(std::memory_order_relaxed));
+  gCounterPage.store(counter, std::memory_order_release);
   c.db = std::move(db);
   c.counter = counter;
+  gSession.fetch_add(1, std::memory_order_acq_rel);
 }
 
 // Brings the tree to the store's generation (inside a transaction).
@@ -776,6 +794,24 @@ uint64_t generation() {
   uint64_t gen = c.generation;
   leave(c);
   return gen;
+}
+
+AccessMark accessMark() {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  // An open change may still be dropped; a fault changes what is answered.
+  if (c.depth == 0 || c.writing || !c.loaded || faultsNode(c.root) != nullptr) return {};
+  return {gSession.load(std::memory_order_acquire), c.generation, Store::shapeVersion()};
+}
+
+bool unchangedSince(const AccessMark& m) {
+  const uint64_t session = gSession.load(std::memory_order_acquire);
+  if (m.session == 0 || session != m.session) return false;
+  const Counter* counter = gCounterPage.load(std::memory_order_acquire);
+  if (counter == nullptr || counter->generation.load(std::memory_order_acquire) != m.generation) return false;
+  if (Store::shapeVersion() != m.shape) return false;
+  // Still the store the counter was read from.
+  return gSession.load(std::memory_order_acquire) == session;
 }
 
 void store::setCommitHook(std::function<void()> fn) {

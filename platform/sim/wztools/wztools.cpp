@@ -49,6 +49,32 @@ Devices& devices() {
   return *d;
 }
 bool isOpen(WZ_HANDLE handle) { return devices().owns(handle) && handle->open; }
+
+// A free device, open on name (under gHandlesLock).
+WZ_HANDLE takeDevice(const std::string* name) {
+  auto& d = devices();
+  if (d.free.empty()) d.grow();
+  WZ_HANDLE dev = d.free.back();
+  d.free.pop_back();
+  if (name)
+    dev->name.assign(*name);  // into the kept capacity
+  else
+    dev->name.clear();
+  dev->open = true;
+  return dev;
+}
+
+// The last open that found its port, kept while the host is unchanged (under
+// gHandlesLock): a port's exports open the same device time after time.
+struct LastOpen {
+  std::string asked;  // the name as given
+  std::string name;   // the port's own
+  sim::AccessMark mark;
+};
+LastOpen& lastOpen() {
+  static auto* l = new LastOpen;
+  return *l;
+}
 }  // namespace
 
 std::string deviceName(WZ_HANDLE handle) {
@@ -191,20 +217,24 @@ WZ_STATUS unsupported(const char* entry, WZ_HANDLE h) {
 WZ_ENTRY WZ_STATUS wz_open_handle(const char* deviceName, WZ_HANDLE* handle, uint32_t, uint32_t, uint32_t) {
   if (!deviceName || !handle) return WZ_STATUS_INVALID_PARAMETER;
   *handle = nullptr;
-  return wzsim::onNamedPort("wz_open_handle", deviceName, [handle](const Node&, const Node& p) {
+  {
+    std::lock_guard g(wzsim::gHandlesLock);
+    const auto& last = wzsim::lastOpen();
+    if (last.asked == deviceName && sim::unchangedSince(last.mark)) {
+      *handle = wzsim::takeDevice(&last.name);
+      return WZ_STATUS_SUCCESS;
+    }
+  }
+  return wzsim::onNamedPort("wz_open_handle", deviceName, [handle, deviceName](const Node&, const Node& p) {
     const std::string* name = p.attr("name");
+    const sim::AccessMark mark = sim::accessMark();
     // Inside the host's lock; the devices' lock is never held around it.
     std::lock_guard g(wzsim::gHandlesLock);
-    auto& d = wzsim::devices();
-    if (d.free.empty()) d.grow();
-    WZ_HANDLE dev = d.free.back();
-    d.free.pop_back();
-    if (name)
-      dev->name.assign(*name);  // into the kept capacity
-    else
-      dev->name.clear();
-    dev->open = true;
-    *handle = dev;
+    *handle = wzsim::takeDevice(name);
+    auto& last = wzsim::lastOpen();
+    last.asked.assign(deviceName);
+    last.name.assign(name ? *name : std::string());
+    last.mark = mark;
     return WZ_STATUS_SUCCESS;
   });
 }
@@ -462,5 +492,6 @@ WZ_ENTRY WZ_STATUS wz_module_cleanup(void) {
   auto& d = wzsim::devices();
   d.free.clear();
   d.blocks.clear();
+  wzsim::lastOpen().mark = {};
   return WZ_STATUS_SUCCESS;
 }

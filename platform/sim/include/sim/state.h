@@ -176,6 +176,18 @@ T readValue(const std::function<T(const Node& root)>& fn) {
 // The generation counter of the current host: grows with every change.
 uint64_t generation();
 
+// A mark of the host as the calling state access sees it, so an answer found
+// there can be kept: unchangedSince tells, without the host lock or a system
+// call, that no change here or in another process came since. An access with
+// an open change or a fault set gives a mark that is never unchanged.
+struct AccessMark {
+  uint64_t session = 0;
+  uint64_t generation = 0;
+  uint64_t shape = 0;
+};
+AccessMark accessMark();
+bool unchangedSince(const AccessMark& mark);
+
 // Persistence of a host folder, used by the builder and the dump tool.
 namespace store {
 constexpr const char* kStateFile = "host.db";
