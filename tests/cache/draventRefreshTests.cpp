@@ -6,14 +6,18 @@
 #include "CacheModeHost.h"
 #include "TestHost.h"
 #include "cnaMVCache.h"
+#include "cnaMVCacheEnrich.h"
+#include "cnaPorts.h"
 #include "cnaWZMIVO.h"
 #include "netMIVOAPI.h"
 #include "sim/draventFlash.h"
 #include "sim/nicdriver.h"
+#include "sim/wznic.h"
 #include "wzhw.h"
 
-#include <cstring>
 #include <atomic>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -300,6 +304,88 @@ TEST_F(DraventFlashOnlyPortTest, AnErasedFlashMacRebuildsNoPort) {
   const CacheCNAPort* blank = FindCacheCNAAdapterBySN("DRVB0000002");
   ASSERT_TRUE(blank);
   EXPECT_EQ(blank->flashMAC[1].addr[0], 0xFF);
+}
+
+}  // namespace
+
+namespace {
+
+// Two-port Dravent adapters numbered as a large host numbers them, every NIC
+// instance with parameter values of its own: each port's record and getters
+// must carry the values of that port's instance.
+class DraventNumberedAdaptersTest : public CacheModeHost {
+ protected:
+  static constexpr uint32_t kAdapters = 10;
+  static std::string serialOf(uint32_t i) {
+    char s[16];
+    std::snprintf(s, sizeof s, "DRV%05u", i);
+    return s;
+  }
+  static std::string laaOf(uint32_t n) {
+    char s[16];
+    std::snprintf(s, sizeof s, "02AA000000%02X", n);
+    return s;
+  }
+  sim::SimHost buildHost(const std::string& folder) override {
+    sim::SimHost h = sim::SimHost::create(folder);
+    h.setTimeScale(0);
+    for (uint32_t i = 0; i < kAdapters; ++i) {
+      sim::DraventAdapterSpec a = sim::makeDraventAdapter(serialOf(i), 2);
+      h.addDraventAdapter(a);
+      sim::addDraventNicFunctions(h, a);
+      for (uint32_t p = 0; p < 2; ++p) {
+        const uint32_t n = 2 * i + p;
+        sim::WznicNicSpec nic;
+        nic.name = "eth" + std::to_string(n);
+        nic.mac = a.ports[p].mac;
+        for (auto& [name, value] : nic.params) {
+          if (name == "VlanID") value = std::to_string(100 + n);
+          if (name == "JumboPacket") value = std::to_string(1600 + n);
+          if (name == "LocallyAdministeredAddress") value = laaOf(n);
+        }
+        sim::addWznicNic(h, nic);
+      }
+    }
+    return h;
+  }
+  static std::vector<uint8_t> laaBytes(uint32_t n) { return {0x02, 0xAA, 0, 0, 0, static_cast<uint8_t>(n)}; }
+  static std::vector<uint8_t> mac(const MACADDR& m) { return {m.addr, m.addr + 6}; }
+};
+
+TEST_F(DraventNumberedAdaptersTest, EveryPortCarriesItsOwnInstancesValues) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  ASSERT_EQ(getCacheCNAPortList()->count, 2 * kAdapters);
+  for (uint32_t i = 0; i < kAdapters; ++i) {
+    const std::string serial = serialOf(i);
+    const uint32_t adapter = openAdapterBySerial(serial.c_str());
+    ASSERT_NE(adapter, 0u) << serial;
+    for (uint32_t p = 0; p < 2; ++p) {
+      const uint32_t n = 2 * i + p;
+      SCOPED_TRACE(serial + " port " + std::to_string(p));
+      const CacheCNAPort* rec = FindCacheCNAPortBySNAndPortNumber(serial.c_str(), p);
+      ASSERT_TRUE(rec);
+      EXPECT_STREQ(rec->wznicInstanceName, ("eth" + std::to_string(n)).c_str());
+      EXPECT_EQ(rec->PortProperties.portVLANID, 100 + n);
+      EXPECT_EQ(rec->PortProperties.jumboFramesConfig.rxMaxFrameSize, 1600 + n);
+      EXPECT_EQ(mac(rec->PortProperties.localAddr), laaBytes(n));
+
+      uint32_t port = 0;
+      ASSERT_EQ(cnaOpenPortByAdapter(adapter, p, &port), 0u);
+      cnaPortProperties cached{}, live{};
+      EXPECT_EQ(cnaGetPortPropertiesV2(port, &cached, 0), 0u);
+      EXPECT_EQ(cnaGetPortPropertiesV2(port, &live, 1), 0u);
+      EXPECT_EQ(live.portVLANID, 100 + n);
+      EXPECT_EQ(mac(live.localAddr), laaBytes(n));
+      EXPECT_EQ(mac(cached.localAddr), mac(live.localAddr));
+      EXPECT_EQ(mac(cached.permanentAddr), mac(live.permanentAddr));
+      EXPECT_EQ(cached.jumboFramesConfig.rxMaxFrameSize, live.jumboFramesConfig.rxMaxFrameSize);
+      char instance[64] = {};
+      EXPECT_EQ(getPortWZNICInstanceName2(port, instance, sizeof instance, 1), 0u);
+      EXPECT_STREQ(instance, rec->wznicInstanceName);
+      cnaClosePort(port);
+    }
+    cnaCloseAdapter(adapter);
+  }
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "TestHost.h"
 
 #include "plat/host.h"
+#include "sim/dravent.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -136,3 +139,17 @@ TEST_F(HostServicesTest, BuilderRegistryValuesReachTheHost) {
 }
 
 }  // namespace
+
+// Hosts of many adapters number their serials; no two ports, and no port and
+// FCoE function, may share a MAC.
+TEST(DraventBuilder, NumberedSerialsGiveEveryPortItsOwnMacs) {
+  std::set<sim::Mac> seen;
+  for (uint32_t i = 0; i < 64; ++i) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "DRV%05u", i);
+    for (const sim::DraventPortSpec& port : sim::makeDraventAdapter(serial, 2).ports) {
+      EXPECT_TRUE(seen.insert(port.mac).second) << serial << " port " << port.portNumber;
+      EXPECT_TRUE(seen.insert(port.fcoeMac).second) << serial << " FCoE " << port.portNumber;
+    }
+  }
+}

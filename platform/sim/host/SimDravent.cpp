@@ -93,8 +93,11 @@ DraventAdapterSpec makeDraventAdapter(const std::string& serial, uint32_t portCo
   for (uint32_t p = 0; p < portCount; ++p) {
     DraventPortSpec port;
     port.portNumber = p;
-    port.mac = {0x02, 0x5a, 0x1d, static_cast<uint8_t>(0x80 | ((h >> 16) & 0x7F)), static_cast<uint8_t>(h >> 8),
-                static_cast<uint8_t>((h & 0xF0) | (p * 2))};
+    // Every low bit of the hash is kept, so serials that differ only in their
+    // last characters still give adapters MACs of their own; the two lowest
+    // bits tell the port and its FCoE MAC apart.
+    port.mac = {0x02, 0x5a, 0x1d, static_cast<uint8_t>(0x80 | ((h >> 14) & 0x7F)), static_cast<uint8_t>(h >> 6),
+                static_cast<uint8_t>(((h & 0x3F) << 2) | (p * 2))};
     port.fcoeMac = port.mac;
     port.fcoeMac[5] = static_cast<uint8_t>(port.fcoeMac[5] + 1);
     port.wwn = {0x21, static_cast<uint8_t>(p), 0x02, 0x5a, 0x1d, static_cast<uint8_t>(h >> 16),
