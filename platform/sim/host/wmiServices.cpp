@@ -151,14 +151,21 @@ struct Query {
   std::vector<std::string> select;
   std::vector<WqlCondition> where;
   std::vector<std::string> texts;  // the literals of where in UTF-8
+  std::vector<bool> asText;        // where a condition may compare stored texts
 };
+
+// Settled once a query: a text literal against a declared text property.
+bool comparesTexts(const WmiClassDecl& decl, const WqlCondition& c) {
+  if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return false;
+  for (const auto& d : decl.properties)
+    if (iequals(d.name, c.property) && d.type != VT_BSTR) return false;
+  return true;
+}
 
 // A text property tested against a text: the stored text compared as is,
 // without building the value; nothing when the general test is needed.
 std::optional<bool> textEquals(const Query& q, const WqlCondition& c, const Node& inst) {
-  if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return std::nullopt;
-  for (const auto& d : q.decl.properties)
-    if (iequals(d.name, c.property) && d.type != VT_BSTR) return std::nullopt;
+  if (!q.asText[size_t(&c - q.where.data())]) return std::nullopt;
   const Node* p = inst.find("prop", "name", c.property, true);
   if (!p) return false;
   const std::string* type = p->attr("type");
@@ -439,8 +446,11 @@ class Services : public WmiServices {
       for (const auto& s : q->select)
         if (!declared(s) && !s.starts_with("__")) hr = kWBEM_E_INVALID_QUERY;
       if (failed(hr)) return;
-      Query query{ns_, std::move(*decl), q->select, q->where, {}};
-      for (const auto& c : query.where) query.texts.push_back(c.literal.vt == VT_BSTR ? toUtf8(c.literal.s) : "");
+      Query query{ns_, std::move(*decl), q->select, q->where, {}, {}};
+      for (const auto& c : query.where) {
+        query.texts.push_back(c.literal.vt == VT_BSTR ? toUtf8(c.literal.s) : "");
+        query.asText.push_back(comparesTexts(query.decl, c));
+      }
       std::vector<size_t> places = matchingPlaces(root, query);
       made = std::make_unique<Enumerator>(std::move(query), std::move(places), generation());
     });
