@@ -356,8 +356,15 @@ class StoreOps {
     for (auto& ch : n.children.items_) forgetIds(c, *ch);
   }
 
+  // n and the nodes above it changed without a touch.
+  static void stampUp(Node& n) {
+    const uint64_t s = Node::freshStamp();
+    for (Node* p = &n; p; p = p->parent_) p->stamp_ = s;
+  }
+
   static void dropTree(Current& c) {
     Store::shapeChanged();
+    stampUp(c.root);
     c.root.children.items_.clear();
     c.root.attrs.clear();
     c.root.flags_ = 0;
@@ -417,6 +424,7 @@ class StoreOps {
         Node* n = it->second;
         n->name = s.text(3);
         s.attrs(4, n->attrs);
+        stampUp(*n);
         int64_t pos = s.i64(2);
         if (pos != n->pos_ && n->parent_) {
           n->pos_ = pos;
@@ -432,6 +440,7 @@ class StoreOps {
       c.byId[id] = child.get();
       parent->children.items_.push_back(std::move(child));
       reorder.insert(parent);
+      stampUp(*parent);
     }
     for (Node* p : reorder)
       std::stable_sort(p->children.items_.begin(), p->children.items_.end(),
@@ -444,8 +453,10 @@ class StoreOps {
       Node* n = it->second;
       Node* parent = n->parent_;
       forgetIds(c, *n);
-      if (parent)
+      if (parent) {
         std::erase_if(parent->children.items_, [n](const std::unique_ptr<Node>& p) { return p.get() == n; });
+        stampUp(*parent);
+      }
     }
   }
 
@@ -526,6 +537,7 @@ class StoreOps {
   // again when used, touched attributes at once.
   static void revertNode(Current& c, Node& n) {
     Store::shapeChanged();
+    stampUp(n);
     if (n.flags_ & kTouchedChildren) {
       for (auto& ch : n.children.items_) forgetIds(c, *ch);
       n.children.items_.clear();
