@@ -178,6 +178,64 @@ TEST_F(StoreTest, PortsFoundByNameFollowEveryChangeOfThePorts) {
   }
 }
 
+// A node's stamp moves with every change at or below it, made here or by
+// another process, and stays while only other parts of the host change.
+TEST_F(StoreTest, AStampMovesWithEveryChangeBelowItsNode) {
+  ASSERT_EQ(runTool("add watched"), 0);
+  sim::update([](sim::Node& r) { r.ensure("other"); });
+  auto stamps = [] {
+    return sim::readValue<std::pair<uint64_t, uint64_t>>([](const sim::Node& r) {
+      return std::pair{r.child("watched")->stamp(), r.child("other")->stamp()};
+    });
+  };
+  auto onLeaf = [](const std::function<void(sim::Node&)>& fn) {
+    sim::update([&](sim::Node& r) { fn(*r.child("watched")->child("leaf")); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool watchedMoves, otherMoves;
+  };
+  const Case cases[] = {
+      {"a value far below, here", [&] { onLeaf([](sim::Node& l) { l.set("v", "1"); }); }, true, false},
+      {"a value far below, by another process", [] { ASSERT_EQ(runTool("set-leaf watched v 2"), 0); }, true, false},
+      {"a child added here", [&] { onLeaf([](sim::Node& l) { l.add("more"); }); }, true, false},
+      {"a child removed here",
+       [&] { onLeaf([](sim::Node& l) { l.removeIf([](const sim::Node& n) { return n.name == "more"; }); }); }, true,
+       false},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(onLeaf([](sim::Node& l) {
+                        l.set("v", "3");
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       true, false},
+      {"the other node, here", [] { sim::update([](sim::Node& r) { r.child("other")->set("x", "1"); }); }, false,
+       true},
+      {"the root, by another process", [] { ASSERT_EQ(runTool("set elsewhere 1"), 0); }, false, false},
+      {"a sibling added by another process", [] { ASSERT_EQ(runTool("add zz9"), 0); }, false, false},
+      // The node read again is another node: its stamp is none of the old one's.
+      {"replaced by another process",
+       [] {
+         ASSERT_EQ(runTool("drop watched"), 0);
+         ASSERT_EQ(runTool("add watched"), 0);
+       },
+       true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto before = stamps();
+    c.change();
+    const auto after = stamps();
+    EXPECT_EQ(after.first != before.first, c.watchedMoves);
+    EXPECT_EQ(after.second != before.second, c.otherMoves);
+  }
+  EXPECT_EQ(sim::readValue<std::string>([](const sim::Node& r) { return r.child("watched")->child("leaf")->get("v"); }),
+            "");
+}
+
 TEST_F(StoreTest, AFailedChangeLeavesTheTreeAsStored) {
   sim::update([](sim::Node& r) { r.ensure("box").add("keep").set("v", "1"); });
   EXPECT_THROW(sim::update([](sim::Node& r) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 using namespace plat;
 
 namespace {
@@ -192,6 +195,66 @@ TEST_F(SimServices, AnEnumeratorFollowsChangesMadeBeforeNext) {
                         {{"InstanceName", Variant::ofStr(u"Tarvex 10G #3")}, {"NdisVlanId", Variant::ofI4(3)}});
   });
   EXPECT_EQ(take(*later, 5), (V{"Tarvex 10G 'A' \\ #1", "Tarvex 10G #3"}));
+}
+
+// Queries find instances by their class and key as they are now: every way
+// an instance or its key can change shows in the next query.
+TEST_F(SimServices, QueriesFollowEveryChangeOfTheInstancesAndTheirKeys) {
+  using V = std::vector<std::string>;
+  auto setName = [](const std::string& from, const std::string& to) {
+    sim::update([&](sim::Node& root) {
+      sim::Node* ns = root.child("wmi")->find("namespace", "name", sim::kNsWmi, true);
+      for (sim::Node& inst : ns->children)
+        if (inst.get("class") == "MSNdis_VlanIdentifier")
+          if (sim::Node* p = inst.find("prop", "name", "InstanceName"); p && p->get("value") == from)
+            sim::writeVariant(*p, Variant::ofStr(sim::toU16(to)));
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::u16string lookedFor;  // an InstanceName in the query
+    V found, all;
+  };
+  const Case cases[] = {
+      {"a key renamed", [&] { setName("Tarvex 10G", "Tarvex 10G #2"); }, u"TARVEX 10g #2", {"Tarvex 10G #2"},
+       {"Tarvex 10G 'A' \\ #1", "Tarvex 10G #2"}},
+      {"the old key", [] {}, u"Tarvex 10G", {}, {"Tarvex 10G 'A' \\ #1", "Tarvex 10G #2"}},
+      {"an instance added",
+       [] {
+         sim::update([](sim::Node& root) {
+           sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier",
+                               {{"InstanceName", Variant::ofStr(u"Tarvex 10G")}, {"NdisVlanId", Variant::ofI4(4)}});
+         });
+       },
+       u"tarvex 10g", {"Tarvex 10G"}, {"Tarvex 10G 'A' \\ #1", "Tarvex 10G #2", "Tarvex 10G"}},
+      {"an instance removed",
+       [] {
+         sim::update([](sim::Node& root) {
+           sim::removeWmiInstances(root, sim::kNsWmi, "MSNdis_VlanIdentifier", "InstanceName", "Tarvex 10G #2");
+         });
+       },
+       u"Tarvex 10G #2", {}, {"Tarvex 10G 'A' \\ #1", "Tarvex 10G"}},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node&) {
+                        setName("Tarvex 10G", "Tarvex 10G #5");
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       u"Tarvex 10G", {"Tarvex 10G"}, {"Tarvex 10G 'A' \\ #1", "Tarvex 10G"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Both queries before the change, so what they keep is of the old host.
+    (void)names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = '" + c.lookedFor + u"'");
+    (void)names(u"SELECT * FROM MSNdis_VlanIdentifier");
+    c.change();
+    EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = '" + c.lookedFor + u"'").second,
+              c.found);
+    EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier").second, c.all);
+  }
 }
 
 TEST_F(SimServices, RefusesMalformedQueriesAndUnknownNames) {

@@ -27,7 +27,10 @@ bool iequals(std::string_view a, std::string_view b) {
 
 namespace {
 std::atomic<uint64_t> gShape{0};
+std::atomic<uint64_t> gStamp{0};
 }  // namespace
+
+uint64_t Node::freshStamp() { return gStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 uint64_t Store::shapeVersion() { return gShape.load(std::memory_order_relaxed); }
 void Store::shapeChanged() { gShape.fetch_add(1, std::memory_order_relaxed); }
@@ -163,7 +166,12 @@ size_t Node::removeIf(const std::function<bool(const Node&)>& pred) {
 void Node::touch(uint8_t what) {
   if (what & kTouchedChildren) Store::shapeChanged();
   flags_ |= what;
-  for (Node* p = parent_; p && !(p->flags_ & kTouchedBelow); p = p->parent_) p->flags_ |= kTouchedBelow;
+  const uint64_t s = freshStamp();
+  stamp_ = s;
+  for (Node* p = parent_; p; p = p->parent_) {
+    p->flags_ |= kTouchedBelow;
+    p->stamp_ = s;
+  }
 }
 
 // A copy (or a move out of a stored tree) is a fresh tree of new nodes.

@@ -39,17 +39,21 @@ constexpr int64_t kPosStep = 1024;
 // the tree again.
 constexpr uint64_t kGoneKept = 4096;
 
+// Ids are handed out from meta (never reused, as removed ids stay in "gone")
+// rather than by AUTOINCREMENT, and removed ids are keyed by generation: a
+// small change then writes no page of sqlite_sequence or of a second index.
+
 constexpr const char* kSchema =
     "PRAGMA page_size=16384; PRAGMA journal_mode=WAL;"
     "CREATE TABLE IF NOT EXISTS meta(generation INTEGER NOT NULL, epoch INTEGER NOT NULL,"
-    " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL);"
-    "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY AUTOINCREMENT,"
+    " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL, nextId INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY,"
     " parent INTEGER REFERENCES nodes(id) ON DELETE CASCADE, pos INTEGER NOT NULL,"
     " name TEXT NOT NULL, attrs BLOB NOT NULL, kids INTEGER NOT NULL, ver INTEGER NOT NULL);"
     "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent, pos);"
     "CREATE INDEX IF NOT EXISTS nodes_ver ON nodes(ver);"
-    "CREATE TABLE IF NOT EXISTS gone(id INTEGER NOT NULL, ver INTEGER NOT NULL);"
-    "CREATE INDEX IF NOT EXISTS gone_ver ON gone(ver);";
+    "CREATE TABLE IF NOT EXISTS gone(ver INTEGER NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(ver, id))"
+    " WITHOUT ROWID;";
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
 
@@ -179,7 +183,7 @@ class Stmt {
 
 struct Meta {
   uint64_t generation = 0, epoch = 0, goneFloor = 0;
-  int64_t root = 0;
+  int64_t root = 0, nextId = 1;
 };
 
 // One connection to the store of a folder with its statements.
@@ -200,7 +204,7 @@ class Conn {
     try {
       if (create) exec(kSchema, "cannot create");
       exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;", "cannot open");
-      meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root FROM meta");
+      meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root, nextId FROM meta");
     } catch (const std::runtime_error&) {
       std::string msg = sqlite3_errmsg(db_);
       meta_.reset();
@@ -234,6 +238,7 @@ class Conn {
     m.epoch = uint64_t(meta_->i64(1));
     m.goneFloor = uint64_t(meta_->i64(2));
     m.root = meta_->i64(3);
+    m.nextId = meta_->i64(4);
     meta_->done();
     return m;
   }
@@ -245,7 +250,6 @@ class Conn {
     return *stmts_.emplace(text, std::make_unique<Stmt>(db_, folder_, text)).first->second;
   }
 
-  int64_t lastId() const { return sqlite3_last_insert_rowid(db_); }
   const std::string& folder() const { return folder_; }
   sqlite3* handle() const { return db_; }
 
@@ -256,23 +260,26 @@ class Conn {
   std::unordered_map<const char*, std::unique_ptr<Stmt>> stmts_;
 };
 
-constexpr const char* kInsertRow = "INSERT INTO nodes(parent, pos, name, attrs, kids, ver) VALUES(?, ?, ?, ?, ?, ?)";
+constexpr const char* kInsertRow =
+    "INSERT INTO nodes(id, parent, pos, name, attrs, kids, ver) VALUES(?, ?, ?, ?, ?, ?, ?)";
 
-// Inserts n and everything below it; calls placed(node, id, pos) for each.
+// Inserts n and everything below it with ids from nextId on; calls
+// placed(node, id, pos) for each.
 template <class N, class F>
-int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, const F& placed) {
+int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, int64_t& nextId, const F& placed) {
   std::string blob = encodeAttrs(n.attrs);
   Stmt& ins = db.sql(kInsertRow);
+  const int64_t id = nextId++;
+  ins.bind(1, id);
   if (parent)
-    ins.bind(1, parent);
+    ins.bind(2, parent);
   else
-    ins.bindNull(1);
-  ins.bind(2, pos).bindText(3, n.name).bindBlob(4, blob).bind(5, int64_t(n.children.size())).bind(6, int64_t(ver));
+    ins.bindNull(2);
+  ins.bind(3, pos).bindText(4, n.name).bindBlob(5, blob).bind(6, int64_t(n.children.size())).bind(7, int64_t(ver));
   ins.run();
-  int64_t id = db.lastId();
   placed(n, id, pos);
   int64_t p = 0;
-  for (auto& c : n.children) insertTree(db, c, id, p += kPosStep, ver, placed);
+  for (auto& c : n.children) insertTree(db, c, id, p += kPosStep, ver, nextId, placed);
   return id;
 }
 
@@ -327,6 +334,7 @@ struct Current {
   Counter* counter = nullptr;
   uint64_t generation = 0;  // of the tree
   uint64_t epoch = 0;
+  int64_t nextId = 1;  // read with the meta of a write
   bool loaded = false;
   int depth = 0;
   bool writing = false;  // a write transaction is open
@@ -363,8 +371,15 @@ class StoreOps {
     for (auto& ch : n.children.items_) forgetIds(c, *ch);
   }
 
+  // n and the nodes above it changed without a touch.
+  static void stampUp(Node& n) {
+    const uint64_t s = Node::freshStamp();
+    for (Node* p = &n; p; p = p->parent_) p->stamp_ = s;
+  }
+
   static void dropTree(Current& c) {
     Store::shapeChanged();
+    stampUp(c.root);
     c.root.children.items_.clear();
     c.root.attrs.clear();
     c.root.flags_ = 0;
@@ -424,6 +439,7 @@ class StoreOps {
         Node* n = it->second;
         n->name = s.text(3);
         s.attrs(4, n->attrs);
+        stampUp(*n);
         int64_t pos = s.i64(2);
         if (pos != n->pos_ && n->parent_) {
           n->pos_ = pos;
@@ -439,6 +455,7 @@ class StoreOps {
       c.byId[id] = child.get();
       parent->children.items_.push_back(std::move(child));
       reorder.insert(parent);
+      stampUp(*parent);
     }
     for (Node* p : reorder)
       std::stable_sort(p->children.items_.begin(), p->children.items_.end(),
@@ -451,8 +468,10 @@ class StoreOps {
       Node* n = it->second;
       Node* parent = n->parent_;
       forgetIds(c, *n);
-      if (parent)
+      if (parent) {
         std::erase_if(parent->children.items_, [n](const std::unique_ptr<Node>& p) { return p.get() == n; });
+        stampUp(*parent);
+      }
     }
   }
 
@@ -492,7 +511,7 @@ class StoreOps {
     for (size_t i = 0; i < count; ++i) {
       Node& ch = *items[i];
       if (ch.id_ == 0) {
-        insertTree(*c.db, ch, n.id_, want[i], ver, [&](Node& placed, int64_t id, int64_t pos) {
+        insertTree(*c.db, ch, n.id_, want[i], ver, c.nextId, [&](Node& placed, int64_t id, int64_t pos) {
           placed.id_ = id;
           placed.pos_ = pos;
           placed.flags_ = 0;
@@ -533,6 +552,7 @@ class StoreOps {
   // again when used, touched attributes at once.
   static void revertNode(Current& c, Node& n) {
     Store::shapeChanged();
+    stampUp(n);
     if (n.flags_ & kTouchedChildren) {
       for (auto& ch : n.children.items_) forgetIds(c, *ch);
       n.children.items_.clear();
@@ -645,6 +665,7 @@ void catchUp(Current& c) {
     StoreOps::applyChanges(c, c.generation);
   }
   c.generation = m.generation;
+  c.nextId = m.nextId;
   applyTimeScale(c);
 }
 
@@ -702,7 +723,7 @@ void commit(Current& c) {
     Conn& db = *c.db;
     for (int64_t id : c.removed) {
       db.sql("DELETE FROM nodes WHERE id = ?").bind(1, id).run();
-      db.sql("INSERT INTO gone(id, ver) VALUES(?, ?)").bind(1, id).bind(2, int64_t(next)).run();
+      db.sql("INSERT OR IGNORE INTO gone(ver, id) VALUES(?, ?)").bind(1, int64_t(next)).bind(2, id).run();
     }
     c.removed.clear();
     StoreOps::flushNode(c, c.root, next);
@@ -710,7 +731,7 @@ void commit(Current& c) {
       db.sql("DELETE FROM gone WHERE ver <= ?").bind(1, int64_t(next - kGoneKept)).run();
       db.sql("UPDATE meta SET goneFloor = ?").bind(1, int64_t(next - kGoneKept)).run();
     }
-    db.sql("UPDATE meta SET generation = ?").bind(1, int64_t(next)).run();
+    db.sql("UPDATE meta SET generation = ?, nextId = ?").bind(1, int64_t(next)).bind(2, c.nextId).run();
     // Raised before the commit: a reader that looks in between reads the
     // store again, never misses the change.
     c.counter->generation.store(next, std::memory_order_release);
@@ -837,19 +858,23 @@ void store::save(const std::string& folder, const Node& root) {
     rows.step();
     const int64_t metaRows = rows.i64(0);
     rows.done();
-    if (metaRows == 0) db->sql("INSERT INTO meta(generation, epoch, goneFloor, root) VALUES(0, 0, 0, 0)").run();
+    if (metaRows == 0)
+      db->sql("INSERT INTO meta(generation, epoch, goneFloor, root, nextId) VALUES(0, 0, 0, 0, 1)").run();
     Meta m = db->meta();
     const uint64_t next = m.generation + 1;
     db->sql("DELETE FROM gone").run();
     db->sql("DELETE FROM nodes").run();
     Node copy = root;
     copy.name = "host";
-    int64_t rootId = insertTree(*db, static_cast<const Node&>(copy), 0, 0, next, [](const Node&, int64_t, int64_t) {});
-    db->sql("UPDATE meta SET generation = ?, epoch = ?, goneFloor = ?, root = ?")
+    int64_t nextId = m.nextId;
+    int64_t rootId =
+        insertTree(*db, static_cast<const Node&>(copy), 0, 0, next, nextId, [](const Node&, int64_t, int64_t) {});
+    db->sql("UPDATE meta SET generation = ?, epoch = ?, goneFloor = ?, root = ?, nextId = ?")
         .bind(1, int64_t(next))
         .bind(2, int64_t(m.epoch + 1))
         .bind(3, int64_t(next))
         .bind(4, rootId)
+        .bind(5, nextId)
         .run();
     Counter* counter = mapCounter(folder);
     counter->generation.store(next, std::memory_order_release);

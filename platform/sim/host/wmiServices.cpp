@@ -3,11 +3,14 @@
 #include "sim/wmi.h"
 
 #include "sim/interfaces.h"
+#include "store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-
+#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace sim {
 namespace {
@@ -151,14 +154,21 @@ struct Query {
   std::vector<std::string> select;
   std::vector<WqlCondition> where;
   std::vector<std::string> texts;  // the literals of where in UTF-8
+  std::vector<bool> asText;        // where a condition may compare stored texts
 };
+
+// Settled once a query: a text literal against a declared text property.
+bool comparesTexts(const WmiClassDecl& decl, const WqlCondition& c) {
+  if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return false;
+  for (const auto& d : decl.properties)
+    if (iequals(d.name, c.property) && d.type != VT_BSTR) return false;
+  return true;
+}
 
 // A text property tested against a text: the stored text compared as is,
 // without building the value; nothing when the general test is needed.
 std::optional<bool> textEquals(const Query& q, const WqlCondition& c, const Node& inst) {
-  if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return std::nullopt;
-  for (const auto& d : q.decl.properties)
-    if (iequals(d.name, c.property) && d.type != VT_BSTR) return std::nullopt;
+  if (!q.asText[size_t(&c - q.where.data())]) return std::nullopt;
   const Node* p = inst.find("prop", "name", c.property, true);
   if (!p) return false;
   const std::string* type = p->attr("type");
@@ -184,10 +194,95 @@ bool matches(const Query& q, const Node& inst) {
   return true;
 }
 
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return out;
+}
+
+// The places of a namespace's instances by class, and by the stored text of
+// a property (built for a class and property when first asked), kept while
+// nothing in the namespace changes: a keyed query looks at its candidates
+// only, not at every instance of every class.
+class NamespaceIndex {
+ public:
+  // Places that may match q, in order, with every one that does: those of
+  // the first text the conditions look for, else all of the class's.
+  const std::vector<size_t>& candidates(const Node& ns, const Query& q) {
+    if (&ns != node_ || ns.stamp() != stamp_) rebuild(ns);
+    auto cls = byClass_.find(lowered(q.decl.name));
+    if (cls == byClass_.end()) return none_;
+    for (size_t i = 0; i < q.where.size(); ++i) {
+      if (!q.asText[i] || q.where[i].notEqual) continue;
+      const ByText& t = byText(ns, cls->first, cls->second, q.where[i].property);
+      auto hit = t.byValue.find(lowered(q.texts[i]));
+      const std::vector<size_t>& same = hit == t.byValue.end() ? none_ : hit->second;
+      if (t.other.empty()) return same;
+      merged_.clear();
+      std::merge(same.begin(), same.end(), t.other.begin(), t.other.end(), std::back_inserter(merged_));
+      return merged_;
+    }
+    return cls->second;
+  }
+
+ private:
+  struct ByText {
+    std::unordered_map<std::string, std::vector<size_t>> byValue;
+    std::vector<size_t> other;  // instances whose value is not a stored text: tested in full
+  };
+
+  void rebuild(const Node& ns) {
+    byClass_.clear();
+    byText_.clear();
+    for (size_t i = 0; i < ns.children.size(); ++i) {
+      const Node& inst = ns.children[i];
+      if (inst.name != "instance") continue;
+      if (const std::string* c = inst.attr("class")) byClass_[lowered(*c)].push_back(i);
+    }
+    // Read after the walk: children it loaded are part of what is indexed.
+    node_ = &ns;
+    stamp_ = ns.stamp();
+  }
+
+  const ByText& byText(const Node& ns, const std::string& cls, const std::vector<size_t>& places,
+                       const std::string& property) {
+    auto [it, made] = byText_.try_emplace({cls, lowered(property)});
+    if (!made) return it->second;
+    ByText& t = it->second;
+    for (size_t place : places) {
+      const Node* p = ns.children[place].find("prop", "name", property, true);
+      if (!p) continue;  // no such property: never equal
+      const std::string* type = p->attr("type");
+      if (!type || *type != "VT_BSTR" || p->has("null")) {
+        t.other.push_back(place);
+        continue;
+      }
+      const std::string* value = p->attr("value");
+      t.byValue[lowered(value ? *value : std::string())].push_back(place);
+    }
+    return t;
+  }
+
+  const Node* node_ = nullptr;
+  uint64_t stamp_ = 0;
+  std::unordered_map<std::string, std::vector<size_t>> byClass_;
+  std::map<std::pair<std::string, std::string>, ByText> byText_;
+  std::vector<size_t> merged_;
+  const std::vector<size_t> none_;
+};
+
 std::vector<size_t> matchingPlaces(const Node& root, const Query& q) {
   std::vector<size_t> out;
   const Node* n = namespaceNode(root, q.ns);
   if (!n) return out;
+  if (Store::isCurrentRoot(root)) {
+    // Used under the host lock only, as the current root is.
+    static auto* indexes = new std::unordered_map<std::string, NamespaceIndex>;
+    for (size_t i : (*indexes)[lowered(q.ns)].candidates(*n, q))
+      if (matches(q, n->children[i])) out.push_back(i);
+    return out;
+  }
   for (size_t i = 0; i < n->children.size(); ++i) {
     const Node& inst = n->children[i];
     if (isInstanceOf(inst, q.decl.name) && matches(q, inst)) out.push_back(i);
@@ -439,8 +534,11 @@ class Services : public WmiServices {
       for (const auto& s : q->select)
         if (!declared(s) && !s.starts_with("__")) hr = kWBEM_E_INVALID_QUERY;
       if (failed(hr)) return;
-      Query query{ns_, std::move(*decl), q->select, q->where, {}};
-      for (const auto& c : query.where) query.texts.push_back(c.literal.vt == VT_BSTR ? toUtf8(c.literal.s) : "");
+      Query query{ns_, std::move(*decl), q->select, q->where, {}, {}};
+      for (const auto& c : query.where) {
+        query.texts.push_back(c.literal.vt == VT_BSTR ? toUtf8(c.literal.s) : "");
+        query.asText.push_back(comparesTexts(query.decl, c));
+      }
       std::vector<size_t> places = matchingPlaces(root, query);
       made = std::make_unique<Enumerator>(std::move(query), std::move(places), generation());
     });

@@ -2,6 +2,7 @@
 //   sim_state_tool get <attr> | set <attr> <value> | gen | info
 //   sim_state_tool bump <attr> <times>    one change a step, each adding 1
 //   sim_state_tool add <child> | drop <child>
+//   sim_state_tool set-leaf <child> <attr> <value>   on the "leaf" below child
 //   sim_state_tool rename-port <name> <new name> | drop-port <name>
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "drop") == 0) {
     sim::update([&](sim::Node& r) { r.removeIf([&](const sim::Node& n) { return n.name == argv[2]; }); });
     return 0;
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "set-leaf") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      sim::Node* c = r.child(argv[2]);
+      if (sim::Node* leaf = c ? c->child("leaf") : nullptr) found = (leaf->set(argv[3], argv[4]), true);
+    });
+    return found ? 0 : 1;
   }
   if (argc >= 4 && std::strcmp(argv[1], "rename-port") == 0) {
     bool found = false;

@@ -135,10 +135,17 @@ struct Node {
   // Removes the children for which pred is true; answers how many.
   size_t removeIf(const std::function<bool(const Node&)>& pred);
 
+  // Changes whenever this node or any node below it changes (here or by
+  // catching up with another process), and differs from the stamp any other
+  // node had: a lookup kept beside a subtree is current while the stamp is.
+  uint64_t stamp() const { return stamp_; }
+
  private:
   friend class NodeList;
   friend class StoreOps;
+  static uint64_t freshStamp();
   void touch(uint8_t what);
+  uint64_t stamp_ = freshStamp();
   Node* parent_ = nullptr;
   int64_t id_ = 0;   // its row in the store; 0 while not stored
   int64_t pos_ = 0;  // its stored place among its siblings
