@@ -6,6 +6,7 @@
 #include "sim/model.h"
 #include "sim/state.h"
 
+#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -302,3 +303,37 @@ TEST_F(StoreTest, TheDumpToolPrintsTheHostAsText) {
 }
 
 }  // namespace
+
+// Attributes whose encoding ends inside an entry: the read fails naming the
+// folder instead of answering a part of the node.
+TEST_F(StoreTest, ANodeWithCutAttributesNamesTheHostFolder) {
+  struct Case {
+    const char* what;
+    const char* attrs;  // SQL giving the damaged value from the stored one
+  } cases[] = {
+      {"the last value cut short", "substr(attrs, 1, length(attrs) - 1)"},
+      {"a length that never ends", "attrs || X'80'"},
+      {"a key longer than the rest", "attrs || X'05616263'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string folder = hostDir() + "/cut-host";
+    fs::remove_all(folder);
+    sim::Node root("host");
+    root.ensure("os").set("name", "simulated").set("build", "9200");
+    sim::store::save(folder, root);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(folder) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+    const std::string sql = std::string("UPDATE nodes SET attrs = ") + c.attrs + " WHERE name = 'os'";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+    try {
+      sim::store::load(folder);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+    }
+  }
+}

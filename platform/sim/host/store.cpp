@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <mutex>
 #include <stdexcept>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -98,17 +99,36 @@ std::string encodeAttrs(const Attrs& attrs) {
   return out;
 }
 
+// The entries of an encoding, or -1 when it is damaged.
+int64_t countAttrs(const unsigned char* p, const unsigned char* end) {
+  int64_t n = 0;
+  for (; p < end; ++n) {
+    uint64_t kn = 0, vn = 0;
+    if (!getLength(p, end, kn) || kn > uint64_t(end - p)) return -1;
+    p += kn;
+    if (!getLength(p, end, vn) || vn > uint64_t(end - p)) return -1;
+    p += vn;
+  }
+  return n;
+}
+
+// Counted first, so a node read costs one allocation for its attributes
+// (loading a list of nodes is most of a stand-in's run).
 bool decodeAttrs(const void* data, int size, Attrs& out) {
   out.clear();
   auto* p = static_cast<const unsigned char*>(data);
   const unsigned char* end = p + (size > 0 ? size : 0);
+  const int64_t count = countAttrs(p, end);
+  if (count < 0) return false;
+  out.reserve(size_t(count));
   while (p < end) {
     uint64_t kn = 0, vn = 0;
-    if (!getLength(p, end, kn) || kn > uint64_t(end - p)) return false;
-    std::string k(reinterpret_cast<const char*>(p), kn);
+    getLength(p, end, kn);
+    const char* k = reinterpret_cast<const char*>(p);
     p += kn;
-    if (!getLength(p, end, vn) || vn > uint64_t(end - p)) return false;
-    out.emplace_back(std::move(k), std::string(reinterpret_cast<const char*>(p), vn));
+    getLength(p, end, vn);
+    out.emplace_back(std::piecewise_construct, std::forward_as_tuple(k, kn),
+                     std::forward_as_tuple(reinterpret_cast<const char*>(p), vn));
     p += vn;
   }
   return true;
