@@ -144,6 +144,11 @@ TEST_F(BindingTest, LoadsByNameFromTheSystemDirectory) {
   EXPECT_EQ(mvMVGetVersion(version, sizeof version), MV_STATUS_SUCCESS);
   EXPECT_STREQ(version, "3.4.2.0");
   EXPECT_STREQ(mvMVGetErrorString(MV_NO_DEVICE), "No device at this instance");
+  // The text of an unknown status stays good after the text of another.
+  const char* first = mvMVGetErrorString(0x7001);
+  const char* second = mvMVGetErrorString(0x7002);
+  EXPECT_STREQ(first, "Unknown status 0x00007001");
+  EXPECT_STREQ(second, "Unknown status 0x00007002");
 }
 
 TEST_F(BindingTest, OpenTwiceAnswersAlreadyOpen) {

@@ -196,9 +196,19 @@ MV_ENTRY uint32_t MVGetVersion(char* text, uint32_t size) {
 MV_ENTRY const char* MVGetErrorString(uint32_t status) {
   for (const ErrorText& e : kErrorTexts)
     if (e.status == status) return e.text;
-  static thread_local char unknown[40];
-  std::snprintf(unknown, sizeof unknown, "Unknown status 0x%08X", status);
-  return unknown;
+  // Each unknown status keeps its text for the life of the process, so the
+  // pointer stays good on every thread (and the library needs no thread-local
+  // storage, which a loader that unloads it would leave dangling).
+  static std::mutex lock;
+  static std::map<uint32_t, std::string> unknown;
+  std::lock_guard<std::mutex> hold(lock);
+  auto [it, added] = unknown.try_emplace(status);
+  if (added) {
+    char text[40];
+    std::snprintf(text, sizeof text, "Unknown status 0x%08X", status);
+    it->second = text;
+  }
+  return it->second.c_str();
 }
 
 MV_ENTRY uint32_t MVOpenDevice(uint32_t instance, uint32_t* deviceHandle) {
