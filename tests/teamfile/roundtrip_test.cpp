@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -186,6 +187,7 @@ class RoundTrip : public TestHost {
     CNA_VLAN_ID_ENTRY none{};
     EXPECT_EQ(cnaSetVLANIDList(kC, &none, 0, &problem), 0u);
   }
+  void expectStopPutsVlansBack(const std::function<void(TeamFileVlanEntry&)>& edit, uint32_t kind, uint32_t status);
   std::string path_;
 };
 
@@ -242,8 +244,11 @@ TEST_F(RoundTrip, AStopLeavesNoHalfMadeTeam) {
   EXPECT_TRUE(after.adapters.at(kC).empty()) << "the adapter entry after the stop is not reached";
 }
 
-// A stop in an adapter's entry puts its VLANs back as they were.
-TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
+// A stop in an adapter's entry puts its VLANs back as they were: the restore
+// of a file holding only the adapter entry, edited, stops at the problem of
+// that kind and leaves the adapter's VLANs as before.
+void RoundTrip::expectStopPutsVlansBack(const std::function<void(TeamFileVlanEntry&)>& edit, uint32_t kind,
+                                        uint32_t status) {
   buildSetUp();
   ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
   TeamFileDocument doc;
@@ -251,22 +256,31 @@ TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
   ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
   file.teams.clear();
   ASSERT_EQ(file.adapters.size(), 1u);
-  // 40 and a second 31 clash, so the adapter's VLAN list cannot be set.
-  file.adapters[0].vlans[0].id = 40;
-  file.adapters[0].vlans.push_back(file.adapters[0].vlans.back());
+  ASSERT_EQ(file.adapters[0].vlans.size(), 2u);
+  edit(file.adapters[0]);
   ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
   const std::vector<Vlan> before = snapshot().adapters.at(kC);
 
-  gStopAtKind = 4;
+  gStopAtKind = kind;
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
   ASSERT_FALSE(gProblems.empty());
-  EXPECT_EQ(gProblems.back().kind, 4u);
+  EXPECT_EQ(gProblems.back().kind, kind);
+  EXPECT_EQ(gProblems.back().status, status);
   EXPECT_TRUE(snapshot().adapters.at(kC) == before);
 }
 
-// A stop after the adapter's new VLAN list is already set (its VLAN's IP
-// settings cannot be applied: the interfaces' configurations cannot be
-// listed) puts the earlier list back.
+TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
+  // 40 and a second 31 clash, so the adapter's VLAN list cannot be set.
+  expectStopPutsVlansBack(
+      [](TeamFileVlanEntry& e) {
+        e.vlans[0].id = 40;
+        e.vlans.push_back(e.vlans.back());
+      },
+      4, CNA_STATUS_CONFIG_CONFLICT);
+}
+
+// The same after the adapter's new VLAN list is already set: its VLAN's IP
+// settings cannot be applied (the interfaces' configurations cannot be listed).
 class RoundTripNoIpConfig : public RoundTrip {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
@@ -277,26 +291,13 @@ class RoundTripNoIpConfig : public RoundTrip {
 };
 
 TEST_F(RoundTripNoIpConfig, AStopAfterTheVlansAreSetPutsThemBack) {
-  buildSetUp();
-  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
-  TeamFileDocument doc;
-  TeamFile file;
-  ASSERT_EQ(readTeamFile(path_.c_str(), doc, file), 0u);
-  file.teams.clear();
-  ASSERT_EQ(file.adapters.size(), 1u);
   // 31 becomes 32; the IP settings of 30 are applied first and fail.
-  ASSERT_EQ(file.adapters[0].vlans.size(), 2u);
-  ASSERT_TRUE(file.adapters[0].vlans[0].ip.present);
-  file.adapters[0].vlans[1].id = 32;
-  ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
-  const std::vector<Vlan> before = snapshot().adapters.at(kC);
-
-  gStopAtKind = 8;
-  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
-  ASSERT_FALSE(gProblems.empty());
-  EXPECT_EQ(gProblems.back().kind, 8u);
-  EXPECT_EQ(gProblems.back().status, 24u) << "the configurations that cannot be listed";
-  EXPECT_TRUE(snapshot().adapters.at(kC) == before);
+  expectStopPutsVlansBack(
+      [](TeamFileVlanEntry& e) {
+        ASSERT_TRUE(e.vlans[0].ip.present);
+        e.vlans[1].id = 32;
+      },
+      8, CNA_STATUS_WMI_ATTRIBUTE);
 }
 
 // A member port missing on the host is left out when the callback goes on.
