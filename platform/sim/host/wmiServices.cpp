@@ -269,7 +269,7 @@ class NamespaceIndex {
   std::unordered_map<std::string, std::vector<size_t>> byClass_;
   std::map<std::pair<std::string, std::string>, ByText> byText_;
   std::vector<size_t> merged_;
-  const std::vector<size_t> none_;
+  const std::vector<size_t> none_{};
 };
 
 std::vector<size_t> matchingPlaces(const Node& root, const Query& q) {
