@@ -289,6 +289,49 @@ TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
   EXPECT_NE(sim::readValue<const sim::Node*>([](const sim::Node& r) { return r.child("os"); }), nullptr);
 }
 
+TEST_F(StoreTest, TheErrorReportingListChangesBesideTheTree) {
+  struct Step {
+    const char* what;
+    std::function<bool()> change;
+    bool answer;
+    std::vector<std::string> after;  // "name/allUsers", by name
+  };
+  auto add = [](const char* n, bool all) { return [=] { sim::addWerExclusion(n, all); return true; }; };
+  auto remove = [](const char* n, bool all) { return [=] { return sim::removeWerExclusion(n, all); }; };
+  const Step steps[] = {
+      {"first entry", add("wznic.exe", false), true, {"wznic.exe/0"}},
+      {"second entry", add("wzvt.exe", true), true, {"wznic.exe/0", "wzvt.exe/1"}},
+      {"same name in other case sets allUsers", add("WZNIC.EXE", true), true, {"wznic.exe/1", "wzvt.exe/1"}},
+      {"remove with the other allUsers", remove("wznic.exe", false), false, {"wznic.exe/1", "wzvt.exe/1"}},
+      {"remove in other case", remove("Wznic.Exe", true), true, {"wzvt.exe/1"}},
+      {"remove again", remove("wznic.exe", true), false, {"wzvt.exe/1"}},
+  };
+  const uint64_t generation = sim::generation();
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    EXPECT_EQ(s.change(), s.answer);
+    std::vector<std::string> now;
+    for (const sim::WerExclusion& e : sim::werExclusions()) now.push_back(e.name + "/" + (e.allUsers ? "1" : "0"));
+    EXPECT_EQ(now, s.after);
+  }
+  EXPECT_EQ(sim::generation(), generation);
+
+  // Read from a connection of its own, as another process reads it.
+  auto stored = sim::store::load(hostDir());
+  ASSERT_TRUE(stored && stored->child("wer"));
+  const sim::Node* entry = stored->child("wer")->find("excluded", "name", "wzvt.exe");
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->getU("allUsers"), 1u);
+
+  // Inside a change that fails, an entry goes with the change.
+  EXPECT_THROW(sim::update([](sim::Node&) {
+                 sim::addWerExclusion("dropped.exe", false);
+                 throw std::runtime_error("fails");
+               }),
+               std::runtime_error);
+  EXPECT_EQ(sim::werExclusions().size(), 1u);
+}
+
 TEST_F(StoreTest, TheDumpToolPrintsTheHostAsText) {
   sim::update([](sim::Node& r) { r.ensure("dumped").set("text", "a<b").set("bytes", std::string("\x00\x01\xff", 3)); });
   FILE* p = ::popen((TestHost::buildBin("sim_host_dump") + " " + hostDir()).c_str(), "r");

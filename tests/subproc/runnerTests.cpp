@@ -151,10 +151,9 @@ TEST(CommandLineSplit, FollowsTheWindowsRules) {
 class ErrorDialogTest : public TestHost {
  protected:
   static bool excluded(const std::string& name) {
-    return sim::readValue<bool>([&](const sim::Node& root) {
-      const sim::Node* wer = root.child("wer");
-      return wer && wer->find("excluded", "name", name, true) != nullptr;
-    });
+    for (const sim::WerExclusion& e : sim::werExclusions())
+      if (sim::iequals(e.name, name)) return true;
+    return false;
   }
 };
 

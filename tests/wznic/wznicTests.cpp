@@ -311,11 +311,7 @@ TEST_F(WznicTest, ErrorDialogIsExcludedOnlyDuringARun) {
   if (ranInFreshProcess()) return;
   std::vector<Nic> nics;
   ASSERT_EQ(loadList(&nics), 0u);
-  bool left = sim::readValue<bool>([](const sim::Node& root) {
-    const sim::Node* wer = root.child("wer");
-    return wer && wer->find("excluded", "name", "wznic.exe", true);
-  });
-  EXPECT_FALSE(left);
+  EXPECT_TRUE(sim::werExclusions().empty());
 }
 
 class WznicMissingTest : public WznicTestBase {

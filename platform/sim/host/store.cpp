@@ -54,6 +54,8 @@ constexpr const char* kSchema =
     "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent, pos);"
     "CREATE INDEX IF NOT EXISTS nodes_ver ON nodes(ver);"
     "CREATE TABLE IF NOT EXISTS gone(ver INTEGER NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(ver, id))"
+    " WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS wer(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, allUsers INTEGER NOT NULL)"
     " WITHOUT ROWID;";
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
@@ -855,6 +857,48 @@ bool unchangedSince(const AccessMark& m) {
   return gSession.load(std::memory_order_acquire) == session;
 }
 
+namespace {
+
+// Runs fn on the current host's connection under the host lock. Inside a
+// change its statements join that change's transaction; otherwise each is
+// a transaction of its own.
+template <class Fn>
+auto onStore(const Fn& fn) {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  openStore(c);
+  return fn(*c.db);
+}
+
+}  // namespace
+
+void addWerExclusion(std::string_view name, bool allUsers) {
+  const std::string text(name);
+  onStore([&](Conn& db) {
+    db.sql("INSERT INTO wer(name, allUsers) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET allUsers = excluded.allUsers")
+        .bindText(1, text)
+        .bind(2, allUsers ? 1 : 0)
+        .run();
+  });
+}
+
+bool removeWerExclusion(std::string_view name, bool allUsers) {
+  const std::string text(name);
+  return onStore([&](Conn& db) {
+    db.sql("DELETE FROM wer WHERE name = ? AND allUsers = ?").bindText(1, text).bind(2, allUsers ? 1 : 0).run();
+    return sqlite3_changes(db.handle()) > 0;
+  });
+}
+
+std::vector<WerExclusion> werExclusions() {
+  return onStore([&](Conn& db) {
+    std::vector<WerExclusion> out;
+    Stmt& s = db.sql("SELECT name, allUsers FROM wer ORDER BY name");
+    while (s.step()) out.push_back({s.text(0), s.i64(1) != 0});
+    return out;
+  });
+}
+
 void store::setCommitHook(std::function<void()> fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
@@ -884,6 +928,7 @@ void store::save(const std::string& folder, const Node& root) {
     const uint64_t next = m.generation + 1;
     db->sql("DELETE FROM gone").run();
     db->sql("DELETE FROM nodes").run();
+    db->sql("DELETE FROM wer").run();
     Node copy = root;
     copy.name = "host";
     int64_t nextId = m.nextId;
@@ -933,6 +978,13 @@ std::optional<Node> store::load(const std::string& folder) {
   s.attrs(1, root.attrs);
   s.done();
   readTree(db, m.root, root);
+  // The exclusion list is shown where a reader of a dump looks for it.
+  Stmt& wer = db.sql("SELECT name, allUsers FROM wer ORDER BY name");
+  Node* list = nullptr;
+  while (wer.step()) {
+    if (!list) list = &root.ensure("wer");
+    list->add("excluded").set("name", wer.text(0)).setU("allUsers", uint64_t(wer.i64(1)));
+  }
   db.sql("COMMIT").run();
   root.setU("generation", m.generation);
   return root;

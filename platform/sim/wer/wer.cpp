@@ -1,6 +1,6 @@
 // The error-reporting exclusion list of the simulated host: one entry per
-// program name, kept in the host state as "wer / excluded [name, allUsers]",
-// so a test (or another process) sees what a caller added.
+// program name, kept in the host's store (sim::werExclusions), so a test (or
+// another process) sees what a caller added.
 #include "sim/state.h"
 
 #include <cstdint>
@@ -24,27 +24,12 @@ std::string narrow(const char16_t* text) {
 extern "C" __attribute__((visibility("default"))) int32_t WerAddExcludedApplication(const char16_t* exeName,
                                                                                    int32_t allUsers) {
   if (!exeName || !*exeName) return kInvalidArg;
-  std::string name = narrow(exeName);
-  sim::update([&](sim::Node& root) {
-    sim::Node& wer = root.ensure("wer");
-    sim::Node* entry = wer.find("excluded", "name", name, true);
-    if (!entry) entry = &wer.add("excluded").set("name", name);
-    entry->setU("allUsers", allUsers ? 1 : 0);
-  });
+  sim::addWerExclusion(narrow(exeName), allUsers != 0);
   return kOk;
 }
 
 extern "C" __attribute__((visibility("default"))) int32_t WerRemoveExcludedApplication(const char16_t* exeName,
                                                                                       int32_t allUsers) {
   if (!exeName || !*exeName) return kInvalidArg;
-  std::string name = narrow(exeName);
-  size_t removed = 0;
-  sim::update([&](sim::Node& root) {
-    sim::Node& wer = root.ensure("wer");
-    removed = wer.removeIf([&](const sim::Node& n) {
-      return n.name == "excluded" && sim::iequals(n.get("name"), name) &&
-             n.getU("allUsers") == static_cast<uint64_t>(allUsers ? 1 : 0);
-    });
-  });
-  return removed ? kOk : kNotFound;
+  return sim::removeWerExclusion(narrow(exeName), allUsers != 0) ? kOk : kNotFound;
 }

@@ -195,16 +195,32 @@ struct AccessMark {
 AccessMark accessMark();
 bool unchangedSince(const AccessMark& mark);
 
+// ---- the error-reporting exclusion list ------------------------------------------
+// Kept in the store beside the tree: it changes around every child run, so its
+// changes raise no generation and make no process read the tree again. Names
+// compare case-insensitively (ASCII).
+struct WerExclusion {
+  std::string name;
+  bool allUsers = false;
+};
+// Adds name, or sets allUsers of the entry of that name.
+void addWerExclusion(std::string_view name, bool allUsers);
+// Removes the entry of name with that allUsers; false when there is none.
+bool removeWerExclusion(std::string_view name, bool allUsers);
+// The list, by name.
+std::vector<WerExclusion> werExclusions();
+
 // Persistence of a host folder, used by the builder and the dump tool.
 namespace store {
 constexpr const char* kStateFile = "host.db";
 // The shared change counter (memory-mapped).
 constexpr const char* kGenerationFile = "host.gen";
 // Writes root as the whole state of folder in one transaction, raising its
-// generation.
+// generation (the exclusion list starts empty).
 void save(const std::string& folder, const Node& root);
 // The whole state of folder with its generation as the root's attribute
-// "generation"; nothing when the folder has no store. A store that cannot be
+// "generation" and the exclusion list as "wer / excluded [name, allUsers]";
+// nothing when the folder has no store. A store that cannot be
 // opened or is damaged throws, naming the folder.
 std::optional<Node> load(const std::string& folder);
 // Runs fn inside every later change of this process, after its rows are
