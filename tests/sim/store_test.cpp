@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "sim/SimFlash.h"
+#include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
 
@@ -176,6 +177,129 @@ TEST_F(StoreTest, PortsFoundByNameFollowEveryChangeOfThePorts) {
       for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
       EXPECT_EQ(adapterSerialOf(lower), adapterSerialOf(n)) << n;
     }
+  }
+}
+
+// A long list of children is searched through an index of the attribute
+// asked for; every change of the list, here or by another process, shows.
+TEST_F(StoreTest, ChildrenFoundByAnAttributeFollowEveryChangeOfTheirList) {
+  sim::update([](sim::Node& r) {
+    sim::Node& list = r.ensure("list");
+    list.add("other").set("name", "Item-3").set("n", "other");  // another kind of child, same name
+    for (int i = 0; i < 40; ++i) list.add("item").set("name", "Item-" + std::to_string(i)).setU("n", uint64_t(i));
+    list.add("item").set("name", "item-5").set("n", "dup");  // differs from Item-5 only in case
+  });
+  auto found = [](const std::string& name, bool icase) {
+    return sim::readValue<std::string>([&](const sim::Node& r) {
+      const sim::Node* item = r.child("list")->find("item", "name", name, icase);
+      return item ? item->get("n") : std::string("-");
+    });
+  };
+  auto onList = [](const std::function<void(sim::Node&)>& fn) {
+    sim::update([&](sim::Node& r) { fn(*r.child("list")); });
+  };
+  struct Lookup {
+    std::string name;
+    bool icase;
+    std::string n;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<Lookup> lookups;
+  };
+  const Case cases[] = {
+      {"as built",
+       [] {},
+       {{"Item-3", false, "3"}, {"ITEM-3", true, "3"}, {"ITEM-3", false, "-"}, {"item-5", false, "dup"},
+        {"ITEM-5", true, "5"}, {"Item-40", true, "-"}}},
+      {"renamed here", [&] { onList([](sim::Node& l) { l.find("item", "name", "Item-7")->set("name", "Moved"); }); },
+       {{"Item-7", true, "-"}, {"moved", true, "7"}}},
+      {"renamed back by another process", [] { ASSERT_EQ(runTool("rename-item list Moved Item-7"), 0); },
+       {{"Item-7", false, "7"}, {"Moved", true, "-"}}},
+      {"removed here",
+       [&] {
+         onList([](sim::Node& l) {
+           l.removeIf([](const sim::Node& n) { return n.name == "item" && n.get("name") == "Item-3"; });
+         });
+       },
+       {{"Item-3", true, "-"}, {"Item-4", true, "4"}}},
+      {"added here", [&] { onList([](sim::Node& l) { l.add("item").set("name", "Item-3").set("n", "new"); }); },
+       {{"item-3", true, "new"}}},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(onList([](sim::Node& l) {
+                        l.find("item", "name", "Item-9")->set("name", "Gone");
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       {{"Item-9", false, "9"}, {"Gone", true, "-"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)found("Item-0", true);  // the index is built before the change
+    c.change();
+    for (const Lookup& l : c.lookups) EXPECT_EQ(found(l.name, l.icase), l.n) << l.name;
+  }
+}
+
+// Dravent ports are found by instance through an index kept beside the tree.
+TEST_F(StoreTest, DraventPortsFoundByInstanceFollowEveryChange) {
+  auto instances = sim::readValue<std::vector<uint64_t>>([](const sim::Node& r) {
+    std::vector<uint64_t> out;
+    if (const sim::Node* d = r.child("dravent"))
+      for (const sim::Node* a : d->all("adapter"))
+        for (const sim::Node* p : a->all("port"))
+          if (p->has("instance")) out.push_back(p->getU("instance"));
+    return out;
+  });
+  ASSERT_GE(instances.size(), 2u);
+  const uint32_t first = uint32_t(instances[0]), second = uint32_t(instances[1]);
+  const uint32_t moved = 0x7777, gone = 0x7778;
+  auto has = [](uint32_t instance) {
+    return sim::readValue<bool>([&](const sim::Node& r) { return sim::findDraventDevice(r, instance).has_value(); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<uint32_t> present, absent;
+  };
+  const Case cases[] = {
+      {"moved here",
+       [&] { sim::update([&](sim::Node& r) { sim::findDraventDevice(r, first)->port->setU("instance", moved); }); },
+       {moved, second},
+       {first}},
+      {"moved back by another process",
+       [&] { ASSERT_EQ(runTool("set-instance " + std::to_string(moved) + " " + std::to_string(first)), 0); },
+       {first},
+       {moved}},
+      {"removed here",
+       [&] {
+         sim::update([&](sim::Node& r) {
+           auto d = sim::findDraventDevice(r, second);
+           d->adapter->removeIf([&](const sim::Node& n) { return &n == d->port; });
+         });
+       },
+       {first},
+       {second}},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node& r) {
+                        sim::findDraventDevice(r, first)->port->setU("instance", gone);
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       {first},
+       {gone}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)has(first);  // the index is built before the change
+    c.change();
+    for (uint32_t i : c.present) EXPECT_TRUE(has(i)) << i;
+    for (uint32_t i : c.absent) EXPECT_FALSE(has(i)) << i;
   }
 }
 

@@ -4,12 +4,15 @@
 #include "sim/wznic.h"
 
 #include "sim/SimHost.h"
+#include "store.h"
 #include "wzhw.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <unordered_map>
+#include <utility>
 
 namespace sim {
 
@@ -279,17 +282,46 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
 }
 
 namespace {
+
+// The ports of the current host by instance, kept while the "dravent" node's
+// stamp stays (it moves with every change below it); every entry point of
+// the device-management stand-in looks its device up. Used under the host
+// lock, as the current tree is.
+struct PortsByInstance {
+  const Node* dravent = nullptr;
+  uint64_t stamp = 0;
+  std::unordered_map<uint64_t, std::pair<const Node*, const Node*>> at;  // first adapter and port
+};
+
 template <class R, class N>
 std::optional<R> findDeviceT(N& root, uint32_t instance) {
   auto* dravent = root.child("dravent");
   if (!dravent) return std::nullopt;
-  for (auto& a : dravent->children) {
-    if (a.name != "adapter") continue;
-    for (auto& p : a.children)
-      if (p.name == "port" && p.has("instance") && p.getU("instance") == instance) return R{&a, &p};
+  if (!Store::isCurrentRoot(root)) {
+    for (auto& a : dravent->children) {
+      if (a.name != "adapter") continue;
+      for (auto& p : a.children)
+        if (p.name == "port" && p.has("instance") && p.getU("instance") == instance) return R{&a, &p};
+    }
+    return std::nullopt;
   }
-  return std::nullopt;
+  static auto* index = new PortsByInstance;
+  if (index->dravent != dravent || index->stamp != dravent->stamp()) {
+    index->at.clear();
+    for (auto& a : dravent->children) {
+      if (a.name != "adapter") continue;
+      for (auto& p : a.children)
+        if (p.name == "port" && p.has("instance")) index->at.emplace(p.getU("instance"), std::pair<const Node*, const Node*>{&a, &p});
+    }
+    index->dravent = dravent;
+    index->stamp = dravent->stamp();
+  }
+  auto it = index->at.find(instance);
+  if (it == index->at.end()) return std::nullopt;
+  // The tree is this process's own: the kept pointers are to its nodes.
+  return R{const_cast<N*>(it->second.first), const_cast<N*>(it->second.second)};
 }
+
 }  // namespace
 
 std::optional<DraventDeviceT<Node>> findDraventDevice(Node& root, uint32_t instance) {

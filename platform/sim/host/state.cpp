@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 namespace sim {
 
@@ -122,12 +123,70 @@ Node& Node::add(std::string_view childName) {
   return children.adopt(std::make_unique<Node>(std::string(childName)), children.items().end());
 }
 
+namespace {
+
+// Lists of many children in the current host's tree (registry keys with a
+// subkey per device, instances of a class) are searched through an index of
+// one attribute's values, kept while the node's stamp stays: any change of a
+// child or below moves it. Used under the host lock, as that tree is.
+constexpr size_t kIndexedChildren = 32;
+constexpr size_t kIndexesKept = 512;
+
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return out;
+}
+
+struct ChildIndex {
+  uint64_t stamp = 0;
+  std::string key;
+  std::unordered_map<std::string, std::vector<uint32_t>> places;  // lowered value -> children, in order
+};
+
+std::unordered_map<const Node*, ChildIndex>& childIndexes() {
+  static auto* indexes = new std::unordered_map<const Node*, ChildIndex>;
+  return *indexes;
+}
+
+bool inCurrentTree(const Node* n, const Node* (*parentOf)(const Node*)) {
+  while (const Node* p = parentOf(n)) n = p;
+  return Store::isCurrentRoot(*n);
+}
+
+}  // namespace
+
+const Node* Node::parentOf(const Node* n) { return n->parent_; }
+
 Node* Node::find(std::string_view childName, std::string_view key, std::string_view value, bool icase) {
-  for (auto& c : children) {
-    if (c.name != childName) continue;
+  auto& items = children.items();
+  auto matches = [&](const Node& c) {
+    if (c.name != childName) return false;
     const std::string* v = c.attr(key);
-    if (v && (icase ? iequals(*v, value) : *v == value)) return &c;
+    return v && (icase ? iequals(*v, value) : *v == value);
+  };
+  if (items.size() < kIndexedChildren || !inCurrentTree(this, &Node::parentOf)) {
+    for (auto& c : items)
+      if (matches(*c)) return c.get();
+    return nullptr;
   }
+  auto& indexes = childIndexes();
+  auto it = indexes.find(this);
+  if (it == indexes.end() || it->second.stamp != stamp_ || it->second.key != key) {
+    if (it == indexes.end() && indexes.size() >= kIndexesKept) indexes.clear();  // entries of nodes gone
+    ChildIndex& index = indexes[this];
+    index.stamp = stamp_;
+    index.key = std::string(key);
+    index.places.clear();
+    for (uint32_t i = 0; i < items.size(); ++i)
+      if (const std::string* v = items[i]->attr(key)) index.places[lowered(*v)].push_back(i);
+    it = indexes.find(this);
+  }
+  auto found = it->second.places.find(lowered(value));
+  if (found == it->second.places.end()) return nullptr;
+  for (uint32_t i : found->second)
+    if (matches(*items[i])) return items[i].get();
   return nullptr;
 }
 

@@ -4,9 +4,12 @@
 //   sim_state_tool add <child> | drop <child>
 //   sim_state_tool set-leaf <child> <attr> <value>   on the "leaf" below child
 //   sim_state_tool rename-port <name> <new name> | drop-port <name>
+//   sim_state_tool rename-item <child> <name> <new name>   an "item" below child
+//   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
+#include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
 
@@ -62,6 +65,22 @@ int main(int argc, char** argv) {
         dropped = ref->adapter->removeIf([&](const sim::Node& n) { return &n == ref->port; });
     });
     return dropped == 1 ? 0 : 1;
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "rename-item") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      sim::Node* list = r.child(argv[2]);
+      if (sim::Node* item = list ? list->find("item", "name", argv[3]) : nullptr) found = (item->set("name", argv[4]), true);
+    });
+    return found ? 0 : 1;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "set-instance") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      if (auto d = sim::findDraventDevice(r, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 0))))
+        found = (d->port->setU("instance", std::strtoul(argv[3], nullptr, 0)), true);
+    });
+    return found ? 0 : 1;
   }
   if (argc >= 3 && std::strcmp(argv[1], "die-in-change") == 0) {
     sim::store::setCommitHook([] { std::raise(SIGKILL); });

@@ -144,6 +144,7 @@ struct Node {
   friend class NodeList;
   friend class StoreOps;
   static uint64_t freshStamp();
+  static const Node* parentOf(const Node* n);
   void touch(uint8_t what);
   uint64_t stamp_ = freshStamp();
   Node* parent_ = nullptr;
