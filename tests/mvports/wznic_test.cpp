@@ -117,8 +117,7 @@ TEST_F(DraventPortTest, ChecksumSetterMapsEachFieldToTheDriversCode) {
 TEST_F(DraventPortTest, AWriteTheUtilityRefusesStopsTheSetter) {
   const uint32_t h = openA(0);
   sim::update([](sim::Node& root) {
-    sim::Node& wz = root.ensure("wznic");
-    wz.add("fault").set("command", "write").set("mode", "error").set("nic", "eth0").set("text", "");
+    root.ensure("wznicFaults").add("fault").set("command", "write").set("mode", "error").set("nic", "eth0").set("text", "");
   });
   EXPECT_EQ(mvSetLargeSendOffloadEnabled(h, 0), CNA_STATUS_WZNIC_WRITE_PARAM);
   EXPECT_EQ(param(0, "LargeSendOffloadSupport"), "ENABLE");

@@ -166,7 +166,7 @@ TEST_F(WznicLoopbackTest, OneChildPerIterationAndItsVerdict) {
 
 TEST_F(WznicLoopbackTest, DestroyEndsAHungChildAfterFiveSecondsOfThePlatformClock) {
   sim::update([](sim::Node& root) {
-    root.ensure("wznic").add("fault").set("command", "loopback").set("mode", "hang").set("nic", "eth0");
+    root.ensure("wznicFaults").add("fault").set("command", "loopback").set("mode", "hang").set("nic", "eth0");
   });
   CNA_HANDLE test = start(1);
   // Let the child start; it then never ends by itself.
@@ -228,11 +228,13 @@ TEST_F(PortTestTest, WznicBeaconNeedsTheToolToSayItSwitched) {
   ASSERT_EQ(wznicSetBeacon("eth0", 2), 0u);
   // The banner alone is no success.
   sim::update([](sim::Node& root) {
-    root.ensure("wznic").add("fault").set("command", "blink").set("mode", "text").set(
+    root.ensure("wznicFaults").add("fault").set("command", "blink").set("mode", "text").set(
         "text", "Tarvex Nic Utility v2.1.0 (simulated host)\n");
   });
   EXPECT_EQ(wznicSetBeacon("eth0", 1), CNA_STATUS_WZNIC_NOT_FOUND);
-  sim::update([](sim::Node& root) { root.ensure("wznic").removeIf([](const sim::Node& n) { return n.name == "fault"; }); });
+  sim::update([](sim::Node& root) {
+    root.ensure("wznicFaults").removeIf([](const sim::Node& n) { return n.name == "fault"; });
+  });
   // Nor is a beacon line of the other state, or an unknown NIC.
   EXPECT_EQ(wznicSetBeacon("eth9", 1), CNA_STATUS_WZNIC_NOT_FOUND);
 }

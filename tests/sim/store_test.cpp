@@ -244,6 +244,41 @@ TEST_F(StoreTest, ChildrenFoundByAnAttributeFollowEveryChangeOfTheirList) {
   }
 }
 
+// A process that has not read a list yet reads one child of it by name; the
+// list read whole later keeps that node and shows every child once, in order,
+// with what another process changed in between.
+TEST_F(StoreTest, AChildReadByNameJoinsItsListWhenTheListIsReadWhole) {
+  sim::update([](sim::Node& r) {
+    sim::Node& list = r.ensure("list");
+    for (int i = 0; i < 40; ++i) list.add("item").set("name", "Item-" + std::to_string(i)).setU("n", uint64_t(i));
+  });
+  sim::useHost(hostDir());  // this process forgets what it read
+  const sim::Node* early = nullptr;
+  const sim::Node* late = nullptr;
+  sim::read([&](const sim::Node& r) {
+    early = r.child("list")->find("item", "name", "ITEM-20", true);
+    late = r.child("list")->find("item", "name", "Item-30");
+  });
+  ASSERT_NE(early, nullptr);
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(early->get("n"), "20");
+  ASSERT_EQ(runTool("rename-item list Item-30 Item-30b"), 0);
+  ASSERT_EQ(runTool("rename-item list Item-5 Item-5b"), 0);
+  sim::read([&](const sim::Node& r) {
+    std::vector<std::string> names;
+    const sim::Node* twenty = nullptr;
+    for (const sim::Node& c : r.child("list")->children) {
+      names.push_back(c.get("name"));
+      if (c.get("n") == "20") twenty = &c;
+    }
+    std::vector<std::string> want;
+    for (int i = 0; i < 40; ++i) want.push_back("Item-" + std::to_string(i) + (i == 5 || i == 30 ? "b" : ""));
+    EXPECT_EQ(names, want);
+    EXPECT_EQ(twenty, early);
+    EXPECT_EQ(r.child("list")->find("item", "name", "Item-30b"), late);
+  });
+}
+
 // Dravent ports are found by instance through an index kept beside the tree.
 TEST_F(StoreTest, DraventPortsFoundByInstanceFollowEveryChange) {
   auto instances = sim::readValue<std::vector<uint64_t>>([](const sim::Node& r) {

@@ -54,12 +54,12 @@ namespace {
 SimHost& addFault(SimHost& host, WznicCommand command, const char* mode, const std::string& text,
                   const std::string& nic) {
   return host.edit([&](Node& root) {
-    Node& wz = root.ensure("wznic");
+    Node& faults = root.ensure("wznicFaults");
     const char* name = wznicCommandName(command);
-    wz.removeIf([&](const Node& n) {
+    faults.removeIf([&](const Node& n) {
       return n.name == "fault" && n.get("command") == name && iequals(n.get("nic"), nic);
     });
-    wz.add("fault").set("command", name).set("mode", mode).set("nic", nic).set("text", text);
+    faults.add("fault").set("command", name).set("mode", mode).set("nic", nic).set("text", text);
   });
 }
 
@@ -105,10 +105,10 @@ bool setWznicParam(Node& root, std::string_view nic, std::string_view param, std
 }
 
 std::optional<WznicFaultEntry> wznicFaultFor(const Node& root, std::string_view command, std::string_view nic) {
-  const Node* wz = root.child("wznic");
-  if (!wz) return std::nullopt;
+  const Node* faults = root.child("wznicFaults");
+  if (!faults) return std::nullopt;
   const Node* any = nullptr;
-  for (const Node* f : wz->all("fault")) {
+  for (const Node* f : faults->all("fault")) {
     if (f->get("command") != command) continue;
     if (!nic.empty() && iequals(f->get("nic"), nic)) return WznicFaultEntry{f->get("mode"), f->get("text")};
     if (f->get("nic").empty() && !any) any = f;

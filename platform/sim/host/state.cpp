@@ -131,6 +131,7 @@ namespace {
 // child or below moves it. Used under the host lock, as that tree is.
 constexpr size_t kIndexedChildren = 32;
 constexpr size_t kIndexesKept = 512;
+constexpr uint8_t kKeyedReads = 4;
 
 std::string lowered(std::string_view text) {
   std::string out(text);
@@ -160,12 +161,21 @@ bool inCurrentTree(const Node* n, const Node* (*parentOf)(const Node*)) {
 const Node* Node::parentOf(const Node* n) { return n->parent_; }
 
 Node* Node::find(std::string_view childName, std::string_view key, std::string_view value, bool icase) {
-  auto& items = children.items();
   auto matches = [&](const Node& c) {
     if (c.name != childName) return false;
     const std::string* v = c.attr(key);
     return v && (icase ? iequals(*v, value) : *v == value);
   };
+  // A one-off lookup in a list not read yet (a child tool's run) reads only
+  // the rows of that name; a list looked up again and again is read whole.
+  if ((flags_ & kChildrenUnloaded) && key == "name" && keyedReads_ < kKeyedReads &&
+      Store::loadKeyed(*this, lowered(value))) {
+    ++keyedReads_;
+    for (auto& c : children.items_)
+      if (matches(*c)) return c.get();
+    return nullptr;
+  }
+  auto& items = children.items();
   if (items.size() < kIndexedChildren || !inCurrentTree(this, &Node::parentOf)) {
     for (auto& c : items)
       if (matches(*c)) return c.get();

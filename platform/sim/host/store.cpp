@@ -40,6 +40,9 @@ constexpr int64_t kPosStep = 1024;
 // the tree again.
 constexpr uint64_t kGoneKept = 4096;
 
+// A node's "name" attribute in lower case is also its row's key, so that one
+// child of a long list is read by name without the others.
+//
 // Ids are handed out from meta (never reused, as removed ids stay in "gone")
 // rather than by AUTOINCREMENT, and removed ids are keyed by generation: a
 // small change then writes no page of sqlite_sequence or of a second index.
@@ -50,8 +53,9 @@ constexpr const char* kSchema =
     " goneFloor INTEGER NOT NULL, root INTEGER NOT NULL, nextId INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS nodes(id INTEGER PRIMARY KEY,"
     " parent INTEGER REFERENCES nodes(id) ON DELETE CASCADE, pos INTEGER NOT NULL,"
-    " name TEXT NOT NULL, attrs BLOB NOT NULL, kids INTEGER NOT NULL, ver INTEGER NOT NULL);"
+    " name TEXT NOT NULL, attrs BLOB NOT NULL, kids INTEGER NOT NULL, ver INTEGER NOT NULL, key TEXT);"
     "CREATE INDEX IF NOT EXISTS nodes_parent ON nodes(parent, pos);"
+    "CREATE INDEX IF NOT EXISTS nodes_key ON nodes(parent, key) WHERE key IS NOT NULL;"
     "CREATE INDEX IF NOT EXISTS nodes_ver ON nodes(ver);"
     "CREATE TABLE IF NOT EXISTS gone(ver INTEGER NOT NULL, id INTEGER NOT NULL, PRIMARY KEY(ver, id))"
     " WITHOUT ROWID;"
@@ -59,6 +63,18 @@ constexpr const char* kSchema =
     " WITHOUT ROWID;";
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
+
+// The row key of a node with these attributes; false when it has no name.
+bool rowKey(const Attrs& attrs, std::string& out) {
+  for (const auto& [k, v] : attrs)
+    if (k == "name") {
+      out = v;
+      for (char& ch : out)
+        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+      return true;
+    }
+  return false;
+}
 
 // ---- attributes as one BLOB: (length, key, length, value) ... -----------------
 
@@ -165,6 +181,12 @@ class Stmt {
     sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
     return *this;
   }
+  // The key of attrs, or null.
+  Stmt& bindKey(int i, const Attrs& attrs) {
+    if (!rowKey(attrs, key_)) return bindNull(i);
+    sqlite3_bind_text(s_, i, key_.data(), static_cast<int>(key_.size()), SQLITE_STATIC);
+    return *this;
+  }
   Stmt& bindBlob(int i, const std::string& v) {
     sqlite3_bind_blob(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_STATIC);
     return *this;
@@ -201,6 +223,7 @@ class Stmt {
   sqlite3* db_;
   const std::string* folder_;
   sqlite3_stmt* s_ = nullptr;
+  std::string key_;  // bound until the next bindKey
 };
 
 struct Meta {
@@ -283,7 +306,7 @@ class Conn {
 };
 
 constexpr const char* kInsertRow =
-    "INSERT INTO nodes(id, parent, pos, name, attrs, kids, ver) VALUES(?, ?, ?, ?, ?, ?, ?)";
+    "INSERT INTO nodes(id, parent, pos, name, attrs, kids, ver, key) VALUES(?, ?, ?, ?, ?, ?, ?, ?)";
 
 // Inserts n and everything below it with ids from nextId on; calls
 // placed(node, id, pos) for each.
@@ -298,6 +321,7 @@ int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, in
   else
     ins.bindNull(2);
   ins.bind(3, pos).bindText(4, n.name).bindBlob(5, blob).bind(6, int64_t(n.children.size())).bind(7, int64_t(ver));
+  ins.bindKey(8, n.attrs);
   ins.run();
   placed(n, id, pos);
   int64_t p = 0;
@@ -434,18 +458,50 @@ class StoreOps {
     c.loaded = true;
   }
 
+  // All children of n; those already read by key keep their nodes.
   static void loadChildren(Current& c, Node& n) {
     n.flags_ &= uint8_t(~kChildrenUnloaded);
     if (!c.db || n.id_ == 0) return;
     Stmt& s = c.db->sql("SELECT id, pos, name, attrs, kids FROM nodes WHERE parent = ? ORDER BY pos");
     s.bind(1, n.id_);
     auto& items = n.children.items_;
+    std::unordered_map<int64_t, std::unique_ptr<Node>> read;
+    for (auto& ch : items) read.emplace(ch->id_, std::move(ch));
+    items.clear();
     while (s.step()) {
+      if (!read.empty()) {
+        auto it = read.find(s.i64(0));
+        if (it != read.end()) {
+          items.push_back(std::move(it->second));
+          read.erase(it);
+          continue;
+        }
+      }
       auto child = rowNode(s, 0, 1, 2, 3, 4);
       child->parent_ = &n;
       c.byId[child->id_] = child.get();
       items.push_back(std::move(child));
     }
+    for (auto& [id, gone] : read) forgetIds(c, *gone);  // no longer stored
+  }
+
+  // Reads the children of n (whose others are not read yet) whose key is
+  // key, into their places by pos; false when n is not a stored node.
+  static bool loadKeyed(Current& c, Node& n, const std::string& key) {
+    if (!c.db || n.id_ == 0 || !(n.flags_ & kChildrenUnloaded)) return false;
+    Stmt& s = c.db->sql("SELECT id, pos, name, attrs, kids FROM nodes WHERE parent = ? AND key = ? ORDER BY pos");
+    s.bind(1, n.id_).bindText(2, key);
+    auto& items = n.children.items_;
+    while (s.step()) {
+      if (c.byId.count(s.i64(0))) continue;
+      auto child = rowNode(s, 0, 1, 2, 3, 4);
+      child->parent_ = &n;
+      c.byId[child->id_] = child.get();
+      auto at = std::upper_bound(items.begin(), items.end(), child->pos_,
+                                 [](int64_t pos, const std::unique_ptr<Node>& e) { return pos < e->pos_; });
+      items.insert(at, std::move(child));
+    }
+    return true;
   }
 
   // Catches up from generation `from`: changed rows, then removed subtrees.
@@ -551,11 +607,12 @@ class StoreOps {
     if (f & kTouchedChildren) placeChildren(c, n, ver);
     if (f & kTouchedAttrs) {
       encodeAttrs(n.attrs, c.encoded);
-      c.db->sql("UPDATE nodes SET name = ?, attrs = ?, ver = ? WHERE id = ?")
+      c.db->sql("UPDATE nodes SET name = ?, attrs = ?, ver = ?, key = ? WHERE id = ?")
           .bindText(1, n.name)
           .bindBlob(2, c.encoded)
           .bind(3, int64_t(ver))
-          .bind(4, n.id_)
+          .bindKey(4, n.attrs)
+          .bind(5, n.id_)
           .run();
     }
     if (f & kTouchedChildren)
@@ -599,6 +656,8 @@ class StoreOps {
 };
 
 void Store::loadChildren(Node& n) { StoreOps::loadChildren(current(), n); }
+
+bool Store::loadKeyed(Node& n, const std::string& key) { return StoreOps::loadKeyed(current(), n, key); }
 
 bool Store::isCurrentRoot(const Node& n) { return &n == &current().root; }
 

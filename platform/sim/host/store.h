@@ -23,6 +23,9 @@ class Store {
   static bool isCurrentRoot(const Node& n);
   // Reads the children of a stored node from the store.
   static void loadChildren(Node& n);
+  // Reads only the children whose "name" attribute in lower case is key, of
+  // a stored node whose children are not read yet; false when it cannot.
+  static bool loadKeyed(Node& n, const std::string& key);
   // A stored node leaves the tree: its row goes at the next write.
   static void forget(Node& n);
 };

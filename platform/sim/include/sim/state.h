@@ -151,6 +151,7 @@ struct Node {
   int64_t id_ = 0;   // its row in the store; 0 while not stored
   int64_t pos_ = 0;  // its stored place among its siblings
   uint8_t flags_ = 0;
+  uint8_t keyedReads_ = 0;  // children read by name before all were read
 };
 
 template <class... A>

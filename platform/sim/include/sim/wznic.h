@@ -4,9 +4,10 @@
 //   wznic
 //     nic [name, mac, disabled, loopback ("pass" or "fail"), beacon (0 or 1)]
 //       param [name, value]            in the order the utility prints them
+//   wznicFaults                        apart, so a run reads only its own NIC
 //     fault [command, mode, nic, text] command: list, show, write, loopback, blink
 //                                      mode: error, silent, vanish, hang, text
-// The utility (platform/sim/wznic) reads and changes this subtree.
+// The utility (platform/sim/wznic) reads and changes these subtrees.
 #pragma once
 
 #include "sim/SimHost.h"
