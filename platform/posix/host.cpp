@@ -20,6 +20,7 @@ std::string hostNativePath(const std::string& windowsPath) {
 
 std::optional<std::string> hostSystemFolder() {
   const PosixHost* h = gHost.load(std::memory_order_acquire);
+  if (h && h->nativeSystemDirectory) return h->nativeSystemDirectory();
   if (!h || !h->systemDirectory || !h->toNativePath) return std::nullopt;
   return h->toNativePath(h->systemDirectory());
 }

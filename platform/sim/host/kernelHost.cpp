@@ -4,13 +4,35 @@
 #include "plat/host.h"
 #include "plat/posixHost.h"
 #include "sim/libraries.h"
+#include "sim/state.h"
+
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <system_error>
 
 namespace {
+
+// Asked at every load of a library and start of a program by bare name: kept
+// for the host folder while the directory is there.
+std::string nativeSystemDirectory() {
+  static std::mutex mutex;
+  static std::string forFolder, native;
+  const std::string folder = sim::hostFolder();
+  std::lock_guard g(mutex);
+  std::error_code ec;
+  if (folder != forFolder || native.empty() || !std::filesystem::is_directory(native, ec)) {
+    native = plat::toNativePath(plat::systemDirectory());
+    forFolder = folder;
+  }
+  return native;
+}
 
 const plat::PosixHost kSimHost{
     .systemDirectory = plat::systemDirectory,
     .moduleFileName = plat::moduleFileName,
     .toNativePath = plat::toNativePath,
+    .nativeSystemDirectory = nativeSystemDirectory,
     .hidesEntryPoint = sim::hostHidesEntryPoint,
 };
 

@@ -13,6 +13,8 @@ struct PosixHost {
   std::string (*systemDirectory)();  // Windows path
   std::string (*moduleFileName)();   // Windows path of the host executable
   std::string (*toNativePath)(const std::string& windowsPath);
+  // The system directory on this machine (null: toNativePath of systemDirectory).
+  std::string (*nativeSystemDirectory)();
   // True when the library file's symbol is to be missing (null: none is).
   bool (*hidesEntryPoint)(const std::string& moduleFileName, const char* symbol);
 };
