@@ -32,18 +32,15 @@ bool scalarFits(uint16_t declared, uint16_t given) {
 }
 
 // Keeps the value, but under the declared integer type.
-Variant coerce(uint16_t declared, const Variant& v) {
+Variant coerce(uint16_t declared, Variant v) {
   if (v.vt == VT_NULL || v.vt == VT_EMPTY) return Variant::null();
+  v.vt = declared;
   if (declared & VT_ARRAY) {
-    Variant out = v;
-    out.vt = declared;
-    for (Variant& e : out.elems) e = coerce(static_cast<uint16_t>(declared & ~VT_ARRAY), e);
-    return out;
+    for (Variant& e : v.elems) e = coerce(static_cast<uint16_t>(declared & ~VT_ARRAY), std::move(e));
+    return v;
   }
-  Variant out = v;
-  out.vt = declared;
-  if (declared == VT_BOOL) out.i = v.i != 0 ? -1 : 0;
-  return out;
+  if (declared == VT_BOOL) v.i = v.i != 0 ? -1 : 0;
+  return v;
 }
 
 }  // namespace
@@ -99,19 +96,67 @@ Variant Variant::ofStrArray(const std::vector<std::u16string>& texts) {
   return ofArray(VT_BSTR, std::move(e));
 }
 
+WmiObject::WmiObject(std::u16string className, bool isClass) : body_(new Body) {
+  body_->className = std::move(className);
+  body_->isClass = isClass;
+}
+
+WmiObject::WmiObject(const WmiObject& o) noexcept : body_(o.body_) {
+  if (body_) body_->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+WmiObject& WmiObject::operator=(const WmiObject& o) noexcept {
+  if (o.body_) o.body_->refs.fetch_add(1, std::memory_order_relaxed);
+  release(body_);
+  body_ = o.body_;
+  return *this;
+}
+
+WmiObject& WmiObject::operator=(WmiObject&& o) noexcept {
+  if (this != &o) {
+    release(body_);
+    body_ = o.body_;
+    o.body_ = nullptr;
+  }
+  return *this;
+}
+
+const WmiObject::Body& WmiObject::emptyBody() {
+  static const Body empty;
+  return empty;
+}
+
+void WmiObject::release(Body* b) noexcept {
+  // The last owner sees every other owner's use of the body before it goes.
+  if (b && b->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete b;
+}
+
+WmiObject::Body& WmiObject::edit() {
+  if (!body_) {
+    body_ = new Body;
+  } else if (body_->refs.load(std::memory_order_acquire) != 1) {
+    // Acquire: the other owners' reads of the body came before their release.
+    Body* own = new Body(*body_);
+    release(body_);
+    body_ = own;
+  }
+  return *body_;
+}
+
 const WmiObject::Property* WmiObject::find(std::u16string_view name) const {
-  for (const Property& p : props_)
+  for (const Property& p : body().props)
     if (iequals16(p.name, name)) return &p;
   return nullptr;
 }
 
 HResult WmiObject::get(std::u16string_view name, Variant& out) const {
+  const Body& b = body();
   if (iequals16(name, u"__CLASS")) {
-    out = Variant::ofStr(className_);
+    out = Variant::ofStr(b.className);
     return kS_OK;
   }
   if (iequals16(name, u"__RELPATH") || iequals16(name, u"__PATH")) {
-    const std::u16string& p = iequals16(name, u"__PATH") ? path_ : relPath_;
+    const std::u16string& p = iequals16(name, u"__PATH") ? b.path : b.relPath;
     out = p.empty() ? Variant::null() : Variant::ofStr(p);
     return kS_OK;
   }
@@ -122,12 +167,14 @@ HResult WmiObject::get(std::u16string_view name, Variant& out) const {
 }
 
 HResult WmiObject::put(std::u16string_view name, const Variant& value) {
-  Property* p = const_cast<Property*>(find(name));
-  if (!p) return kWBEM_E_NOT_FOUND;
+  const Property* found = find(name);
+  if (!found) return kWBEM_E_NOT_FOUND;
+  const size_t at = static_cast<size_t>(found - body().props.data());
+  const uint16_t type = found->type;
   if (value.vt != VT_NULL && value.vt != VT_EMPTY) {
-    bool declaredArray = (p->type & VT_ARRAY) != 0;
+    bool declaredArray = (type & VT_ARRAY) != 0;
     if (declaredArray != value.isArray()) return kWBEM_E_TYPE_MISMATCH;
-    uint16_t d = static_cast<uint16_t>(p->type & ~VT_ARRAY);
+    uint16_t d = static_cast<uint16_t>(type & ~VT_ARRAY);
     if (declaredArray) {
       for (const Variant& e : value.elems)
         if (!scalarFits(d, e.vt)) return kWBEM_E_TYPE_MISMATCH;
@@ -135,14 +182,15 @@ HResult WmiObject::put(std::u16string_view name, const Variant& value) {
       return kWBEM_E_TYPE_MISMATCH;
     }
   }
-  p->value = coerce(p->type, value);
+  Variant stored = coerce(type, value);
+  edit().props[at].value = std::move(stored);
   return kS_OK;
 }
 
 HResult WmiObject::getMethod(std::u16string_view name, std::unique_ptr<WmiObject>* in,
                              std::unique_ptr<WmiObject>* out) const {
-  if (!isClass_) return kWBEM_E_INVALID_OPERATION;
-  for (const Method& m : methods_) {
+  if (!isClass()) return kWBEM_E_INVALID_OPERATION;
+  for (const Method& m : methods()) {
     if (!iequals16(m.name, name)) continue;
     if (in) *in = m.in ? m.in->clone() : nullptr;
     if (out) *out = m.out ? m.out->clone() : nullptr;
@@ -152,14 +200,15 @@ HResult WmiObject::getMethod(std::u16string_view name, std::unique_ptr<WmiObject
 }
 
 HResult WmiObject::spawnInstance(std::unique_ptr<WmiObject>& out) const {
-  auto o = std::make_unique<WmiObject>(className_, false);
-  for (const Property& p : props_) o->addProperty(p.name, p.type, Variant::null());
+  auto o = std::make_unique<WmiObject>(className(), false);
+  for (const Property& p : properties()) o->addProperty(p.name, p.type, Variant::null());
   out = std::move(o);
   return kS_OK;
 }
 
 void WmiObject::addProperty(std::u16string name, uint16_t type, Variant value) {
-  props_.push_back(Property{std::move(name), type, coerce(type, value)});
+  Variant stored = coerce(type, std::move(value));
+  edit().props.push_back(Property{std::move(name), type, std::move(stored)});
 }
 
 }  // namespace plat

@@ -5,6 +5,8 @@
 #include "sim/wmi.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -255,6 +257,199 @@ TEST_F(SimServices, QueriesFollowEveryChangeOfTheInstancesAndTheirKeys) {
               c.found);
     EXPECT_EQ(names(u"SELECT * FROM MSNdis_VlanIdentifier").second, c.all);
   }
+}
+
+// Runs the state tool of the sim suite (another process on this host) with args.
+int runStateTool(const std::vector<std::string>& args) {
+  std::string tool = TestHost::buildBin("sim_state_tool");
+  std::vector<char*> argv{tool.data()};
+  std::vector<std::string> own = args;
+  for (std::string& a : own) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execv(tool.c_str(), argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The objects a walk built are kept for the next one: every way an instance
+// or its class can change, here or in another process, shows in the objects
+// handed out next, whichever way they are asked for.
+TEST_F(SimServices, ObjectsKeptBetweenWalksFollowEveryChange) {
+  using V = std::vector<std::string>;
+  const std::string a = "Tarvex 10G 'A' \\ #1", b = "Tarvex 10G";
+  auto vlanText = [](const WmiObject& o) {
+    Variant v;
+    return o.get(u"NdisVlanId", v) == kS_OK && v.vt != VT_NULL ? std::to_string(v.i) : std::string("none");
+  };
+  auto walk = [&](const std::u16string& q) {
+    std::unique_ptr<WmiEnumerator> en;
+    EXPECT_EQ(wmi_->execQuery(u"WQL", q, 0, en), kS_OK);
+    std::vector<std::unique_ptr<WmiObject>> objs;
+    if (en) en->next(kWbemInfinite, 100, objs);
+    return objs;
+  };
+  // Every VLAN instance as "name=VLAN" from a walk of all.
+  auto vlans = [&] {
+    V out;
+    for (auto& o : walk(u"SELECT * FROM MSNdis_VlanIdentifier")) {
+      Variant name;
+      o->get(u"InstanceName", name);
+      out.push_back(sim::toUtf8(name.s) + "=" + vlanText(*o));
+    }
+    return out;
+  };
+  // The last byte of b's permanent address, an embedded object.
+  auto lastAddressByte = [&] {
+    auto objs = walk(u"SELECT * FROM MSNdis_EthernetPermanentAddress WHERE InstanceName = 'Tarvex 10G'");
+    Variant emb, addr;
+    if (objs.size() != 1 || objs[0]->get(u"NdisPermanentAddress", emb) != kS_OK || !emb.obj ||
+        emb.obj->get(u"Address", addr) != kS_OK || addr.elems.size() != 6)
+      return int64_t(-1);
+    return addr.elems[5].i;
+  };
+  auto setVlan = [](const std::string& name, int32_t vlan) {
+    sim::update([&](sim::Node& root) {
+      sim::Node* ns = root.child("wmi")->find("namespace", "name", sim::kNsWmi, true);
+      for (sim::Node& inst : ns->children)
+        if (inst.get("class") == "MSNdis_VlanIdentifier")
+          if (sim::Node* p = inst.find("prop", "name", "InstanceName"); p && p->get("value") == name)
+            sim::writeVariant(*inst.find("prop", "name", "NdisVlanId"), Variant::ofI4(vlan));
+    });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    V all;            // vlans()
+    int64_t addrByte;  // lastAddressByte()
+  };
+  const Case cases[] = {
+      {"as built", [] {}, {a + "=0", b + "=0"}, 2},
+      {"a value changed here", [&] { setVlan(b, 7); }, {a + "=0", b + "=7"}, 2},
+      {"a value inside an embedded object changed here",
+       [] {
+         sim::update([](sim::Node& root) {
+           sim::Node* ns = root.child("wmi")->find("namespace", "name", sim::kNsWmi, true);
+           for (sim::Node& inst : ns->children) {
+             if (inst.get("class") != "MSNdis_EthernetPermanentAddress") continue;
+             if (inst.find("prop", "name", "InstanceName")->get("value") != "Tarvex 10G") continue;
+             auto o = std::make_shared<WmiObject>(u"MSNdis_NetworkAddress", false);
+             o->addProperty(u"Address", VT_ARRAY | VT_UI1, Variant::ofBytes(wmitest::mac(9)));
+             sim::writeVariant(*inst.find("prop", "name", "NdisPermanentAddress"), Variant::ofObject(o));
+           }
+         });
+       },
+       {a + "=0", b + "=7"}, 9},
+      {"a value changed by another process",
+       [] { ASSERT_EQ(runStateTool({"set-wmi", "MSNdis_VlanIdentifier", "Tarvex 10G", "NdisVlanId", "12"}), 0); },
+       {a + "=0", b + "=12"}, 9},
+      {"an instance added here",
+       [] {
+         sim::update([](sim::Node& root) {
+           sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier",
+                               {{"InstanceName", Variant::ofStr(u"Tarvex 10G #3")}, {"NdisVlanId", Variant::ofI4(3)}});
+         });
+       },
+       {a + "=0", b + "=12", "Tarvex 10G #3=3"}, 9},
+      // The instances after it move to other places.
+      {"the first instance removed by another process",
+       [&] { ASSERT_EQ(runStateTool({"drop-wmi", "MSNdis_VlanIdentifier", a}), 0); }, {b + "=12", "Tarvex 10G #3=3"},
+       9},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node&) {
+                        setVlan(b, 99);
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       {b + "=12", "Tarvex 10G #3=3"}, 9},
+      {"the class declared again, the VLAN ID a flag",
+       [] {
+         sim::update([](sim::Node& root) {
+           sim::addWmiClass(root, {sim::kNsWmi,
+                                   "MSNdis_VlanIdentifier",
+                                   {{"InstanceName", VT_BSTR, true}, {"Active", VT_BOOL}, {"NdisVlanId", VT_BOOL}},
+                                   {}});
+         });
+       },
+       {b + "=-1", "Tarvex 10G #3=-1"}, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Walked before the change, so the objects kept are of the old host.
+    (void)vlans();
+    (void)lastAddressByte();
+    (void)walk(u"SELECT NdisVlanId FROM MSNdis_VlanIdentifier");
+    c.change();
+    EXPECT_EQ(vlans(), c.all);
+    EXPECT_EQ(lastAddressByte(), c.addrByte);
+    // The selected, keyed and path lookups see the same values.
+    V selected, keyed;
+    for (auto& o : walk(u"SELECT NdisVlanId FROM MSNdis_VlanIdentifier")) selected.push_back(vlanText(*o));
+    for (auto& o : walk(u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G'"))
+      keyed.push_back(b + "=" + vlanText(*o));
+    V allVlans, bOnly;
+    for (const std::string& e : c.all) {
+      allVlans.push_back(e.substr(e.rfind('=') + 1));
+      if (e.starts_with(b + "=")) bOnly.push_back(e);
+    }
+    EXPECT_EQ(selected, allVlans);
+    EXPECT_EQ(keyed, bOnly);
+    std::unique_ptr<WmiObject> got;
+    ASSERT_EQ(wmi_->getObject(u"MSNdis_VlanIdentifier.InstanceName=\"Tarvex 10G\"", got), kS_OK);
+    EXPECT_EQ(b + "=" + vlanText(*got), bOnly.at(0));
+  }
+}
+
+// An object handed out shares what it holds with the objects the host keeps
+// and with its copies; a change to one of them is that one's alone.
+TEST_F(SimServices, AChangedObjectChangesOnlyItself) {
+  auto first = [&] {
+    std::unique_ptr<WmiEnumerator> en;
+    EXPECT_EQ(wmi_->execQuery(u"WQL", u"SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = 'Tarvex 10G'", 0, en),
+              kS_OK);
+    std::vector<std::unique_ptr<WmiObject>> objs;
+    EXPECT_EQ(en->next(kWbemInfinite, 1, objs), kWBEM_S_NO_ERROR);
+    return std::move(objs.at(0));
+  };
+  auto vlan = [](const WmiObject& o) {
+    Variant v;
+    EXPECT_EQ(o.get(u"NdisVlanId", v), kS_OK);
+    return v.i;
+  };
+  auto relPath = [](const WmiObject& o) {
+    Variant v;
+    o.get(u"__RELPATH", v);
+    return sim::toUtf8(v.s);
+  };
+  std::unique_ptr<WmiObject> o = first();
+  WmiObject copy(*o);
+  WmiObject assigned(u"Other", true);
+  assigned = *o;
+  std::unique_ptr<WmiObject> cloned = o->clone();
+  ASSERT_EQ(o->put(u"NdisVlanId", Variant::ofI4(5)), kS_OK);
+  ASSERT_EQ(cloned->put(u"NdisVlanId", Variant::ofUI2(6)), kS_OK);
+  EXPECT_EQ(cloned->put(u"NdisVlanId", Variant::ofStr(u"6")), kWBEM_E_TYPE_MISMATCH);
+  EXPECT_EQ(vlan(*o), 5);
+  EXPECT_EQ(vlan(*cloned), 6);
+  EXPECT_EQ(vlan(copy), 0);
+  EXPECT_EQ(vlan(assigned), 0);
+  EXPECT_EQ(vlan(*first()), 0);
+  // A change keeps the rest of the object.
+  for (const WmiObject* x : {o.get(), cloned.get(), &copy, &assigned}) {
+    EXPECT_EQ(x->className(), u"MSNdis_VlanIdentifier");
+    EXPECT_FALSE(x->isClass());
+    EXPECT_EQ(relPath(*x), "MSNdis_VlanIdentifier.InstanceName=\"Tarvex 10G\"");
+    EXPECT_EQ(x->properties().size(), 3u);
+  }
+  Variant typed;
+  ASSERT_EQ(cloned->get(u"NdisVlanId", typed), kS_OK);
+  EXPECT_EQ(typed.vt, VT_I4);  // stored as declared
 }
 
 TEST_F(SimServices, RefusesMalformedQueriesAndUnknownNames) {

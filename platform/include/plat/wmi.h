@@ -6,6 +6,7 @@
 // UTF-16 (char16_t), results are HRESULT values as Windows gives them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -135,10 +136,15 @@ class WmiObject {
   };
 
   WmiObject() = default;
-  WmiObject(std::u16string className, bool isClass) : className_(std::move(className)), isClass_(isClass) {}
+  WmiObject(std::u16string className, bool isClass);
+  WmiObject(const WmiObject& o) noexcept;
+  WmiObject(WmiObject&& o) noexcept : body_(o.body_) { o.body_ = nullptr; }
+  WmiObject& operator=(const WmiObject& o) noexcept;
+  WmiObject& operator=(WmiObject&& o) noexcept;
+  ~WmiObject() { release(body_); }
 
-  const std::u16string& className() const { return className_; }
-  bool isClass() const { return isClass_; }
+  const std::u16string& className() const { return body().className; }
+  bool isClass() const { return body().isClass; }
 
   // WBEM_E_NOT_FOUND for a property the object does not have.
   HResult get(std::u16string_view name, Variant& out) const;
@@ -155,22 +161,40 @@ class WmiObject {
 
   // For the provider that builds objects.
   void addProperty(std::u16string name, uint16_t type, Variant value);
-  void addMethod(Method m) { methods_.push_back(std::move(m)); }
+  void addMethod(Method m) { edit().methods.push_back(std::move(m)); }
   void setPaths(std::u16string relPath, std::u16string path) {
-    relPath_ = std::move(relPath);
-    path_ = std::move(path);
+    Body& b = edit();
+    b.relPath = std::move(relPath);
+    b.path = std::move(path);
   }
-  const std::vector<Property>& properties() const { return props_; }
-  const std::vector<Method>& methods() const { return methods_; }
+  const std::vector<Property>& properties() const { return body().props; }
+  const std::vector<Method>& methods() const { return body().methods; }
 
  private:
+  // Copies share one body until one of them changes, which then takes a
+  // body of its own: a provider hands out copies of objects it keeps for
+  // the price of a count.
+  struct Body {
+    std::atomic<uint32_t> refs{1};
+    std::u16string className;
+    bool isClass = false;
+    std::u16string relPath;
+    std::u16string path;
+    std::vector<Property> props;
+    std::vector<Method> methods;
+
+    Body() = default;
+    Body(const Body& o)
+        : className(o.className), isClass(o.isClass), relPath(o.relPath), path(o.path), props(o.props),
+          methods(o.methods) {}
+  };
+  static const Body& emptyBody();
+  static void release(Body* b) noexcept;
+  const Body& body() const { return body_ ? *body_ : emptyBody(); }
+  Body& edit();  // this object's own body, copied first while shared
   const Property* find(std::u16string_view name) const;
-  std::u16string className_;
-  bool isClass_ = false;
-  std::u16string relPath_;
-  std::u16string path_;
-  std::vector<Property> props_;
-  std::vector<Method> methods_;
+
+  Body* body_ = nullptr;  // null: an empty object
 };
 
 // ---- services ----------------------------------------------------------------------

@@ -54,31 +54,12 @@ void appendKey(std::u16string& rel, const std::u16string& name, const Variant& v
   }
 }
 
-std::u16string relPathOf(const WmiClassDecl& decl, const WmiObject& o) {
-  std::u16string rel = toU16(decl.name);
-  for (const auto& d : decl.properties) {
-    if (!d.key) continue;
-    Variant v;
-    o.get(toU16(d.name), v);
-    appendKey(rel, toU16(d.name), v);
-  }
-  return rel;
-}
-
 void addInstanceProperty(WmiObject& o, const WmiClassDecl& decl, const WmiPropertyDecl& d, const Node& inst) {
   const Node* p = inst.find("prop", "name", d.name, true);
   Variant v = p ? readVariant(*p) : Variant::null();
   // CIM classes name themselves in CreationClassName.
   if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
   o.addProperty(toU16(d.name), d.type, v);
-}
-
-std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Node& inst) {
-  auto o = std::make_unique<WmiObject>(toU16(decl.name), false);
-  for (const auto& d : decl.properties) addInstanceProperty(*o, decl, d, inst);
-  std::u16string rel = relPathOf(decl, *o);
-  o->setPaths(rel, u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + rel);
-  return o;
 }
 
 std::shared_ptr<WmiObject> signature(const std::u16string& name, const std::vector<WmiPropertyDecl>& decls) {
@@ -290,22 +271,36 @@ std::vector<size_t> matchingPlaces(const Node& root, const Query& q) {
   return out;
 }
 
-// The names of a query's class in wide text, made once for all its objects.
+// A class as its objects are built: the declaration, and its names in wide
+// text made once for all its objects.
 struct Shape {
+  WmiClassDecl decl;
   std::u16string cls;
   std::u16string pathPrefix;  // \\SIMHOST\<namespace>:
   std::vector<std::u16string> names;
 };
 
-Shape shapeOf(const WmiClassDecl& decl) {
-  Shape sh{toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":", {}};
-  for (const auto& d : decl.properties) sh.names.push_back(toU16(d.name));
+std::shared_ptr<const Shape> shapeOf(const WmiClassDecl& decl) {
+  auto sh = std::make_shared<Shape>(Shape{decl, toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":", {}});
+  for (const auto& d : decl.properties) sh->names.push_back(toU16(d.name));
   return sh;
 }
 
-// instanceObject with the names made once: each property node is looked at
-// once, the key values are taken from what was read.
-std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Shape& sh, const Node& inst) {
+// Whether objects built for one declaration are those of the other.
+bool sameObjects(const WmiClassDecl& a, const WmiClassDecl& b) {
+  if (a.ns != b.ns || a.name != b.name || a.properties.size() != b.properties.size()) return false;
+  for (size_t i = 0; i < a.properties.size(); ++i) {
+    const WmiPropertyDecl& x = a.properties[i];
+    const WmiPropertyDecl& y = b.properties[i];
+    if (x.name != y.name || x.type != y.type || x.key != y.key) return false;
+  }
+  return true;
+}
+
+// Each property node is looked at once, the key values are taken from what
+// was read.
+WmiObject instanceObject(const Shape& sh, const Node& inst) {
+  const WmiClassDecl& decl = sh.decl;
   const size_t n = decl.properties.size();
   std::vector<const Node*> props(n, nullptr);
   for (const Node& p : inst.children) {
@@ -318,40 +313,103 @@ std::unique_ptr<WmiObject> instanceObject(const WmiClassDecl& decl, const Shape&
         break;
       }
   }
-  auto o = std::make_unique<WmiObject>(sh.cls, false);
+  WmiObject o(sh.cls, false);
   std::u16string rel = sh.cls;
   for (size_t i = 0; i < n; ++i) {
     const WmiPropertyDecl& d = decl.properties[i];
     Variant v = props[i] ? readVariant(*props[i]) : Variant::null();
+    // CIM classes name themselves in CreationClassName.
     if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(sh.cls);
-    o->addProperty(sh.names[i], d.type, v);
+    o.addProperty(sh.names[i], d.type, std::move(v));
     if (!d.key) continue;
     Variant k;
-    o->get(sh.names[i], k);
+    o.get(sh.names[i], k);
     appendKey(rel, sh.names[i], k);
   }
-  o->setPaths(rel, sh.pathPrefix + rel);
+  o.setPaths(rel, sh.pathPrefix + rel);
   return o;
 }
 
-std::unique_ptr<WmiObject> resultObject(const Query& q, const Shape& sh, const Node& inst) {
-  auto o = instanceObject(q.decl, sh, inst);
-  if (q.select.empty()) return o;
-  auto sel = std::make_unique<WmiObject>(o->className(), false);
-  for (const auto& p : o->properties())
-    for (const auto& s : q.select)
-      if (iequals(toUtf8(p.name), s)) sel->addProperty(p.name, p.type, p.value);
-  Variant rel, path;
-  o->get(u"__RELPATH", rel);
-  o->get(u"__PATH", path);
-  sel->setPaths(rel.s, path.s);
-  return sel;
+// The objects of a namespace's instances by place, each kept while its
+// instance's stamp stays and its class is built the same way: a walk over
+// the instances again hands out copies, which share what they hold. At most
+// one object a child of the namespace is kept.
+class NamespaceObjects {
+ public:
+  // The shape kept for decl's class while decl builds the same objects, so
+  // the objects kept with it serve.
+  std::shared_ptr<const Shape> shape(const WmiClassDecl& decl) {
+    std::shared_ptr<const Shape>& kept = shapes_[lowered(decl.name)];
+    if (!kept || !sameObjects(kept->decl, decl)) kept = shapeOf(decl);
+    return kept;
+  }
+
+  const WmiObject& object(const Node& ns, size_t place, const std::shared_ptr<const Shape>& sh) {
+    if (&ns != node_) {
+      entries_.clear();
+      node_ = &ns;
+    }
+    // Places moved by a change show as stamps that differ.
+    if (entries_.size() != ns.children.size()) entries_.resize(ns.children.size());
+    Entry& e = entries_[place];
+    const Node& inst = ns.children[place];
+    if (e.shape != sh || e.stamp != inst.stamp()) {
+      e.object = instanceObject(*sh, inst);
+      e.shape = sh;
+      // Read after the build: children it loaded belong to what is kept.
+      e.stamp = inst.stamp();
+    }
+    return e.object;
+  }
+
+ private:
+  struct Entry {
+    uint64_t stamp = 0;
+    std::shared_ptr<const Shape> shape;
+    WmiObject object;
+  };
+  const Node* node_ = nullptr;
+  std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::shared_ptr<const Shape>> shapes_;
+};
+
+// The kept objects of the current host's namespace; used under the host lock
+// only, as the current root is.
+NamespaceObjects& namespaceObjects(std::string_view ns) {
+  static auto* kept = new std::unordered_map<std::string, NamespaceObjects>;
+  return (*kept)[lowered(ns)];
+}
+
+// The class's shape for a query on root: the one kept for the current host.
+std::shared_ptr<const Shape> shapeFor(const Node& root, std::string_view ns, const WmiClassDecl& decl) {
+  return Store::isCurrentRoot(root) ? namespaceObjects(ns).shape(decl) : shapeOf(decl);
+}
+
+// The object of the instance at place of namespace node ns.
+WmiObject objectAt(const Node& root, std::string_view nsName, const Node& ns, size_t place,
+                   const std::shared_ptr<const Shape>& sh) {
+  if (!Store::isCurrentRoot(root)) return instanceObject(*sh, ns.children[place]);
+  return namespaceObjects(nsName).object(ns, place, sh);
+}
+
+// The places of decl's properties a query selects, in the order of the
+// class, each as often as the selection names it.
+std::vector<size_t> selectedPlaces(const WmiClassDecl& decl, const std::vector<std::string>& select) {
+  std::vector<size_t> out;
+  for (size_t i = 0; i < decl.properties.size(); ++i)
+    for (const auto& s : select)
+      if (iequals(decl.properties[i].name, s)) out.push_back(i);
+  return out;
 }
 
 class Enumerator : public WmiEnumerator {
  public:
-  Enumerator(Query q, std::vector<size_t> places, uint64_t generation)
-      : q_(std::move(q)), shape_(shapeOf(q_.decl)), places_(std::move(places)), generation_(generation) {}
+  Enumerator(Query q, std::shared_ptr<const Shape> shape, std::vector<size_t> places, uint64_t generation)
+      : q_(std::move(q)),
+        shape_(std::move(shape)),
+        selected_(selectedPlaces(q_.decl, q_.select)),
+        places_(std::move(places)),
+        generation_(generation) {}
   HResult next(int32_t, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) override {
     if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
     if (auto f = fault("wmi.Next", q_.decl.name)) return *f;
@@ -364,7 +422,7 @@ class Enumerator : public WmiEnumerator {
       }
       const Node* ns = namespaceNode(root, q_.ns);
       while (n < count && pos_ < places_.size()) {
-        out.push_back(resultObject(q_, shape_, ns->children[places_[pos_++]]));
+        out.push_back(resultObject(objectAt(root, q_.ns, *ns, places_[pos_++], shape_)));
         ++n;
       }
     });
@@ -372,8 +430,23 @@ class Enumerator : public WmiEnumerator {
   }
 
  private:
+  std::unique_ptr<WmiObject> resultObject(WmiObject full) const {
+    if (q_.select.empty()) return std::make_unique<WmiObject>(std::move(full));
+    auto sel = std::make_unique<WmiObject>(full.className(), false);
+    for (size_t i : selected_) {
+      const WmiObject::Property& p = full.properties()[i];
+      sel->addProperty(p.name, p.type, p.value);
+    }
+    Variant rel, path;
+    full.get(u"__RELPATH", rel);
+    full.get(u"__PATH", path);
+    sel->setPaths(rel.s, path.s);
+    return sel;
+  }
+
   Query q_;
-  Shape shape_;
+  std::shared_ptr<const Shape> shape_;
+  std::vector<size_t> selected_;
   std::vector<size_t> places_;
   uint64_t generation_;
   size_t pos_ = 0;
@@ -540,7 +613,8 @@ class Services : public WmiServices {
         query.asText.push_back(comparesTexts(query.decl, c));
       }
       std::vector<size_t> places = matchingPlaces(root, query);
-      made = std::make_unique<Enumerator>(std::move(query), std::move(places), generation());
+      std::shared_ptr<const Shape> shape = shapeFor(root, ns_, query.decl);
+      made = std::make_unique<Enumerator>(std::move(query), std::move(shape), std::move(places), generation());
     });
     if (failed(hr)) return hr;
     out = std::move(made);
@@ -575,10 +649,14 @@ class Services : public WmiServices {
         hr = kS_OK;
         return;
       }
-      for (const Node* inst : instancesOf(root, ns_, decl->name)) {
-        auto o = instanceObject(*decl, *inst);
-        if (matchesKeys(*o, p->keys)) {
-          out = std::move(o);
+      const Node* ns = namespaceNode(root, ns_);
+      if (!ns) return;
+      std::shared_ptr<const Shape> shape = shapeFor(root, ns_, *decl);
+      for (size_t i = 0; i < ns->children.size(); ++i) {
+        if (!isInstanceOf(ns->children[i], decl->name)) continue;
+        WmiObject o = objectAt(root, ns_, *ns, i, shape);
+        if (matchesKeys(o, p->keys)) {
+          out = std::make_unique<WmiObject>(std::move(o));
           hr = kS_OK;
           return;
         }
@@ -622,8 +700,9 @@ class Services : public WmiServices {
         return;
       }
       Node* target = nullptr;
+      const std::shared_ptr<const Shape> shape = shapeOf(*decl);
       for (Node* inst : instancesOf(root, ns_, decl->name)) {
-        if (matchesKeys(*instanceObject(*decl, *inst), p->keys)) {
+        if (matchesKeys(instanceObject(*shape, *inst), p->keys)) {
           target = inst;
           break;
         }

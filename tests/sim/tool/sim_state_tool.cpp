@@ -6,12 +6,16 @@
 //   sim_state_tool rename-port <name> <new name> | drop-port <name>
 //   sim_state_tool rename-item <child> <name> <new name>   an "item" below child
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
+//   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
+//                                         an I4 value of a root\wmi instance
+//   sim_state_tool drop-wmi <class> <InstanceName>
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
 #include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
+#include "sim/wmi.h"
 
 #include <csignal>
 #include <cstdio>
@@ -81,6 +85,28 @@ int main(int argc, char** argv) {
         found = (d->port->setU("instance", std::strtoul(argv[3], nullptr, 0)), true);
     });
     return found ? 0 : 1;
+  }
+  if (argc >= 6 && std::strcmp(argv[1], "set-wmi") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      sim::Node* w = r.child("wmi");
+      sim::Node* ns = w ? w->find("namespace", "name", sim::kNsWmi, true) : nullptr;
+      if (!ns) return;
+      for (sim::Node& inst : ns->children) {
+        const sim::Node* name = inst.find("prop", "name", "InstanceName");
+        if (inst.get("class") != argv[2] || !name || name->get("value") != argv[3]) continue;
+        sim::Node* p = inst.find("prop", "name", argv[4]);
+        if (!p) p = &inst.add("prop").set("name", argv[4]);
+        sim::writeVariant(*p, plat::Variant::ofI4(std::atoi(argv[5])));
+        found = true;
+      }
+    });
+    return found ? 0 : 1;
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "drop-wmi") == 0) {
+    size_t dropped = 0;
+    sim::update([&](sim::Node& r) { dropped = sim::removeWmiInstances(r, sim::kNsWmi, argv[2], "InstanceName", argv[3]); });
+    return dropped > 0 ? 0 : 1;
   }
   if (argc >= 3 && std::strcmp(argv[1], "die-in-change") == 0) {
     sim::store::setCommitHook([] { std::raise(SIGKILL); });
