@@ -2,6 +2,7 @@
 // inside a change, binary values, damaged stores.
 #include "TestHost.h"
 
+#include "plat/host.h"
 #include "sim/SimFlash.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
@@ -277,6 +278,41 @@ TEST_F(StoreTest, AChildReadByNameJoinsItsListWhenTheListIsReadWhole) {
     EXPECT_EQ(twenty, early);
     EXPECT_EQ(r.child("list")->find("item", "name", "Item-30b"), late);
   });
+}
+
+// Registry keys found by path follow every change of the registry, made here
+// or by another process, whichever letter case names them.
+TEST_F(StoreTest, RegistryKeysFollowEveryChangeOfTheRegistry) {
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\WzKept\\Sub";
+  const std::string other = "hkey_local_machine\\software\\wzkept\\SUB";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"created here", [&] { ASSERT_EQ(plat::regCreateKey(key), plat::kRegOk); }, true},
+      {"deleted by another process", [&] { ASSERT_EQ(runTool("reg-delete '" + key + "'"), 0); }, false},
+      {"created by another process", [&] { ASSERT_EQ(runTool("reg-create '" + key + "'"), 0); }, true},
+      {"deleted here", [&] { ASSERT_EQ(plat::regDeleteKey(other), plat::kRegOk); }, false},
+      {"a creation that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node&) {
+                        plat::regCreateKey(key);
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)plat::regKeyExists(key);  // looked up before the change
+    (void)plat::regKeyExists(other);
+    c.change();
+    EXPECT_EQ(plat::regKeyExists(key), c.exists);
+    EXPECT_EQ(plat::regKeyExists(other), c.exists);
+  }
 }
 
 // Dravent ports are found by instance through an index kept beside the tree.

@@ -4,6 +4,7 @@
 
 #include "sim/registry.h"
 #include "sim/state.h"
+#include "store.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -61,15 +63,47 @@ std::vector<uint8_t> fromHex(const std::string& s) {
 
 }  // namespace
 
-Node* findKey(Node& root, const std::string& key) {
+namespace {
+
+Node* walkKey(Node* n, const std::string& key) {
   std::vector<std::string> parts = splitKey(key);
   if (parts.empty()) return nullptr;
-  Node* n = root.child("registry");
   for (const std::string& p : parts) {
     if (!n) return nullptr;
     n = n->find("key", "name", p, true);
   }
   return n;
+}
+
+// Keys of the current host by path, kept while the registry's stamp stays
+// (every change of a key or value moves it): the same keys are asked for
+// again and again. Used under the host lock, as the current tree is.
+struct KeysByPath {
+  const Node* registry = nullptr;
+  uint64_t stamp = 0;
+  std::unordered_map<std::string, Node*> at;  // lowered path -> key, or null
+};
+constexpr size_t kPathsKept = 4096;
+
+}  // namespace
+
+Node* findKey(Node& root, const std::string& key) {
+  Node* registry = root.child("registry");
+  if (!registry || !Store::isCurrentRoot(root)) return walkKey(registry, key);
+  static auto* kept = new KeysByPath;
+  if (kept->registry != registry || kept->stamp != registry->stamp() || kept->at.size() >= kPathsKept) {
+    kept->at.clear();
+    kept->registry = registry;
+    kept->stamp = registry->stamp();
+  }
+  std::string path = key;
+  for (char& ch : path)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  auto it = kept->at.find(path);
+  if (it != kept->at.end()) return it->second;
+  Node* found = walkKey(registry, key);
+  kept->at.emplace(std::move(path), found);
+  return found;
 }
 
 const Node* findKey(const Node& root, const std::string& key) { return findKey(const_cast<Node&>(root), key); }

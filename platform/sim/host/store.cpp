@@ -36,6 +36,8 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kPosStep = 1024;
+// Lists at least this long are read child by child when looked up by name.
+constexpr uint32_t kKeyedList = 32;
 // Removed ids are kept this many generations; a process further behind reads
 // the tree again.
 constexpr uint64_t kGoneKept = 4096;
@@ -441,6 +443,7 @@ class StoreOps {
     n->pos_ = s.i64(posCol);
     s.attrs(attrsCol, n->attrs);
     if (s.i64(kidsCol) > 0) n->flags_ = kChildrenUnloaded;
+    n->storedKids_ = uint32_t(std::min<int64_t>(s.i64(kidsCol), UINT32_MAX));
     return n;
   }
 
@@ -488,7 +491,8 @@ class StoreOps {
   // Reads the children of n (whose others are not read yet) whose key is
   // key, into their places by pos; false when n is not a stored node.
   static bool loadKeyed(Current& c, Node& n, const std::string& key) {
-    if (!c.db || n.id_ == 0 || !(n.flags_ & kChildrenUnloaded)) return false;
+    // A short list is read whole at once.
+    if (!c.db || n.id_ == 0 || !(n.flags_ & kChildrenUnloaded) || n.storedKids_ < kKeyedList) return false;
     Stmt& s = c.db->sql("SELECT id, pos, name, attrs, kids FROM nodes WHERE parent = ? AND key = ? ORDER BY pos");
     s.bind(1, n.id_).bindText(2, key);
     auto& items = n.children.items_;

@@ -6,12 +6,14 @@
 //   sim_state_tool rename-port <name> <new name> | drop-port <name>
 //   sim_state_tool rename-item <child> <name> <new name>   an "item" below child
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
+//   sim_state_tool reg-create <key> | reg-delete <key>
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
 //   sim_state_tool drop-wmi <class> <InstanceName>
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
+#include "plat/host.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
@@ -86,6 +88,8 @@ int main(int argc, char** argv) {
     });
     return found ? 0 : 1;
   }
+  if (argc >= 3 && std::strcmp(argv[1], "reg-create") == 0) return plat::regCreateKey(argv[2]) == plat::kRegOk ? 0 : 1;
+  if (argc >= 3 && std::strcmp(argv[1], "reg-delete") == 0) return plat::regDeleteKey(argv[2]) == plat::kRegOk ? 0 : 1;
   if (argc >= 6 && std::strcmp(argv[1], "set-wmi") == 0) {
     bool found = false;
     sim::update([&](sim::Node& r) {

@@ -152,6 +152,7 @@ struct Node {
   int64_t pos_ = 0;  // its stored place among its siblings
   uint8_t flags_ = 0;
   uint8_t keyedReads_ = 0;  // children read by name before all were read
+  uint32_t storedKids_ = 0;  // children in the store when it was read
 };
 
 template <class... A>
