@@ -196,6 +196,23 @@ std::string backslashed(std::string s) {
 // Joins the components of rest (separated by '\\' or '/') below base, taking
 // an existing entry whose name differs only in case, as Windows would.
 fs::path joinNoCase(fs::path base, const std::string& rest) {
+  // Most paths name existing entries in their own letter case: one look at
+  // the whole path answers them (each part would then match exactly).
+  {
+    fs::path whole = base;
+    bool plain = true;
+    size_t from = 0;
+    while (plain && from <= rest.size()) {
+      size_t to = rest.find_first_of("\\/", from);
+      if (to == std::string::npos) to = rest.size();
+      const std::string_view part(rest.data() + from, to - from);
+      if (part == "." || part == "..") plain = false;
+      else if (!part.empty()) whole /= part;
+      from = to + 1;
+    }
+    std::error_code ec;
+    if (plain && fs::exists(whole, ec)) return whole;
+  }
   std::string part;
   auto step = [&](const std::string& p) {
     if (p.empty() || p == ".") return;
