@@ -6,22 +6,20 @@
 #include "sim/libraries.h"
 #include "sim/state.h"
 
-#include <filesystem>
 #include <mutex>
 #include <string>
-#include <system_error>
 
 namespace {
 
 // Asked at every load of a library and start of a program by bare name: kept
-// for the host folder while the directory is there.
+// per host folder (the directory is made with the host, under a name that
+// does not change).
 std::string nativeSystemDirectory() {
   static std::mutex mutex;
   static std::string forFolder, native;
   const std::string folder = sim::hostFolder();
   std::lock_guard g(mutex);
-  std::error_code ec;
-  if (folder != forFolder || native.empty() || !std::filesystem::is_directory(native, ec)) {
+  if (folder != forFolder || native.empty()) {
     native = plat::toNativePath(plat::systemDirectory());
     forFolder = folder;
   }
