@@ -143,6 +143,7 @@ std::string lowered(std::string_view text) {
 struct ChildIndex {
   uint64_t stamp = 0;
   std::string key;
+  bool built = false;  // made at the second lookup of a stamp: a list changed between lookups is only walked
   std::unordered_map<std::string, std::vector<uint32_t>> places;  // lowered value -> children, in order
 };
 
@@ -188,10 +189,16 @@ Node* Node::find(std::string_view childName, std::string_view key, std::string_v
     ChildIndex& index = indexes[this];
     index.stamp = stamp_;
     index.key = std::string(key);
+    index.built = false;
     index.places.clear();
+    for (auto& c : items)
+      if (matches(*c)) return c.get();
+    return nullptr;
+  }
+  if (!it->second.built) {
     for (uint32_t i = 0; i < items.size(); ++i)
-      if (const std::string* v = items[i]->attr(key)) index.places[lowered(*v)].push_back(i);
-    it = indexes.find(this);
+      if (const std::string* v = items[i]->attr(key)) it->second.places[lowered(*v)].push_back(i);
+    it->second.built = true;
   }
   auto found = it->second.places.find(lowered(value));
   if (found == it->second.places.end()) return nullptr;
