@@ -3,6 +3,7 @@
 #include "TestHost.h"
 
 #include "plat/host.h"
+#include "plat/iphlp.h"
 #include "sim/SimFlash.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
@@ -312,6 +313,60 @@ TEST_F(StoreTest, RegistryKeysFollowEveryChangeOfTheRegistry) {
     c.change();
     EXPECT_EQ(plat::regKeyExists(key), c.exists);
     EXPECT_EQ(plat::regKeyExists(other), c.exists);
+  }
+}
+
+// The IP Helper's answers follow every change of the interfaces, made here
+// or by another process.
+TEST_F(StoreTest, AdapterListsFollowEveryChangeOfTheInterfaces) {
+  std::vector<plat::AdapterInfo> info;
+  ASSERT_EQ(plat::getAdaptersInfo(&info), plat::kIpOk);
+  ASSERT_FALSE(info.empty());
+  const std::string guid = info[0].adapterName;
+  auto seen = [&] {
+    std::vector<plat::AdapterAddresses> all;
+    std::vector<plat::AdapterInfo> v4;
+    plat::getAdaptersAddresses(plat::kAfUnspec, 0, &all);
+    plat::getAdaptersInfo(&v4);
+    std::string out = "-";
+    for (const auto& a : all)
+      if (a.adapterName == guid) out = std::to_string(a.mtu);
+    for (const auto& a : v4)
+      if (a.adapterName == guid) out += "/" + a.description;
+    return out;
+  };
+  auto setHere = [&](const char* attr, const char* value) {
+    sim::update([&](sim::Node& r) { r.child("netif")->find("interface", "guid", guid, true)->set(attr, value); });
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"changed here", [&] { setHere("mtu", "1234"); setHere("description", "here"); }, "1234/here"},
+      {"changed by another process",
+       [&] {
+         ASSERT_EQ(runTool("set-netif " + guid + " mtu 4321"), 0);
+         ASSERT_EQ(runTool("set-netif " + guid + " description there"), 0);
+       },
+       "4321/there"},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node& r) {
+                        r.child("netif")->find("interface", "guid", guid, true)->set("mtu", "1");
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       "4321/there"},
+      {"no longer listed", [&] { setHere("listed", "0"); }, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)seen();  // answered before the change
+    c.change();
+    EXPECT_EQ(seen(), c.want);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -93,6 +94,32 @@ uint32_t nextResDes(const LogConf& conf, uint32_t type, uint32_t from, ResDes* o
   });
   return st;
 }
+
+// Answers of the IP Helper kept per question while the "netif" node's stamp
+// stays (it moves with every change below it, here or read in from another
+// process). Used under the host lock, as the current tree is.
+template <class T>
+class KeptAnswers {
+ public:
+  const std::vector<T>* find(const sim::Node* netif, uint64_t question) const {
+    if (netif != netif_ || netif->stamp() != stamp_) return nullptr;
+    auto it = answers_.find(question);
+    return it == answers_.end() ? nullptr : &it->second;
+  }
+  void keep(const sim::Node* netif, uint64_t question, const std::vector<T>& answer) {
+    if (netif != netif_ || netif->stamp() != stamp_) {
+      answers_.clear();
+      netif_ = netif;
+      stamp_ = netif->stamp();
+    }
+    answers_[question] = answer;
+  }
+
+ private:
+  const sim::Node* netif_ = nullptr;
+  uint64_t stamp_ = 0;
+  std::unordered_map<uint64_t, std::vector<T>> answers_;
+};
 
 }  // namespace
 
@@ -373,6 +400,13 @@ uint32_t getAdaptersAddresses(uint16_t family, uint32_t flags, std::vector<Adapt
   sim::read([&](const sim::Node& root) {
     const sim::Node* netif = root.child("netif");
     if (!netif) return;
+    // The answer for this family and these flags is kept while the
+    // interfaces' stamp stays: every port's properties ask for all of them.
+    static auto* kept = new KeptAnswers<AdapterAddresses>;
+    if (const auto* answer = kept->find(netif, (uint64_t(family) << 32) | flags)) {
+      *out = *answer;
+      return;
+    }
     for (const sim::Node* n : netif->all("interface")) {
       if (!n->getU("listed", 1)) continue;
       AdapterAddresses e;
@@ -406,6 +440,7 @@ uint32_t getAdaptersAddresses(uint16_t family, uint32_t flags, std::vector<Adapt
           }
       out->push_back(std::move(e));
     }
+    kept->keep(netif, (uint64_t(family) << 32) | flags, *out);
   });
   return out->empty() ? kIpNoData : kIpOk;
 }
@@ -417,6 +452,11 @@ uint32_t getAdaptersInfo(std::vector<AdapterInfo>* out) {
   sim::read([&](const sim::Node& root) {
     const sim::Node* netif = root.child("netif");
     if (!netif) return;
+    static auto* kept = new KeptAnswers<AdapterInfo>;
+    if (const auto* answer = kept->find(netif, 0)) {
+      *out = *answer;
+      return;
+    }
     for (const sim::Node* n : netif->all("interface")) {
       if (!n->getU("listed", 1) || n->getU("ifType") == kIfTypeSoftwareLoopback) continue;
       if (!(n->getU("flags") & kIpAdapterIpv4Enabled)) continue;
@@ -445,6 +485,7 @@ uint32_t getAdaptersInfo(std::vector<AdapterInfo>* out) {
           if (auto sa = parseAddress(a->get("ip")); sa && sa->family == kAfInet) e.dhcpServers.push_back(a->get("ip"));
       out->push_back(std::move(e));
     }
+    kept->keep(netif, 0, *out);
   });
   return out->empty() ? kIpNoData : kIpOk;
 }

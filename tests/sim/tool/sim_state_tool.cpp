@@ -7,6 +7,7 @@
 //   sim_state_tool rename-item <child> <name> <new name>   an "item" below child
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
 //   sim_state_tool reg-create <key> | reg-delete <key>
+//   sim_state_tool set-netif <guid> <attr> <value>          of a network interface
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
 //   sim_state_tool drop-wmi <class> <InstanceName>
@@ -85,6 +86,14 @@ int main(int argc, char** argv) {
     sim::update([&](sim::Node& r) {
       if (auto d = sim::findDraventDevice(r, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 0))))
         found = (d->port->setU("instance", std::strtoul(argv[3], nullptr, 0)), true);
+    });
+    return found ? 0 : 1;
+  }
+  if (argc >= 5 && std::strcmp(argv[1], "set-netif") == 0) {
+    bool found = false;
+    sim::update([&](sim::Node& r) {
+      sim::Node* netif = r.child("netif");
+      if (sim::Node* n = netif ? netif->find("interface", "guid", argv[2], true) : nullptr) found = (n->set(argv[3], argv[4]), true);
     });
     return found ? 0 : 1;
   }
