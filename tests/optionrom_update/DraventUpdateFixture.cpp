@@ -25,7 +25,7 @@ Bytes chainWithLocator(uint16_t function, uint8_t major, uint8_t minor) {
 
 }  // namespace
 
-Bytes draventImage(const ImageSpec& s) {
+Bytes draventImage(const ImageParts& s) {
   using namespace fixtures;
   const uint8_t M = s.major, m = s.minor, u = s.subMinor;
   ImageBuilder b;

@@ -29,7 +29,7 @@ inline constexpr const char* kSerial = "DRVOU00001";
 // The versions a built image carries: the image (multi-boot) version, the
 // boot code (x86.major.minor of the FCoE chain; its FCode and EFI follow
 // with minor + 1 and + 2), the FC firmware.
-struct ImageSpec {
+struct ImageParts {
   uint8_t major = 5, minor = 7, subMinor = 9;
   uint8_t bootMajor = 3, bootMinor = 4;
   uint32_t fcMajor = 8, fcMinor = 2, fcSubMinor = 3;
@@ -40,7 +40,7 @@ struct ImageSpec {
 // Every component the update writes: NIC and FCoE boot code (x86, FCode and
 // EFI chains with a locator), MPI configuration and firmware, EDC firmware
 // and FC firmware.
-Bytes draventImage(const ImageSpec& spec = {});
+Bytes draventImage(const ImageParts& parts = {});
 // The codes the image's components go to, in the order of its regions.
 inline constexpr uint32_t kComponentRegions[] = {0x2E, 0x07, 0x41, 0x40, 0x45, 0x01};
 // Offset and size of the component of region record `index`.

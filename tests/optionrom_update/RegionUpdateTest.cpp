@@ -61,12 +61,12 @@ TEST_F(RegionUpdateTest, WritesEveryRegionInOrderRetryingBusyAnswersAndUpdatesBo
 TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
   struct Case {
     const char* name;
-    ImageSpec spec;
+    ImageParts parts;
     void (*breakIt)(Bytes&);
     uint32_t expected;
     const char* message;
   };
-  ImageSpec wilt, otherBoard;
+  ImageParts wilt, otherBoard;
   wilt.signature = "WILT";
   otherBoard.listSsdid = 0x0BBB;
   const Case cases[] = {
@@ -88,7 +88,7 @@ TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
        CNA_STATUS_FLASH_DATA_INVALID, "Failed to modify multiboot image file 'BUFFER'!"},
   };
   for (const Case& c : cases) {
-    Bytes image = draventImage(c.spec);
+    Bytes image = draventImage(c.parts);
     if (c.breakIt) c.breakIt(image);
     EXPECT_EQ(load(image), c.expected) << c.name;
     EXPECT_TRUE(log_->contains(c.message)) << c.name;

@@ -115,9 +115,9 @@ class FcVersionTextTest : public DraventUpdateTest {
 };
 
 TEST_F(FcVersionTextTest, ThreeDigitFirmwareNumbersAndAMissingEfiKeyword) {
-  ImageSpec spec;
-  spec.fcMajor = 100;
-  ASSERT_EQ(load(draventImage(spec)), 0u);
+  ImageParts parts;
+  parts.fcMajor = 100;
+  ASSERT_EQ(load(draventImage(parts)), 0u);
   const Bytes port0 = region(0x14), port1 = region(0x16);
   EXPECT_EQ(keywordText(port0, "V3"), "100.002.003");
   EXPECT_EQ(keywordText(port0, "V1"), "<none>");

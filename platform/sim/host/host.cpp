@@ -96,9 +96,7 @@ Node* findKey(Node& root, const std::string& key) {
     kept->registry = registry;
     kept->stamp = registry->stamp();
   }
-  std::string path = key;
-  for (char& ch : path)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  std::string path = lowered(key);
   auto it = kept->at.find(path);
   if (it != kept->at.end()) return it->second;
   Node* found = walkKey(registry, key);

@@ -26,6 +26,13 @@ bool iequals(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string lowered(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+  return out;
+}
+
 namespace {
 std::atomic<uint64_t> gShape{0};
 std::atomic<uint64_t> gStamp{0};
@@ -132,13 +139,6 @@ namespace {
 constexpr size_t kIndexedChildren = 32;
 constexpr size_t kIndexesKept = 512;
 constexpr uint8_t kKeyedReads = 4;
-
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-  return out;
-}
 
 struct ChildIndex {
   uint64_t stamp = 0;

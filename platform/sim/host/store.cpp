@@ -70,9 +70,7 @@ using Attrs = std::vector<std::pair<std::string, std::string>>;
 bool rowKey(const Attrs& attrs, std::string& out) {
   for (const auto& [k, v] : attrs)
     if (k == "name") {
-      out = v;
-      for (char& ch : out)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
+      out = lowered(v);
       return true;
     }
   return false;

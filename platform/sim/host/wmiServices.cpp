@@ -175,13 +175,6 @@ bool matches(const Query& q, const Node& inst) {
   return true;
 }
 
-std::string lowered(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch + 32);
-  return out;
-}
-
 // The places of a namespace's instances by class, and by the stored text of
 // a property (built for a class and property when first asked), kept while
 // nothing in the namespace changes: a keyed query looks at its candidates

@@ -21,6 +21,8 @@ namespace sim {
 
 // Case-insensitive (ASCII) comparison, as Windows compares names.
 bool iequals(std::string_view a, std::string_view b);
+// text in ASCII lower case, the form iequals compares.
+std::string lowered(std::string_view text);
 
 struct Node;
 
