@@ -597,6 +597,58 @@ TEST_F(StoreTest, TheDumpToolPrintsTheHostAsText) {
 
 }  // namespace
 
+// The children of one node sit on consecutive rows, so that a list is read
+// from a few pages: in a saved host, and when a change adds them.
+TEST_F(StoreTest, AListsChildrenSitTogether) {
+  auto scattered = [](const std::string& folder, const std::string& below) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open((fs::path(folder) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+    // Every parent at or under the node named `below` whose children's ids leave gaps.
+    const std::string sql =
+        "WITH RECURSIVE sub(id) AS (SELECT id FROM nodes WHERE name = ?"
+        " UNION ALL SELECT n.id FROM nodes n JOIN sub ON n.parent = sub.id)"
+        " SELECT COUNT(*) FROM (SELECT parent FROM nodes WHERE parent IN (SELECT id FROM sub)"
+        " GROUP BY parent HAVING MAX(id) - MIN(id) + 1 != COUNT(*))";
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+    sqlite3_bind_text(st, 1, below.c_str(), -1, SQLITE_TRANSIENT);
+    int64_t gaps = -1;
+    if (sqlite3_step(st) == SQLITE_ROW) gaps = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return gaps;
+  };
+  auto fill = [](sim::Node& list, int items) {
+    for (int i = 0; i < items; ++i) {
+      sim::Node& item = list.add("nic").set("name", "eth" + std::to_string(i));
+      for (int k = 0; k < 4; ++k) item.add("param").set("name", "p" + std::to_string(k));
+    }
+  };
+
+  const std::string folder = hostDir() + "/rows-host";
+  fs::remove_all(folder);
+  sim::Node root("host");
+  fill(root.ensure("savedList"), 40);
+  sim::store::save(folder, root);
+  EXPECT_EQ(scattered(folder, "savedList"), 0);
+
+  // A new list with its items, then items added to a node that is already stored.
+  sim::update([&](sim::Node& r) {
+    fill(r.ensure("addedList"), 12);
+    r.ensure("grownList");
+  });
+  EXPECT_EQ(scattered(sim::hostFolder(), "addedList"), 0);
+  sim::update([&](sim::Node& r) { fill(*r.child("grownList"), 5); });
+  EXPECT_EQ(scattered(sim::hostFolder(), "grownList"), 0);
+  const size_t params = sim::readValue<size_t>([](const sim::Node& r) {
+    size_t n = 0;
+    for (const char* list : {"addedList", "grownList"})
+      for (const sim::Node* nic : r.child(list)->all("nic")) n += nic->all("param").size();
+    return n;
+  });
+  EXPECT_EQ(params, 17u * 4u);
+}
+
 // Attributes whose encoding ends inside an entry: the read fails naming the
 // folder instead of answering a part of the node.
 TEST_F(StoreTest, ANodeWithCutAttributesNamesTheHostFolder) {

@@ -308,10 +308,9 @@ class Conn {
 constexpr const char* kInsertRow =
     "INSERT INTO nodes(id, parent, pos, name, attrs, kids, ver, key) VALUES(?, ?, ?, ?, ?, ?, ?, ?)";
 
-// Inserts n and everything below it with ids from nextId on; calls
-// placed(node, id, pos) for each.
+// One row for n with the next id; calls placed(node, id, pos).
 template <class N, class F>
-int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, int64_t& nextId, const F& placed) {
+int64_t insertRow(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, int64_t& nextId, const F& placed) {
   std::string blob = encodeAttrs(n.attrs);
   Stmt& ins = db.sql(kInsertRow);
   const int64_t id = nextId++;
@@ -324,8 +323,29 @@ int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, in
   ins.bindKey(8, n.attrs);
   ins.run();
   placed(n, id, pos);
+  return id;
+}
+
+// The children of n (row id) and everything below them. The children of one
+// node take consecutive ids, so their rows share pages and a list is read
+// from a few pages rather than one page per child.
+template <class N, class F>
+void insertBelow(Conn& db, N& n, int64_t id, uint64_t ver, int64_t& nextId, const F& placed) {
+  if (n.children.empty()) return;
+  std::vector<int64_t> ids;
+  ids.reserve(n.children.size());
   int64_t p = 0;
-  for (auto& c : n.children) insertTree(db, c, id, p += kPosStep, ver, nextId, placed);
+  for (auto& c : n.children) ids.push_back(insertRow(db, c, id, p += kPosStep, ver, nextId, placed));
+  size_t i = 0;
+  for (auto& c : n.children) insertBelow(db, c, ids[i++], ver, nextId, placed);
+}
+
+// Inserts n and everything below it with ids from nextId on; calls
+// placed(node, id, pos) for each.
+template <class N, class F>
+int64_t insertTree(Conn& db, N& n, int64_t parent, int64_t pos, uint64_t ver, int64_t& nextId, const F& placed) {
+  const int64_t id = insertRow(db, n, parent, pos, ver, nextId, placed);
+  insertBelow(db, n, id, ver, nextId, placed);
   return id;
 }
 
@@ -588,20 +608,26 @@ class StoreOps {
     }
     if (renumber)
       for (size_t i = 0; i < count; ++i) want[i] = int64_t(i + 1) * kPosStep;
+    auto placed = [&](Node& node, int64_t id, int64_t pos) {
+      node.id_ = id;
+      node.pos_ = pos;
+      node.flags_ = 0;
+      c.byId[id] = &node;
+    };
+    // New children's rows first, then what lies below them, so that the
+    // children added in one change sit together as a saved list does.
+    std::vector<Node*> added;
     for (size_t i = 0; i < count; ++i) {
       Node& ch = *items[i];
       if (ch.id_ == 0) {
-        insertTree(*c.db, ch, n.id_, want[i], ver, c.nextId, [&](Node& placed, int64_t id, int64_t pos) {
-          placed.id_ = id;
-          placed.pos_ = pos;
-          placed.flags_ = 0;
-          c.byId[id] = &placed;
-        });
+        insertRow(*c.db, ch, n.id_, want[i], ver, c.nextId, placed);
+        added.push_back(&ch);
       } else if (ch.pos_ != want[i]) {
         c.db->sql("UPDATE nodes SET pos = ?, ver = ? WHERE id = ?").bind(1, want[i]).bind(2, int64_t(ver)).bind(3, ch.id_).run();
         ch.pos_ = want[i];
       }
     }
+    for (Node* ch : added) insertBelow(*c.db, *ch, ch->id_, ver, c.nextId, placed);
   }
 
   static void flushNode(Current& c, Node& n, uint64_t ver) {

@@ -8,6 +8,7 @@
 #include "sim/wznic.h"
 
 #include <csignal>
+#include <cstdint>
 #include <unistd.h>
 #include <cstdio>
 #include <cstring>
@@ -21,13 +22,18 @@ constexpr const char* kBanner = "Tarvex Nic Utility v2.1.0 (simulated host)\n";
 
 void out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
-std::string hexMac(const std::string& macText) {
+// "02:5a:..." as "025A...", appended to out; twelve zeros for a malformed text.
+void appendHexMac(std::string& out, const std::string& macText) {
   auto mac = sim::macFromText(macText);
-  if (!mac) return "000000000000";
-  char buf[13];
-  std::snprintf(buf, sizeof buf, "%02X%02X%02X%02X%02X%02X", (*mac)[0], (*mac)[1], (*mac)[2], (*mac)[3], (*mac)[4],
-                (*mac)[5]);
-  return buf;
+  if (!mac) {
+    out += "000000000000";
+    return;
+  }
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  for (uint8_t b : *mac) {
+    out += kDigits[b >> 4];
+    out += kDigits[b & 15];
+  }
 }
 
 // Applies a fault of the command; true when the run ends with it.
@@ -63,12 +69,18 @@ int list() {
     fault = sim::wznicFaultFor(root, "list", {});
     if (fault) return;
     text = kBanner;
-    if (const sim::Node* wz = root.child("wznic"))
-      for (const sim::Node* nic : wz->all("nic")) {
-        text += nic->get("name") + "  : ";
+    if (const sim::Node* wz = root.child("wznic")) {
+      const auto nics = wz->all("nic");
+      text.reserve(text.size() + nics.size() * 72);  // one line per NIC, written once
+      for (const sim::Node* nic : nics) {
+        text += nic->get("name");
+        text += "  : ";
         text += nic->getU("disabled") ? "nic is disabled" : "Tarvex Dravent 10GbE NIC";
-        text += "  mac addr: " + hexMac(nic->get("mac")) + "\n";
+        text += "  mac addr: ";
+        appendHexMac(text, nic->get("mac"));
+        text += '\n';
       }
+    }
   });
   if (applyFault(fault, &code)) return code;
   out(text);
