@@ -193,10 +193,7 @@ bool exitCode(Handle threadOrProcess, uint32_t* code) {
 
 namespace {
 
-bool isFile(const std::string& path) {
-  struct stat st{};
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+bool isFile(const std::string& path, struct stat& st) { return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode); }
 
 std::string folderOf(const std::string& path) {
   auto slash = path.find_last_of('/');
@@ -204,8 +201,9 @@ std::string folderOf(const std::string& path) {
 }
 
 // The native path of a Windows program name; ".exe" is added to a name
-// without an extension, as Windows does.
-std::string resolveProgram(const std::string& name) {
+// without an extension, as Windows does. st is the file's status when
+// found (it is looked up once), else zeroed.
+std::string resolveProgram(const std::string& name, struct stat& st) {
   std::vector<std::string> candidates;
   auto base = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
   bool hasExtension = base.find('.') != std::string::npos;
@@ -222,7 +220,8 @@ std::string resolveProgram(const std::string& name) {
     if (auto exe = detail::hostExecutable()) withExe(folderOf(*exe) + "/" + name);
   }
   for (const auto& c : candidates)
-    if (isFile(c)) return c;
+    if (isFile(c, st)) return c;
+  st = {};
   return candidates.empty() ? std::string() : candidates.front();
 }
 
@@ -247,9 +246,9 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
       return false;
     }
   }
-  std::string program = resolveProgram(args[0]);
   struct stat st{};
-  if (program.empty() || stat(program.c_str(), &st) != 0) {
+  std::string program = resolveProgram(args[0], st);
+  if (program.empty() || (st.st_mode == 0 && stat(program.c_str(), &st) != 0)) {
     detail::setLastError(2);
     return false;
   }

@@ -82,6 +82,28 @@ TEST_F(RunnerTest, MissingProgramGives14AndTheCreateProcessLine) {
   EXPECT_FALSE(fs::exists(out_));
 }
 
+// A program path that names a folder, or a file that may not be run: the
+// system's error of each in the CreateProcess line.
+TEST_F(RunnerTest, AProgramThatCannotRunGivesItsError) {
+  const fs::path folder = fs::path(hostDir()) / "tool.exe";
+  fs::create_directories(folder);
+  const fs::path plain = fs::path(hostDir()) / "plain.exe";
+  { std::ofstream(plain) << "#!/bin/sh\n"; }
+  fs::permissions(plain, fs::perms::owner_read | fs::perms::owner_write);
+  struct Case {
+    fs::path program;
+    int error;
+  } cases[] = {{folder, 5}, {plain, 193}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program.string());
+    EventLogCapture log;
+    const std::string command = "\"" + plat::toWindowsPath(c.program.string()) + "\" -list";
+    EXPECT_EQ(executeCommand(command.c_str(), outWin().c_str()), 14u);
+    EXPECT_TRUE(log.contains("executeCommand: CreateProcess(" + command + ") failed with error " +
+                             std::to_string(c.error)));
+  }
+}
+
 TEST_F(RunnerTest, OutputFileInMissingFolderGives14) {
   EventLogCapture log;
   std::string missing = plat::toWindowsPath((fs::path(hostDir()) / "no" / "such" / "run.out").string());
