@@ -201,8 +201,8 @@ std::string folderOf(const std::string& path) {
 }
 
 // The native path of a Windows program name; ".exe" is added to a name
-// without an extension, as Windows does. st is the file's status when
-// found (it is looked up once), else zeroed.
+// without an extension, as Windows does. st is the status of the path
+// answered (each candidate is looked up once), zeroed when it has none.
 std::string resolveProgram(const std::string& name, struct stat& st) {
   std::vector<std::string> candidates;
   auto base = name.substr(name.find_last_of("\\/") == std::string::npos ? 0 : name.find_last_of("\\/") + 1);
@@ -222,7 +222,9 @@ std::string resolveProgram(const std::string& name, struct stat& st) {
   for (const auto& c : candidates)
     if (isFile(c, st)) return c;
   st = {};
-  return candidates.empty() ? std::string() : candidates.front();
+  if (candidates.empty()) return {};
+  if (stat(candidates.front().c_str(), &st) != 0) st = {};
+  return candidates.front();
 }
 
 }  // namespace
@@ -248,7 +250,7 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
   }
   struct stat st{};
   std::string program = resolveProgram(args[0], st);
-  if (program.empty() || (st.st_mode == 0 && stat(program.c_str(), &st) != 0)) {
+  if (program.empty() || st.st_mode == 0) {
     detail::setLastError(2);
     return false;
   }

@@ -99,8 +99,8 @@ TEST_F(RunnerTest, AProgramThatCannotRunGivesItsError) {
     EventLogCapture log;
     const std::string command = "\"" + plat::toWindowsPath(c.program.string()) + "\" -list";
     EXPECT_EQ(executeCommand(command.c_str(), outWin().c_str()), 14u);
-    EXPECT_TRUE(log.contains("executeCommand: CreateProcess(" + command + ") failed with error " +
-                             std::to_string(c.error)));
+    EXPECT_TRUE(
+        log.contains("executeCommand: CreateProcess(" + command + ") failed with error " + std::to_string(c.error)));
   }
 }
 
