@@ -2,8 +2,8 @@
 //   subproc_child args <a>...    prints each argument as "[a]" on a line
 //   subproc_child bytes <n>      prints n bytes of a known pattern
 //   subproc_child silent         prints nothing
-//   subproc_child pid <file>     writes its process id to file, then waits
-//                                until it is ended
+//   subproc_child pid <file>     prints "started", writes its process id to
+//                                file, then waits until it is ended
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +30,11 @@ int main(int argc, char** argv) {
     if (!f) return 3;
     std::fprintf(f, "%d\n", static_cast<int>(getpid()));
     std::fclose(f);
-    std::rename(tmp.c_str(), argv[2]);
+    // The output is written before the file appears: whoever waits for the
+    // file may end this process at once.
     std::printf("started\n");
     std::fflush(stdout);
+    std::rename(tmp.c_str(), argv[2]);
     for (;;) pause();
   }
   return 2;
