@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <csignal>
@@ -32,21 +33,70 @@ int pidfdOpen(pid_t pid) {
 #endif
 }
 
+// Children of this process whose last handle was closed before they ended,
+// each with its pidfd (or -1), so that the reaping names that very process
+// even if somebody else reaped it and its id went to another. Each is reaped
+// at the next close of a process handle or start of a child after it has
+// ended, so no zombie outlasts the library's next child.
+struct Unreaped {
+  std::mutex mutex;
+  std::vector<std::pair<pid_t, int>> children;
+};
+
+Unreaped& unreaped() {
+  static Unreaped* u = new Unreaped;  // handles may close during exit
+  return *u;
+}
+
+void reapLater(pid_t pid, int pidfd) {
+  Unreaped& u = unreaped();
+  std::lock_guard lock(u.mutex);
+  u.children.emplace_back(pid, pidfd);
+}
+
+// true once the child is reaped or is no longer ours.
+bool reaped(pid_t pid, int pidfd) {
+  for (;;) {
+    int rc;
+    if (pidfd >= 0) {
+      siginfo_t info{};
+      rc = waitid(P_PIDFD, static_cast<id_t>(pidfd), &info, WEXITED | WNOHANG);
+      if (rc == 0) return info.si_pid != 0;
+      if (errno == EINVAL) {  // a kernel that has pidfds but cannot wait on them
+        pidfd = -1;
+        continue;
+      }
+    } else {
+      int status = 0;
+      rc = waitpid(pid, &status, WNOHANG);
+      if (rc >= 0) return rc == pid;
+    }
+    if (errno != EINTR) return true;  // ECHILD: not (or no longer) ours to reap
+  }
+}
+
+void reapEnded() {
+  Unreaped& u = unreaped();
+  std::lock_guard lock(u.mutex);
+  std::erase_if(u.children, [](const std::pair<pid_t, int>& c) {
+    if (!reaped(c.first, c.second)) return false;
+    if (c.second >= 0) close(c.second);
+    return true;
+  });
+}
+
 class ProcessObject : public detail::Object {
  public:
   ProcessObject(pid_t pid, int pidfd, bool ownChild = false) : pid_(pid), pidfd_(pidfd), ownChild_(ownChild) {}
   ~ProcessObject() override {
-    // A child started here that nobody waited for is reaped once it ends, so
-    // no zombie stays behind after its last handle is closed.
-    if (ownChild_ && !checkEnded() && !endsSoon()) {
-      pid_t pid = pid_;
-      std::thread([pid] {
-        int status;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-      }).detach();
+    // A child started here that has not ended yet is reaped later, so that
+    // whoever read its output is not held up by its teardown.
+    if (ownChild_ && !checkEnded()) {
+      reapLater(pid_, pidfd_);
+    } else if (pidfd_ >= 0) {
+      close(pidfd_);
     }
-    if (pidfd_ >= 0) close(pidfd_);
+    reapEnded();
   }
 
   WaitResult wait(uint32_t realMs) override {
@@ -102,18 +152,6 @@ class ProcessObject : public detail::Object {
   pid_t pid() const { return pid_; }
 
  private:
-  // A child that closed its output is usually ending: a short wait spares a
-  // reaper thread.
-  bool endsSoon() {
-    if (pidfd_ < 0) return false;
-    pollfd p{pidfd_, POLLIN, 0};
-    int rc;
-    do {
-      rc = poll(&p, 1, 2);
-    } while (rc < 0 && errno == EINTR);
-    return rc > 0 && checkEnded();
-  }
-
   // Records the end of the process; a child of this process is reaped.
   bool checkEnded() {
     std::lock_guard lock(mutex_);
@@ -235,6 +273,7 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
     return false;
   }
   *info = ProcessInformation{};
+  reapEnded();
   std::vector<std::string> args = splitCommandLine(commandLine);
   if (args.empty() || args[0].empty()) {
     detail::setLastError(2);

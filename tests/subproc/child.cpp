@@ -4,6 +4,8 @@
 //   subproc_child silent         prints nothing
 //   subproc_child pid <file>     prints "started", writes its process id to
 //                                file, then waits until it is ended
+//   subproc_child closes         prints "closed", closes its output, then
+//                                waits until it is ended
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +37,11 @@ int main(int argc, char** argv) {
     std::printf("started\n");
     std::fflush(stdout);
     std::rename(tmp.c_str(), argv[2]);
+    for (;;) pause();
+  }
+  if (mode == "closes") {
+    std::printf("closed\n");
+    std::fclose(stdout);
     for (;;) pause();
   }
   return 2;

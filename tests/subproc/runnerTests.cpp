@@ -8,6 +8,7 @@
 #include "plat/kernel.h"
 #include "sim/state.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -147,6 +148,32 @@ TEST_F(RunnerTest, AnotherThreadCanEndTheChild) {
   uint32_t pid = 0;
   std::ifstream(pidFile) >> pid;
   EXPECT_EQ(info.processId, pid);
+}
+
+// The state letter of a process in /proc ('Z' for a zombie), or 0 once it is gone.
+char processState(uint32_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(in, line)) return 0;
+  size_t paren = line.rfind(')');
+  return paren != std::string::npos && paren + 2 < line.size() ? line[paren + 2] : '?';
+}
+
+TEST_F(RunnerTest, AChildThatClosesItsOutputIsNotWaitedForAndIsReapedLater) {
+  cnaProcessInfo info;
+  ASSERT_EQ(executeCommand((quotedChild() + " closes").c_str(), outWin().c_str(), &info), 0u);
+  EXPECT_EQ(readAll(out_), "closed\n");
+  // The run ended with the output, while the child still runs.
+  const uint32_t pid = info.processId;
+  ASSERT_NE(pid, 0u);
+  char state = processState(pid);
+  EXPECT_TRUE(state != 0 && state != 'Z') << state;
+
+  ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGKILL), 0);
+  while (processState(pid) != 'Z') std::this_thread::yield();
+  // The next run reaps it.
+  ASSERT_EQ(executeCommand((quotedChild() + " args next").c_str(), outWin().c_str()), 0u);
+  EXPECT_EQ(processState(pid), 0);
 }
 
 TEST(CommandLineSplit, FollowsTheWindowsRules) {

@@ -171,14 +171,21 @@ int usage() {
   return 2;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<std::string> a(argv + 1, argv + argc);
+int run(const std::vector<std::string>& a) {
   if (a.size() == 1 && a[0] == "-list") return list();
   if (a.size() >= 3 && a[1] == "-wparam" && a[2] == "--show" && a.size() == 3) return show(a[0]);
   if (a.size() >= 3 && a[1] == "-wparam" && a[2] == "--write")
     return write(a[0], std::vector<std::string>(a.begin() + 3, a.end()));
   if (a.size() == 3 && a[1] == "-diag") return diag(a[0], a[2]);
   return usage();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  // The output is whole: the caller stops reading now, not once this
+  // process has been torn down.
+  std::fclose(stdout);
+  return code;
 }

@@ -205,8 +205,6 @@ uint32_t change(const std::vector<std::string>& a) {
   return result;
 }
 
-}  // namespace
-
 // A listing set by a test (teaming/toolListing [option, text]) replaces the real one.
 bool cannedListing(const std::string& option) {
   std::string text;
@@ -223,8 +221,7 @@ bool cannedListing(const std::string& option) {
   return found;
 }
 
-int main(int argc, char** argv) {
-  std::vector<std::string> a(argv + 1, argv + argc);
+int run(const std::vector<std::string>& a) {
   if (a.size() == 2 && a[0] == "-l" && cannedListing(a[1])) return 0;
   if (a.size() == 1 && a[0] == "-v") return version();
   if (a.size() == 2 && a[0] == "-l" && a[1] == "-n") return listAdapters();
@@ -243,4 +240,14 @@ int main(int argc, char** argv) {
   }
   out("usage: wzvt.exe -v | -l -n | -l -t | [adapter] -t|-a ...\n");
   return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  // The output is whole: the caller stops reading now, not once this
+  // process has been torn down.
+  std::fclose(stdout);
+  return code;
 }
