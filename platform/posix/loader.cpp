@@ -2,9 +2,13 @@
 #include "kobject.h"
 
 #include <dlfcn.h>
+#include <elf.h>
+#include <link.h>
 #include <sys/stat.h>
 
 #include <cctype>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -16,10 +20,51 @@ namespace {
 
 thread_local std::string tLoadError;
 
+// Whether the loaded object was linked to stay mapped once loaded, as the
+// system's own libraries are.
+bool staysMapped(void* dl) {
+  link_map* map = nullptr;
+  if (dlinfo(dl, RTLD_DI_LINKMAP, &map) != 0 || !map || !map->l_ld) return false;
+  for (const ElfW(Dyn)* d = map->l_ld; d->d_tag != DT_NULL; ++d)
+    if (d->d_tag == DT_FLAGS_1) return (d->d_un.d_val & DF_1_NODELETE) != 0;
+  return false;
+}
+
+// The libraries that stay mapped, by the path they were loaded from, each
+// with a reference kept for good: a load of that path again gets what the
+// dynamic loader would hand back, without asking it (callers load and free
+// such a library around every call).
+class Resident {
+ public:
+  void* find(const std::string& path) {
+    std::lock_guard lock(mutex_);
+    auto it = byPath_.find(path);
+    return it == byPath_.end() ? nullptr : it->second;
+  }
+  // The reference kept for path: dl, or the one another thread kept first.
+  void* keep(const std::string& path, void* dl) {
+    std::lock_guard lock(mutex_);
+    auto [it, added] = byPath_.emplace(path, dl);
+    if (!added) dlclose(dl);
+    return it->second;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::unordered_map<std::string, void*> byPath_;
+};
+
+Resident& resident() {
+  static Resident* r = new Resident;  // modules may be freed during exit
+  return *r;
+}
+
 class ModuleObject : public detail::Object {
  public:
-  ModuleObject(void* dl, std::string path) : dl_(dl), path_(std::move(path)) {}
-  ~ModuleObject() override { dlclose(dl_); }
+  ModuleObject(void* dl, std::string path, bool resident) : dl_(dl), path_(std::move(path)), resident_(resident) {}
+  ~ModuleObject() override {
+    if (!resident_) dlclose(dl_);
+  }
   void* symbol(const char* name) const {
     // A simulated host may make a library lack an entry point.
     if (detail::hostHidesEntryPoint(path_, name)) return nullptr;
@@ -29,6 +74,7 @@ class ModuleObject : public detail::Object {
  private:
   void* dl_;
   std::string path_;
+  bool resident_;
 };
 
 bool isFile(const std::string& path) {
@@ -91,13 +137,19 @@ Handle loadLibrary(const std::string& name) {
     tLoadError = "not found: " + name;
     return nullptr;
   }
-  void* dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* dl = resident().find(path);
+  bool stays = dl != nullptr;
   if (!dl) {
-    const char* why = dlerror();
-    tLoadError = why ? why : "cannot load " + path;
-    return nullptr;
+    dl = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!dl) {
+      const char* why = dlerror();
+      tLoadError = why ? why : "cannot load " + path;
+      return nullptr;
+    }
+    stays = staysMapped(dl);
+    if (stays) dl = resident().keep(path, dl);
   }
-  return detail::insert(std::make_shared<ModuleObject>(dl, path));
+  return detail::insert(std::make_shared<ModuleObject>(dl, path, stays));
 }
 
 void* getProcAddress(Handle module, const char* symbol) {

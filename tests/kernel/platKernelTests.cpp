@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <thread>
@@ -222,6 +224,33 @@ TEST(PlatLoader, LoadsByPathAndByBareName) {
     EXPECT_TRUE(plat::freeLibrary(module));
     EXPECT_FALSE(plat::freeLibrary(module));
     EXPECT_EQ(plat::getProcAddress(module, "kernelTestAnswer"), nullptr);
+  }
+}
+
+// A library linked to stay mapped (as the system's are) stays after its last
+// free and serves the next load; any other is unloaded at its last free.
+TEST(PlatLoader, OnlyALibraryLinkedToStayOutlivesItsLastFree) {
+  const char* dir = std::getenv("NETMIVO_BUILD_BIN");
+  std::string bin = dir && *dir ? dir : NETMIVO_BUILD_BIN;
+  struct Case {
+    std::string path;
+    const char* entry;
+    bool stays;
+  } cases[] = {
+      {bin + "/libnetmivo_kernel_testlib.so", "kernelTestAnswer", false},
+      {bin + "/system32/wer.dll", "WerAddExcludedApplication", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (int round = 0; round < 2; ++round) {
+      plat::Handle module = plat::loadLibrary(c.path);
+      ASSERT_NE(module, nullptr) << plat::lastLoadError();
+      EXPECT_NE(plat::getProcAddress(module, c.entry), nullptr);
+      EXPECT_TRUE(plat::freeLibrary(module));
+      void* still = dlopen(c.path.c_str(), RTLD_NOW | RTLD_NOLOAD);
+      EXPECT_EQ(still != nullptr, c.stays);
+      if (still) dlclose(still);
+    }
   }
 }
 
