@@ -273,7 +273,6 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
     return false;
   }
   *info = ProcessInformation{};
-  reapEnded();
   std::vector<std::string> args = splitCommandLine(commandLine);
   if (args.empty() || args[0].empty()) {
     detail::setLastError(2);
@@ -328,6 +327,8 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
   info->thread = detail::insert(object);
   info->processId = static_cast<uint32_t>(pid);
   info->threadId = static_cast<uint32_t>(pid);
+  // While the new child starts.
+  reapEnded();
   return true;
 }
 

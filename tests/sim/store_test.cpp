@@ -316,6 +316,52 @@ TEST_F(StoreTest, RegistryKeysFollowEveryChangeOfTheRegistry) {
   }
 }
 
+// Registry values read again and again follow every change, made here or by
+// another process, whichever letter case names them.
+TEST_F(StoreTest, RegistryValuesFollowEveryChangeOfTheRegistry) {
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\WzKept";
+  const std::string other = "hkey_local_machine\\software\\WZKEPT";
+  ASSERT_EQ(plat::regCreateKey(key), plat::kRegOk);
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    const char* value;  // null: no value
+  };
+  const Case cases[] = {
+      {"set here", [&] { ASSERT_EQ(plat::regSetValue(key, "Mode", plat::RegValue::ofString("a")), plat::kRegOk); }, "a"},
+      {"set by another process", [&] { ASSERT_EQ(runTool("reg-set '" + key + "' mode b"), 0); }, "b"},
+      {"key deleted by another process", [&] { ASSERT_EQ(runTool("reg-delete '" + key + "'"), 0); }, nullptr},
+      {"set again here",
+       [&] {
+         ASSERT_EQ(plat::regCreateKey(other), plat::kRegOk);
+         ASSERT_EQ(plat::regSetValue(other, "MODE", plat::RegValue::ofString("c")), plat::kRegOk);
+       },
+       "c"},
+      {"a change that failed is undone",
+       [&] {
+         EXPECT_THROW(sim::update([&](sim::Node&) {
+                        plat::regSetValue(key, "Mode", plat::RegValue::ofString("d"));
+                        throw std::runtime_error("stop");
+                      }),
+                      std::runtime_error);
+       },
+       "c"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)plat::regGetValue(key, "Mode");  // read before the change
+    (void)plat::regGetValue(other, "mode");
+    c.change();
+    for (const std::string& k : {key, other}) {
+      auto v = plat::regGetValue(k, "Mode");
+      ASSERT_EQ(v.has_value(), c.value != nullptr) << k;
+      if (v) {
+        EXPECT_EQ(v->str, c.value) << k;
+      }
+    }
+  }
+}
+
 // The IP Helper's answers follow every change of the interfaces, made here
 // or by another process.
 TEST_F(StoreTest, AdapterListsFollowEveryChangeOfTheInterfaces) {

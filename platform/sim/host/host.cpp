@@ -11,6 +11,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <unordered_map>
 
@@ -337,10 +338,63 @@ std::string toWindowsPath(const std::string& nativePath) {
   return "Z:" + backslashed(s);
 }
 
+namespace {
+
+// Registry answers kept while the host stays unchanged: to find one adapter
+// the library reads a value of every network adapter's key, and does so
+// again for every port. Each answer is kept with the mark of the read that
+// found it; a read inside a change or with a fault set keeps nothing.
+struct KeptRegistry {
+  std::mutex mutex;
+  sim::AccessMark mark;
+  std::unordered_map<std::string, bool> keys;                       // lowered key
+  std::unordered_map<std::string, std::optional<RegValue>> values;  // lowered key, '\n', lowered name
+};
+constexpr size_t kAnswersKept = 4096;
+
+KeptRegistry& keptRegistry() {
+  static auto* kept = new KeptRegistry;  // read by stand-ins until the very end
+  return *kept;
+}
+
+bool sameMark(const sim::AccessMark& a, const sim::AccessMark& b) {
+  return a.session == b.session && a.generation == b.generation && a.shape == b.shape;
+}
+
+template <class T, class Read>
+T keptAnswer(std::unordered_map<std::string, T> KeptRegistry::*answers, const std::string& id, const Read& read) {
+  KeptRegistry& kept = keptRegistry();
+  {
+    std::lock_guard g(kept.mutex);
+    if (sim::unchangedSince(kept.mark)) {
+      auto it = (kept.*answers).find(id);
+      if (it != (kept.*answers).end()) return it->second;
+    }
+  }
+  T answer{};
+  sim::AccessMark mark;
+  sim::read([&](const sim::Node& root) {
+    answer = read(root);
+    mark = sim::accessMark();
+  });
+  if (mark.session == 0) return answer;
+  std::lock_guard g(kept.mutex);
+  if (!sameMark(kept.mark, mark)) {
+    kept.keys.clear();
+    kept.values.clear();
+    kept.mark = mark;
+  }
+  auto& map = kept.*answers;
+  if (map.size() >= kAnswersKept) map.clear();
+  map.insert_or_assign(id, answer);
+  return answer;
+}
+
+}  // namespace
+
 bool regKeyExists(const std::string& key) {
-  bool found = false;
-  sim::read([&](const sim::Node& root) { found = sim::reg::findKey(root, key) != nullptr; });
-  return found;
+  return keptAnswer(&KeptRegistry::keys, sim::lowered(key),
+                    [&](const sim::Node& root) { return sim::reg::findKey(root, key) != nullptr; });
 }
 
 int32_t regCreateKey(const std::string& key) {
@@ -355,9 +409,8 @@ int32_t regDeleteKey(const std::string& key) {
 }
 
 std::optional<RegValue> regGetValue(const std::string& key, const std::string& name) {
-  std::optional<RegValue> out;
-  sim::read([&](const sim::Node& root) { out = sim::reg::getValue(root, key, name); });
-  return out;
+  return keptAnswer(&KeptRegistry::values, sim::lowered(key) + '\n' + sim::lowered(name),
+                    [&](const sim::Node& root) { return sim::reg::getValue(root, key, name); });
 }
 
 int32_t regSetValue(const std::string& key, const std::string& name, const RegValue& value) {

@@ -7,6 +7,7 @@
 //   sim_state_tool rename-item <child> <name> <new name>   an "item" below child
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
 //   sim_state_tool reg-create <key> | reg-delete <key>
+//   sim_state_tool reg-set <key> <name> <text>             a string value
 //   sim_state_tool set-netif <guid> <attr> <value>          of a network interface
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
@@ -99,6 +100,8 @@ int main(int argc, char** argv) {
   }
   if (argc >= 3 && std::strcmp(argv[1], "reg-create") == 0) return plat::regCreateKey(argv[2]) == plat::kRegOk ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "reg-delete") == 0) return plat::regDeleteKey(argv[2]) == plat::kRegOk ? 0 : 1;
+  if (argc >= 5 && std::strcmp(argv[1], "reg-set") == 0)
+    return plat::regSetValue(argv[2], argv[3], plat::RegValue::ofString(argv[4])) == plat::kRegOk ? 0 : 1;
   if (argc >= 6 && std::strcmp(argv[1], "set-wmi") == 0) {
     bool found = false;
     sim::update([&](sim::Node& r) {
