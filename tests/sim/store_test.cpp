@@ -328,7 +328,8 @@ TEST_F(StoreTest, RegistryValuesFollowEveryChangeOfTheRegistry) {
     const char* value;  // null: no value
   };
   const Case cases[] = {
-      {"set here", [&] { ASSERT_EQ(plat::regSetValue(key, "Mode", plat::RegValue::ofString("a")), plat::kRegOk); }, "a"},
+      {"set here", [&] { ASSERT_EQ(plat::regSetValue(key, "Mode", plat::RegValue::ofString("a")), plat::kRegOk); },
+       "a"},
       {"set by another process", [&] { ASSERT_EQ(runTool("reg-set '" + key + "' mode b"), 0); }, "b"},
       {"key deleted by another process", [&] { ASSERT_EQ(runTool("reg-delete '" + key + "'"), 0); }, nullptr},
       {"set again here",
