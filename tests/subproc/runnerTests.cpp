@@ -170,7 +170,7 @@ TEST_F(RunnerTest, AChildThatClosesItsOutputIsNotWaitedForAndIsReapedLater) {
   EXPECT_TRUE(state != 0 && state != 'Z') << state;
 
   ASSERT_EQ(kill(static_cast<pid_t>(pid), SIGKILL), 0);
-  while (processState(pid) != 'Z') std::this_thread::yield();
+  for (char s = processState(pid); s != 'Z' && s != 0; s = processState(pid)) std::this_thread::yield();
   // The next run reaps it.
   ASSERT_EQ(executeCommand((quotedChild() + " args next").c_str(), outWin().c_str()), 0u);
   EXPECT_EQ(processState(pid), 0);
