@@ -1,7 +1,7 @@
 // Lookups behind the host interface list: the SetupAPI record of an
 // interface's device, values of its network-class driver key, PCI location
 // numbers, and the legacy teaming driver's team and VLAN parameters.
-#include "cnaInterfaces.h"
+#include "cnaDeviceAttr.h"
 
 #include "cnaCommon.h"
 #include "cnaTeams.h"

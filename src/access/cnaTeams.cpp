@@ -4,7 +4,7 @@
 #include "cnaTeams.h"
 
 #include "cnaCommon.h"
-#include "cnaAdapters.h"
+#include "cnaUtil.h"
 #include "cnaConversions.h"
 #include "netMIVOAPIMain.h"
 #include "plat/wmi.h"

@@ -56,11 +56,14 @@ struct cnaAdapterBackEnd {
   CNA_STATUS (*getBootInfo)(adapterData* rec, cnaAdapterBootInfo* info) = nullptr;
 };
 
-// The back-ends' tables, each defined in its back-end's folder (src/ports/
-// demo/, devmgmt/, nicdrv/).
-const cnaAdapterBackEnd* demoAdapterBackEnd();
-const cnaAdapterBackEnd* mvAdapterBackEnd();
-const cnaAdapterBackEnd* vkAdapterBackEnd();
+// The back-ends' tables are defined in their back-ends' folders (src/ports/
+// demo/, devmgmt/, nicdrv/), above this one; the life cycle registers each at
+// attach.
+void cnaRegisterAdapterBackEnd(uint8_t kind, const cnaAdapterBackEnd* table);
 
 // The table of a kind; nullptr for a kind that names no back-end.
 const cnaAdapterBackEnd* cnaAdapterBackEndOf(uint8_t kind);
+
+// Gives back what a record owns through its kind's release (the handle
+// table's adapter release hook).
+void cnaReleaseAdapterRecord(adapterData* rec);

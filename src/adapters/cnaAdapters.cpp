@@ -5,12 +5,10 @@
 #include "cnaAdapters.h"
 
 #include "cnaAdapterBackEnd.h"
-#include "cnaAdapterVersions.h"
 #include "cnaMVCache.h"
 #include "wzfuKtp.h"
 #include "cnaConversions.h"
 #include "cnaHandles.h"
-#include "cnaMVDeviceIdentity.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
 #include "netMIVOAPIMain.h"
@@ -54,7 +52,7 @@ CNA_STATUS callOp(const cnaAdapterBackEnd* be, Fn cnaAdapterBackEnd::*member, Ar
 
 // The source of counts and opens outside cache-data mode: demo data in demo
 // mode, else the device-management library's devices.
-const cnaAdapterBackEnd* modeSource() { return gDemoMode ? demoAdapterBackEnd() : mvAdapterBackEnd(); }
+const cnaAdapterBackEnd* modeSource() { return cnaAdapterBackEndOf(gDemoMode ? CNA_BACKEND_DEMO : CNA_BACKEND_MVLIB); }
 // In cache-data mode (demo mode aside) the cache lists the adapters.
 bool cacheLists() { return !gDemoMode && cnaIsCacheDataMode(); }
 
@@ -78,14 +76,20 @@ CNA_STATUS registerAdapter(uint32_t* handle, adapterData& rec) {
 
 }  // namespace
 
-const cnaAdapterBackEnd* cnaAdapterBackEndOf(uint8_t kind) {
-  switch (kind) {
-    case CNA_BACKEND_DEMO: return demoAdapterBackEnd();
-    case CNA_BACKEND_MVLIB: return mvAdapterBackEnd();
-    case CNA_BACKEND_NICDRV: return vkAdapterBackEnd();
-    default: return nullptr;
-  }
+namespace {
+// Indexed by kind; filled once at attach, read afterwards.
+const cnaAdapterBackEnd* gAdapterBackEnds[CNA_BACKEND_NICDRV + 1] = {};
+}  // namespace
+
+void cnaRegisterAdapterBackEnd(uint8_t kind, const cnaAdapterBackEnd* table) {
+  if (kind >= CNA_BACKEND_DEMO && kind <= CNA_BACKEND_NICDRV) gAdapterBackEnds[kind] = table;
 }
+
+const cnaAdapterBackEnd* cnaAdapterBackEndOf(uint8_t kind) {
+  return kind >= CNA_BACKEND_DEMO && kind <= CNA_BACKEND_NICDRV ? gAdapterBackEnds[kind] : nullptr;
+}
+
+void cnaReleaseAdapterRecord(adapterData* rec) { releaseRecord(rec); }
 
 // ---- numbering --------------------------------------------------------------
 
@@ -203,7 +207,6 @@ CNA_STATUS getAdapterPropertiesIndex(uint32_t adapterHandle, uint32_t* adapterNu
 
 // ---- small helpers --------------------------------------------------------------
 
-bool is32BitLibrary() { return sizeof(void*) == 4; }
 
 bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -33,7 +33,6 @@ CNA_STATUS checkAliasText(const char* op, const char* alias);
 // when size is 0).
 CNA_STATUS readAliasProperty(const char* key, char* out, size_t size);
 
-bool is32BitLibrary();
 bool isDecimalDigit(char c);
 // "PCI bus 9, device 0, function 1": the first three runs of digits, each
 // ended with a NUL in text. 1 parsed, 0 not.

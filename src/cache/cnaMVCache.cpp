@@ -1,5 +1,5 @@
 // The cache of CNA ports: the list, its insertion order and sort, the lookups,
-// cache-data mode, deletion and the cached host-interface array.
+// deletion and the cached host-interface array.
 #define CNA_LOG_UNIT "cnaMVCache"
 #include "cnaMVCache.h"
 
@@ -13,13 +13,10 @@
 #include <mutex>
 #include <vector>
 
-uint32_t cacheDataMode = 0;
-
 namespace {
 
 CacheCNAPortList gList{};
 uint8_t gDeleting = 0;
-uint8_t gFirstRefreshRunning = 1;
 
 // The cached host-interface array.
 cnaInterface* gInterfaces = nullptr;
@@ -100,18 +97,6 @@ CacheCNAPort* walk(Match&& match, OnLimit&& onLimit) {
 }
 
 }  // namespace
-
-// ---- mode, first-refresh bytes ---------------------------------------------------
-
-CNA_EXPORT CNA_STATUS cnaSetCacheDataMode(uint8_t on) {
-  cacheDataMode = on;
-  return CNA_STATUS_SUCCESS;
-}
-
-CNA_EXPORT uint8_t cnaIsCacheDataMode(void) { return static_cast<uint8_t>(cacheDataMode); }
-
-uint8_t isFirstCacheRefreshPending() { return gFirstRefreshRunning; }
-void setFirstCacheRefreshPending(uint8_t value) { gFirstRefreshRunning = value; }
 
 // ---- records -------------------------------------------------------------------------
 

@@ -5,7 +5,7 @@
 
 #include "cnaCommon.h"
 #include "cnaMVCacheFlags.h"
-#include "cnaMVCacheEnrich.h"
+#include "cnaMVCacheGlobals.h"
 #include "cnaRecords.h"
 #include "wzmivo.h"
 #include "wztools.h"

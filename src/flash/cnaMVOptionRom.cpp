@@ -6,7 +6,6 @@
 #include "cnaConversions.h"
 #include "cnaHandles.h"
 #include "cnaLog.h"
-#include "cnaMVAdapters.h"
 #include "cnaUtil.h"
 #include "cnaWZMIVO.h"
 
@@ -86,14 +85,9 @@ int32_t isVirtualPortHBA(const MIVODevice* device) {
 
 int32_t isMultiPortHBA(const MIVODevice* device) { return device != nullptr && device->PortCount > 1 ? 1 : 0; }
 
-CNA_STATUS loadMIVODevice(uint32_t adapterHandle, MIVODevice* device) {
+CNA_STATUS loadMIVODevice(uint32_t adapterHandle, uint32_t handle, MIVODevice* device) {
   if (device == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(device, 0, sizeof *device);
-  uint32_t handle = 0;
-  if (CNA_STATUS st = mvGetAdapterDeviceHandle(adapterHandle, &handle); st != CNA_STATUS_SUCCESS) {
-    LOG_TRACE("mvGetAdapterDeviceHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
-    return st;
-  }
   adapterData* adapter = nullptr;
   if (cnaParseAdapterHandle(adapterHandle, &adapter) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   device->DeviceNumber = adapter->deviceInstance;

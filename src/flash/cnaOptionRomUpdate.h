@@ -81,7 +81,7 @@ uint32_t mvSubsystemVendorId(const MIVODevice* device);
 int32_t isVirtualPortHBA(const MIVODevice* device);
 int32_t isMultiPortHBA(const MIVODevice* device);
 // 0, 10, 14, or the status of mvGetAdapterDeviceHandle.
-CNA_STATUS loadMIVODevice(uint32_t adapterHandle, MIVODevice* device);
+CNA_STATUS loadMIVODevice(uint32_t adapterHandle, uint32_t deviceHandle, MIVODevice* device);
 int32_t CheckAdapterFlashUpdateStatus(const MIVODevice* device);
 int32_t CheckPortUpdateOption(const MIVODevice* device);
 int32_t doKTPCheckForOptionROM(const MIVODevice* device);

@@ -62,3 +62,13 @@ class cnaNicHandle {
  private:
   WZ_HANDLE h_ = nullptr;
 };
+
+// A wide text field of a record, which need not be terminated in its field,
+// as 8-bit text.
+template <size_t N>
+std::string cnaWideFieldText(const char16_t (&text)[N]) {
+  char16_t buf[N + 1];
+  for (size_t i = 0; i < N; ++i) buf[i] = text[i];
+  buf[N] = 0;
+  return cnaWStrToStr(buf);
+}

@@ -5,7 +5,6 @@
 #include "cnaHandles.h"
 
 #include "cnaLog.h"
-#include "cnaWZMIVO.h"
 #include "wzLock.h"
 
 #include <cstdlib>
@@ -270,11 +269,15 @@ void cnaResetHandleList() {
 
 namespace {
 
-bool ownsDevice(uint8_t backEnd, uint32_t deviceHandle) {
-  return backEnd == CNA_BACKEND_MVLIB && deviceHandle != 0 && deviceHandle != 0x0FFFFF00u;
-}
+cnaAdapterRecordRelease gReleaseAdapterRecord = nullptr;
+cnaPortRecordRelease gReleasePortRecord = nullptr;
 
 }  // namespace
+
+void cnaSetRecordReleaseHooks(cnaAdapterRecordRelease adapter, cnaPortRecordRelease port) {
+  gReleaseAdapterRecord = adapter;
+  gReleasePortRecord = port;
+}
 
 void cnaReleaseHandleList() {
   cnaHandleNode* head = nullptr;
@@ -290,11 +293,11 @@ void cnaReleaseHandleList() {
   // Released outside the lock: a port-test worker may be waiting for it.
   while (head) {
     cnaHandleNode* next = head->next;
-    if (head->type == CNA_HANDLE_ADAPTER && ownsDevice(head->data.adapter.backEnd, head->data.adapter.deviceHandle))
-      mvMVCloseDevice(head->data.adapter.deviceHandle);
-    else if (head->type == CNA_HANDLE_PORT && ownsDevice(head->data.port.portBackEnd, head->data.port.deviceHandle))
-      mvMVCloseDevice(head->data.port.deviceHandle);
-    else if (head->type == CNA_HANDLE_TEST) {
+    if (head->type == CNA_HANDLE_ADAPTER) {
+      if (gReleaseAdapterRecord) gReleaseAdapterRecord(&head->data.adapter);
+    } else if (head->type == CNA_HANDLE_PORT) {
+      if (gReleasePortRecord) gReleasePortRecord(&head->data.port);
+    } else if (head->type == CNA_HANDLE_TEST) {
       if (head->data.test.worker) stopThread(head->data.test.worker);
       if (head->data.test.releaseWorkerData)
         head->data.test.releaseWorkerData(head->data.test.workerData);

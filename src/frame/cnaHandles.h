@@ -36,9 +36,17 @@ CNA_STATUS cnaGetTestHandleData(uint32_t handle, cnaPortTestRecord** out);
 CNA_STATUS cnaDeleteHandle(uint32_t handle);
 // Forgets every node without releasing it (records handed out stay readable).
 void cnaResetHandleList();
-// Empties the table and releases every node: device-management handles of
-// adapter and port records are closed, port-test workers are stopped and their
-// data (malloc'd) released. Numbering starts again at 1.
+// Empties the table and releases every node: adapter and port records give
+// back what they own through the record release hooks below, port-test
+// workers are stopped and their data (malloc'd) released. Numbering starts
+// again at 1.
 void cnaReleaseHandleList();
+
+// What an adapter or port record owns is its back-end's to give back; the
+// layer that holds the back-end tables installs these at attach (written once
+// there, read afterwards). Unset: nothing is released.
+using cnaAdapterRecordRelease = void (*)(adapterData* record);
+using cnaPortRecordRelease = void (*)(portData* record);
+void cnaSetRecordReleaseHooks(cnaAdapterRecordRelease adapter, cnaPortRecordRelease port);
 // The caller holds gProcessLock.
 cnaHandleNode* cnaNewHandle(uint32_t type);

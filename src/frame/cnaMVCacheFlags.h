@@ -1,6 +1,6 @@
 // The cache module's process-wide switches that other units read (defined
-// in cnaMVCache.cpp): the
-// cache-data mode and the first-refresh-running byte.
+// in cnaMVCacheMode.cpp): the cache-data mode and the first-refresh-running
+// byte.
 #pragma once
 
 #include <cstdint>

@@ -116,3 +116,15 @@ void* CoreMalloc(size_t n);
 void* CoreCalloc(size_t n);
 void CoreFree(void* p);
 }  // namespace cnaUtil
+
+// Bounded, terminated copy of at most max characters into a field of N.
+template <size_t N>
+void cnaCopyN(char (&dst)[N], const char* src, size_t max = N - 1) {
+  size_t limit = max < N - 1 ? max : N - 1;
+  size_t n = src ? strnlen(src, limit) : 0;
+  if (n) std::memcpy(dst, src, n);
+  dst[n] = '\0';
+}
+
+// True in a 32-bit build of the library.
+inline bool is32BitLibrary() { return sizeof(void*) == 4; }

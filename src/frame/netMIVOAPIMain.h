@@ -1,5 +1,8 @@
-// Process-wide state of the library frame: the loaded flag, the directory
-// texts recorded by cnaLoadLibrary and the flags other units read.
+// Process-wide state of the library frame (defined in netMIVOAPIState.cpp):
+// the loaded flag, the directory texts recorded by cnaLoadLibrary and the
+// flags other units read. The life cycle writes them under gProcessLock (the
+// teaming flag is also rewritten by the teaming driver query); every other
+// unit only reads them.
 #pragma once
 
 #include <cstddef>
@@ -39,8 +42,3 @@ namespace cnaMain {
 void* CoreMalloc(size_t n);
 void* CoreCalloc(size_t n);
 }  // namespace cnaMain
-
-// The library's attach and detach, run as the shared object's constructor and
-// destructor. Exposed so a test can run them again in one process.
-bool cnaProcessAttach();
-void cnaProcessDetach();

@@ -1,5 +1,7 @@
-// Library life cycle: attach and detach, cnaLoadLibrary / cnaFreeLibrary,
-// the API feature word, the version text and the memory exports.
+// Library life cycle: attach and detach, cnaLoadLibrary / cnaFreeLibrary.
+// The top of the library: it starts and stops every subsystem and installs
+// the tables and callbacks through which lower layers reach upper ones.
+#include "cnaLibraryLifeCycle.h"
 #include "netMIVOAPIMain.h"
 
 #if NETMIVO_HAVE_LIBXML2
@@ -9,8 +11,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "cnaAdapterBackEnd.h"
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaDemoPorts.h"
+#include "cnaHandles.h"
+#include "cnaMVPorts.h"
+#include "cnaPortBackEnd.h"
+#include "cnaPortTestAddress.h"
+#include "cnaPortTests.h"
+#include "cnaVkPorts.h"
 #include "cnaFlashLogSink.h"
 #include "cnaProperties.h"
 #include "cnaTeams.h"
@@ -25,62 +35,34 @@
 #define CNA_LOG_UNIT "netMIVOAPIMain"
 #include "cnaLog.h"
 
-extern "C" {
-uint32_t gLibraryLoaded = 0;
-char gSystemDirectory[256] = {};
-char gWindowsDirectory[256] = {};
-char gModuleDirectory[256] = {};
-uint32_t gTeamingLibraryAvailable = 0;
-uint32_t gNparMgmtFuncPresent = 0;
-uint32_t gDemoMode = 0;
-}
-
-cnaAPIFeatures_t cnaAPIFeatures = {0};
-
 namespace {
 
-constexpr char kVersionText[] = "02.00.25";
 constexpr uint32_t kWzThreadsLockKey = 122;
 
-uint32_t gAPIFeaturesInitialised = 0;
+// Made by the attach, destroyed by the detach.
 wzLock* gWzThreadsLock = nullptr;
 
 }  // namespace
 
-// Walking back from the end, a '\' becomes the end of the text, a ':' stays
-// and ends the walk, everything else is cleared. The first character is never
-// examined.
-void cutModuleDirectory(char* path) {
-  size_t len = std::strlen(path);
-  for (size_t i = len; i-- > 1;) {
-    if (path[i] == '\\') {
-      path[i] = '\0';
-      return;
-    }
-    if (path[i] == ':') return;
-    path[i] = '\0';
-  }
+namespace {
+
+// The lower layers reach the back-ends above them only through these tables
+// and hooks.
+void installBackEnds() {
+  cnaRegisterAdapterBackEnd(CNA_BACKEND_DEMO, demoAdapterBackEnd());
+  cnaRegisterAdapterBackEnd(CNA_BACKEND_MVLIB, mvAdapterBackEnd());
+  cnaRegisterAdapterBackEnd(CNA_BACKEND_NICDRV, vkAdapterBackEnd());
+  cnaRegisterPortBackEnd(CNA_BACKEND_DEMO, demoPortBackEnd());
+  cnaRegisterPortBackEnd(CNA_BACKEND_MVLIB, mvPortBackEnd());
+  cnaRegisterPortBackEnd(CNA_BACKEND_NICDRV, vkPortBackEnd());
+  cnaSetRecordReleaseHooks(cnaReleaseAdapterRecord, cnaReleasePortRecord);
+  cnaSetPortIPv4Lookup(cnaPortIPv4Address);
 }
 
-namespace cnaMain {
-
-void* CoreMalloc(size_t n) {
-  if (n == 0) {
-    LOG_TRACE("CoreMalloc: Attempted to allocate ZERO bytes - returning NULL...");
-    return nullptr;
-  }
-  return std::malloc(n);
-}
-
-void* CoreCalloc(size_t n) {
-  void* p = CoreMalloc(n);
-  if (p) std::memset(p, 0, n);
-  return p;
-}
-
-}  // namespace cnaMain
+}  // namespace
 
 bool cnaProcessAttach() {
+  installBackEnds();
   cnaInstallFlashLogSink();
   if (!wzCreateLock(&gWzThreadsLock, kWzThreadsLockKey)) return false;
   if (!wzCreateLock(&gProcessLock, 0)) return false;
@@ -109,14 +91,6 @@ static void netMIVOAPIAttach() {
 }
 static void netMIVOAPIDetach() { cnaProcessDetach(); }
 PLAT_MODULE_HOOKS(netMIVOAPIAttach, netMIVOAPIDetach)
-
-uint32_t initAPIFeaturesDefault() {
-  if (gAPIFeaturesInitialised == 0) {
-    gAPIFeaturesInitialised = 1;
-    cnaAPIFeatures.bitmask1 = 2;
-  }
-  return 0;
-}
 
 CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   LOG_TRACE("cnaLoadLibrary()");
@@ -185,59 +159,3 @@ CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
   return 0;
 }
 
-CNA_EXPORT CNA_STATUS cnaGetVersion(char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return 1;
-  const size_t len = sizeof kVersionText - 1;
-  if (size <= len) {
-    std::memcpy(buffer, kVersionText, size);
-    buffer[size - 1] = '\0';
-    return 2;
-  }
-  std::memcpy(buffer, kVersionText, len + 1);
-  return 0;
-}
-
-CNA_EXPORT CNA_STATUS cnaGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
-  *features = 0;
-  initAPIFeaturesDefault();
-  *features = cnaAPIFeatures.bitmask1;
-  return 0;
-}
-
-CNA_EXPORT CNA_STATUS cnaSetAPIFeatures(uint32_t features) {
-  initAPIFeaturesDefault();
-  cnaAPIFeatures.bitmask1 = features;
-  return 0;
-}
-
-CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
-  WZ_STATUS status = wz_nic_set_api_features(features);
-  if (status != 0) {
-    LOG_ERROR("cnaWZToolsSetAPIFeatures: wz_nic_set_api_features() failed with WZ_STATUS: %u", status);
-    return cnaMapWZToolsStatus(status);
-  }
-  return 0;
-}
-
-CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
-  *features = 0;
-  uint32_t word = 0;
-  WZ_STATUS status = wz_nic_get_api_features(&word);
-  if (status != 0) {
-    LOG_ERROR("cnaWZToolsGetAPIFeatures: wz_nic_get_api_features() failed with WZ_STATUS: %u", status);
-    return cnaMapWZToolsStatus(status);
-  }
-  *features = word;
-  return 0;
-}
-
-CNA_EXPORT CNA_STATUS cnaFreeMem(void* p) {
-  if (p == nullptr) {
-    LOG_TRACE("CoreFree: Attempted to free NULL pointer...");
-    return 1;
-  }
-  std::free(p);
-  return 0;
-}

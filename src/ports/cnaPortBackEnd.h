@@ -11,6 +11,8 @@
 #include <cstdint>
 
 // The port an operation works on: its handle and the record behind it.
+struct cnaLoopbackThreadData;
+
 struct cnaPortRef {
   uint32_t handle;
   portData* data;
@@ -26,6 +28,9 @@ struct cnaPortBackEnd {
   CNA_STATUS (*checkDevice)(cnaPortRef port) = nullptr;
   // Frees what the record owns and deletes the handle.
   CNA_STATUS (*closePort)(cnaPortRef port) = nullptr;
+  // Gives back what the record owns when the handle table is released
+  // without closing the port; null: nothing.
+  void (*release)(portData* record) = nullptr;
   CNA_STATUS (*getPortNo)(cnaPortRef port, uint32_t* portNumber) = nullptr;
   CNA_STATUS (*getCurrentAddress)(cnaPortRef port, MACADDR* out) = nullptr;
   CNA_STATUS (*getPhysicalMACAddress)(cnaPortRef port, MACADDR* out) = nullptr;
@@ -120,6 +125,16 @@ struct cnaPortBackEnd {
   CNA_STATUS (*setDCBXConfig)(cnaPortRef, const cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getDCBXConfig)(cnaPortRef, cnaDCBXConfig*) = nullptr;
   CNA_STATUS (*getRawDCBXTLVParams)(cnaPortRef, uint64_t buffer, uint64_t length, uint64_t flags) = nullptr;
+  // The DCB settings kept in flash or read from the driver; the front end
+  // checks the library, the handle and the arguments, and zeroes the record.
+  CNA_STATUS (*setBandwidthConfig)(cnaPortRef, const cnaBandwidthConfig*) = nullptr;
+  CNA_STATUS (*getBandwidthConfig)(cnaPortRef, cnaBandwidthConfig*) = nullptr;
+  CNA_STATUS (*setFCTrafficCOS)(cnaPortRef, uint8_t priority) = nullptr;
+  CNA_STATUS (*getFCTrafficCOS)(cnaPortRef, uint8_t* priority) = nullptr;
+  CNA_STATUS (*setDCBXEnabled)(cnaPortRef, uint8_t enable) = nullptr;
+  CNA_STATUS (*getDCBXEnabled)(cnaPortRef, uint8_t* enabled) = nullptr;
+  CNA_STATUS (*getOperDCBXEnabled)(cnaPortRef, uint8_t* enabled) = nullptr;
+  CNA_STATUS (*getDCBXTLVParams)(cnaPortRef, cnaDCBXTLVParams*) = nullptr;
 
   // ---- VMQ, firmware mini-dump, SR-IOV, board temperature ----------------
   CNA_STATUS (*getVMQInfo)(cnaPortRef, void* buffer, uint64_t size) = nullptr;
@@ -154,15 +169,20 @@ struct cnaPortBackEnd {
   CNA_STATUS (*startPortTest)(cnaPortRef, const testCfg*, uint32_t* testHandle) = nullptr;
   CNA_STATUS (*setPortBeaconStatus)(cnaPortRef, uint32_t state) = nullptr;
   CNA_STATUS (*getPortBeaconStatus)(cnaPortRef, uint32_t* state) = nullptr;
+  // One internal-loopback run on the worker of a started test.
+  CNA_STATUS (*runInternalLoopback)(cnaLoopbackThreadData* data, uint32_t* attempts, uint32_t* passed,
+                                    uint32_t* detail) = nullptr;
   // The A0h and A2h pages, 512 bytes; 2 with a partial copy into a shorter buffer.
   CNA_STATUS (*getTransceiverDMIData)(cnaPortRef, uint64_t* length, uint8_t* buffer) = nullptr;
 };
 
-// The back-ends' tables, each defined in its back-end's folder (demo/,
-// devmgmt/, nicdrv/).
-const cnaPortBackEnd* demoPortBackEnd();
-const cnaPortBackEnd* mvPortBackEnd();
-const cnaPortBackEnd* vkPortBackEnd();
+// The back-ends' tables are defined in their back-ends' folders (demo/,
+// devmgmt/, nicdrv/), above this one; the life cycle registers each at attach.
+void cnaRegisterPortBackEnd(uint8_t kind, const cnaPortBackEnd* table);
 
 // The table of a record's kind; nullptr for a kind without a back-end.
 const cnaPortBackEnd* cnaPortBackEndOf(uint8_t kind);
+
+// Gives back what a record owns through its kind's release (the handle
+// table's port release hook).
+void cnaReleasePortRecord(portData* pd);

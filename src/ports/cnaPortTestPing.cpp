@@ -4,7 +4,6 @@
 #include "cnaPortTests.h"
 
 #include "cnaHandles.h"
-#include "cnaInterfaces.h"
 
 #include "plat/kernel.h"
 #include "plat/socket.h"
@@ -294,21 +293,20 @@ CNA_STATUS startIPV4PingTest(uint32_t testHandle, const uint8_t sourceAddress[4]
   return cnaStartTestWorker("startIPV4PingTest", testHandle, IPv4PingThreadFunction, d, releasePingData);
 }
 
+namespace {
+// Installed at attach by the interfaces layer, read afterwards.
+cnaPortIPv4Lookup gPortIPv4Lookup = nullptr;
+}  // namespace
+
+void cnaSetPortIPv4Lookup(cnaPortIPv4Lookup lookup) { gPortIPv4Lookup = lookup; }
+
 CNA_STATUS cnaStartPingForPort(const char* who, uint32_t portHandle, uint32_t testHandle, const testCfg* config) {
-  cnaInterface itf{};
-  if (CNA_STATUS st = getPortInterface(portHandle, &itf, 0)) {
-    LOG_TRACE("%s: getPortInterface() failed with error %u", who, st);
-    return st;
-  }
-  ipProperties* props = nullptr;
-  if (CNA_STATUS st = cnaGetIPProperties(itf.name, &props)) {
-    LOG_TRACE("%s: cnaGetIPProperties() failed with error %u", who, st);
-    return st;
-  }
-  LOG_TRACE("%s, source=ipProperties->IPv4Address %s", who, cnaIPAddrToStr(&props->ipv4Address));
+  if (gPortIPv4Lookup == nullptr) return CNA_STATUS_NOT_SUPPORTED;
+  cnaIPAddr source{};
+  if (CNA_STATUS st = gPortIPv4Lookup(who, portHandle, &source)) return st;
+  LOG_TRACE("%s, source=ipProperties->IPv4Address %s", who, cnaIPAddrToStr(&source));
   LOG_TRACE("%s,  dest=testCfg.Ping.TargetAddress %s", who, cnaIPAddrToStr(&config->Ping.TargetAddress));
-  CNA_STATUS st = startIPV4PingTest(testHandle, props->ipv4Address.address);
+  CNA_STATUS st = startIPV4PingTest(testHandle, source.address);
   if (st != CNA_STATUS_SUCCESS) LOG_TRACE("%s: startIPV4PingTest() failed with error %u", who, st);
-  cnaFreeMem(props);
   return st;
 }

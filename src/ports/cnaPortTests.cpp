@@ -2,13 +2,13 @@
 // their workers, and the exports that start, poll, stop and destroy tests and
 // switch the beacon. Tests run through the port's back-end (startPortTest);
 // demo ports have none.
+#include "cnaPortPlaces.h"
 #include "cnaPortTests.h"
 
 #include "cnaHandles.h"
 #include "cnaPortBackEnd.h"
 #include "cnaPorts.h"
 #include "cnaProperties.h"
-#include "cnaDemoPorts.h"
 #include "cnaUtil.h"
 #include "netMIVOAPIMain.h"
 
@@ -229,9 +229,9 @@ namespace {
 void InternalLoopBackThreadFunction(wzThread*, void* context, int* done) {
   auto* data = static_cast<cnaLoopbackThreadData*>(context);
   uint32_t attempts = 0, passes = 0, detail = 0;
-  CNA_STATUS st = data->backEnd == CNA_BACKEND_MVLIB
-                      ? wznicRunInternalLoopback(data->deviceName, &attempts, &passes, data)
-                      : vkRunInternalLoopback(data->deviceName, &attempts, &passes, &detail);
+  const cnaPortBackEnd* be = cnaPortBackEndOf(data->backEnd);
+  CNA_STATUS st = be && be->runInternalLoopback ? be->runInternalLoopback(data, &attempts, &passes, &detail)
+                                                : CNA_STATUS_NOT_SUPPORTED;
   cnaApplyLoopbackIteration("InternalLoopBackThreadFunction", data->testHandle, st, attempts, passes, detail, done);
 }
 

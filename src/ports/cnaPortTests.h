@@ -93,6 +93,10 @@ CNA_STATUS startInternalLoopbackTest(uint32_t testHandle, const char* deviceName
 CNA_STATUS startIPV4PingTest(uint32_t testHandle, const uint8_t sourceAddress[4]);
 // The ping part of a back-end's start: the port's interface and IPv4 address.
 CNA_STATUS cnaStartPingForPort(const char* who, uint32_t portHandle, uint32_t testHandle, const testCfg* config);
+// The IPv4 address of the port's interface, from the interfaces layer above
+// (installed at attach); unset, a ping answers 29.
+using cnaPortIPv4Lookup = CNA_STATUS (*)(const char* who, uint32_t portHandle, cnaIPAddr* address);
+void cnaSetPortIPv4Lookup(cnaPortIPv4Lookup lookup);
 
 CNA_STATUS cnaValidateIPv4PingTestConfig(const testCfg* config);
 // The RFC 1071 checksum of little-endian 16-bit words.
@@ -106,9 +110,4 @@ const uint8_t* cnaPingAnsweredEcho(const uint8_t* datagram, uint32_t length, uin
 // Hop count from a reply's TTL.
 uint32_t cnaPingHops(uint8_t ttl);
 
-// ---- back-end parts -------------------------------------------------------------
-// One internal-loopback run of the kind-2 back-end: wznic.exe -diag --loopback.
-CNA_STATUS wznicRunInternalLoopback(const char* instanceName, uint32_t* attempts, uint32_t* passed,
-                                    cnaLoopbackThreadData* data);
-// One internal-loopback run of the kind-3 back-end.
-CNA_STATUS vkRunInternalLoopback(const char* deviceName, uint32_t* attempts, uint32_t* passed, uint32_t* detail);
+

@@ -3,7 +3,6 @@
 #include "cnaPorts.h"
 
 #include "cnaHandles.h"
-#include "cnaInterfaces.h"
 #include "cnaMVCache.h"
 #include "cnaUtil.h"
 #include "cnaWZMIVO.h"
@@ -56,13 +55,22 @@ CNA_STATUS callOp(const cnaPortBackEnd* be, Fn cnaPortBackEnd::*member, auto&&..
 
 }  // namespace
 
+namespace {
+// Indexed by kind; filled once at attach, read afterwards.
+const cnaPortBackEnd* gPortBackEnds[CNA_BACKEND_NICDRV + 1] = {};
+}  // namespace
+
+void cnaRegisterPortBackEnd(uint8_t kind, const cnaPortBackEnd* table) {
+  if (kind >= CNA_BACKEND_DEMO && kind <= CNA_BACKEND_NICDRV) gPortBackEnds[kind] = table;
+}
+
 const cnaPortBackEnd* cnaPortBackEndOf(uint8_t kind) {
-  switch (kind) {
-    case CNA_BACKEND_DEMO: return demoPortBackEnd();
-    case CNA_BACKEND_MVLIB: return mvPortBackEnd();
-    case CNA_BACKEND_NICDRV: return vkPortBackEnd();
-    default: return nullptr;
-  }
+  return kind >= CNA_BACKEND_DEMO && kind <= CNA_BACKEND_NICDRV ? gPortBackEnds[kind] : nullptr;
+}
+
+void cnaReleasePortRecord(portData* pd) {
+  const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
+  if (be && be->release) be->release(pd);
 }
 
 // ---- resolution ---------------------------------------------------------------------
@@ -99,7 +107,7 @@ CNA_STATUS cnaEnsureAdaptersEnumerated() {
     std::memset(&adapterIdentifierTable, 0, sizeof adapterIdentifierTable);
   }
   // A back-end that is not in the library has nothing to enumerate.
-  const cnaPortBackEnd* be = gDemoMode ? demoPortBackEnd() : mvPortBackEnd();
+  const cnaPortBackEnd* be = gDemoMode ? cnaPortBackEndOf(CNA_BACKEND_DEMO) : cnaPortBackEndOf(CNA_BACKEND_MVLIB);
   CNA_STATUS st = (be && be->enumerateAdapters) ? be->enumerateAdapters() : CNA_STATUS_SUCCESS;
   gAdaptersEnumerated = true;
   return st;
@@ -143,14 +151,14 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapterHandle, uint32_t po
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(demoPortBackEnd(), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
-  CNA_STATUS st = callOp(vkPortBackEnd(), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
   if (st == CNA_STATUS_SUCCESS) {
     LOG_TRACE("vkOpenPortByAdapter() input portIndex:%d; output portHandle=%d; status=0x%x", portIndex, *portHandle,
               st);
     return st;
   }
-  st = callOp(mvPortBackEnd(), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByAdapter() input portIndex:%d; output portHandle=%d; status=0x%x", portIndex, *portHandle,
               st);
@@ -161,14 +169,14 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* portHand
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(demoPortBackEnd(), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
-  CNA_STATUS st = callOp(vkPortBackEnd(), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
   if (st == CNA_STATUS_SUCCESS) {
     LOG_TRACE("vkOpenPortByPhysMACAddr() input MAC Addr:%s; output portHandle=%d; status=0x%x", cnaMACAddrToStr(mac),
               *portHandle, st);
     return st;
   }
-  st = callOp(mvPortBackEnd(), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByPhysMACAddr() input MAC Addr:%s; output portHandle=%d; status=0x%x", cnaMACAddrToStr(mac),
               *portHandle, st);
@@ -179,26 +187,12 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByPortWWN(WWN wwn, CNA_HANDLE* portHandle) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(demoPortBackEnd(), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
-  CNA_STATUS st = callOp(mvPortBackEnd(), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
+  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
+  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByPortWWN() input portWWN:%s; output portHandle=%d; status=0x%x", cnaWWNToStr(wwn),
               *portHandle, st);
   return st;
-}
-
-CNA_EXPORT CNA_STATUS cnaOpenPortByIfName(const char* ifName, CNA_HANDLE* portHandle) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!portHandle || !ifName) return CNA_STATUS_INVALID_PARAMETER;
-  if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  cnaInterface itf{};
-  if (CNA_STATUS st = findInterfaceByName(ifName, &itf)) return st;
-  if (!itf.isTarvex) return CNA_STATUS_NOT_TARVEX_PORT;
-  if (itf.isTeam || itf.isVLAN) return CNA_STATUS_NOT_FOR_PORT_TYPE;
-  CNA_STATUS first = cnaOpenPortByPhysMACAddr(itf.permanentMAC, portHandle);
-  if (first == CNA_STATUS_SUCCESS) return first;
-  if (cnaOpenPortByPhysMACAddr(itf.currentMAC, portHandle) == CNA_STATUS_SUCCESS) return CNA_STATUS_SUCCESS;
-  return first;
 }
 
 // ---- closing -----------------------------------------------------------------------------
@@ -255,7 +249,7 @@ extern "C" CNA_STATUS cnaGetPortCurrentAddr(uint32_t portHandle, MACADDR* mac, u
   if (CNA_STATUS st = resolve("cnaGetPortCurrentAddr", portHandle, &pd)) return st;
   const cnaPortRef ref{portHandle, pd};
   if (pd->portBackEnd == CNA_BACKEND_DEMO)
-    return callOp(demoPortBackEnd(), &cnaPortBackEnd::getConfigLocalAdminAddress, ref, mac, uint8_t{1});
+    return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::getConfigLocalAdminAddress, ref, mac, uint8_t{1});
   if (cnaIsCacheDataMode() && !live) {
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       *mac = rec->PortProperties.PhysicalAddr;

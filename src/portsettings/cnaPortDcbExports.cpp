@@ -4,11 +4,9 @@
 #define CNA_LOG_UNIT "cnaPorts"
 #include "cnaHandles.h"
 #include "cnaLog.h"
-#include "cnaMVPortConfig.h"
-#include "cnaMVWmi.h"
+#include "cnaPortBackEnd.h"
 #include "cnaPorts.h"
 #include "cnaRecords.h"
-#include "cnaVkPorts.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 
@@ -20,6 +18,14 @@ namespace {
 CNA_STATUS parsed(uint32_t port, portData** pd) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   return cnaParsePortHandle(port, pd) == CNA_STATUS_SUCCESS ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_HANDLE;
+}
+
+// The kind's member, 29 where the kind does not serve it.
+template <typename Member, typename... Args>
+CNA_STATUS dispatch(uint32_t port, portData* pd, Member member, Args... args) {
+  const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
+  if (be == nullptr || be->*member == nullptr) return CNA_STATUS_NOT_SUPPORTED;
+  return (be->*member)(cnaPortRef{port, pd}, args...);
 }
 
 }  // namespace
@@ -37,9 +43,8 @@ CNA_EXPORT CNA_STATUS cnaSetBandwidthConfig(CNA_HANDLE port, const cnaBandwidthC
   }
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  if (pd->portBackEnd != CNA_BACKEND_MVLIB) return CNA_STATUS_NOT_SUPPORTED;
   const cnaBandwidthConfig copy = *config;
-  return mvSetBandwidthConfig(port, &copy);
+  return dispatch(port, pd, &cnaPortBackEnd::setBandwidthConfig, &copy);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig* config) {
@@ -48,17 +53,13 @@ CNA_EXPORT CNA_STATUS cnaGetBandwidthConfig(CNA_HANDLE port, cnaBandwidthConfig*
   std::memset(config, 0, sizeof *config);
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  switch (pd->portBackEnd) {
-    case CNA_BACKEND_MVLIB: return mvGetBandwidthConfig(port, config);
-    case CNA_BACKEND_NICDRV: return vkGetBandwidthConfig(pd, config);
-    default: return CNA_STATUS_NOT_SUPPORTED;
-  }
+  return dispatch(port, pd, &cnaPortBackEnd::getBandwidthConfig, config);
 }
 
 CNA_EXPORT CNA_STATUS cnaSetFCTrafficCOS(CNA_HANDLE port, uint8_t priority) {
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  return pd->portBackEnd == CNA_BACKEND_MVLIB ? mvSetFCTrafficCOS(port, priority) : CNA_STATUS_NOT_SUPPORTED;
+  return dispatch(port, pd, &cnaPortBackEnd::setFCTrafficCOS, priority);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetFCTrafficCOS(CNA_HANDLE port, uint8_t* priority) {
@@ -67,13 +68,13 @@ CNA_EXPORT CNA_STATUS cnaGetFCTrafficCOS(CNA_HANDLE port, uint8_t* priority) {
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
   *priority = 0;
-  return pd->portBackEnd == CNA_BACKEND_MVLIB ? mvGetFCTrafficCOS(port, priority) : CNA_STATUS_NOT_SUPPORTED;
+  return dispatch(port, pd, &cnaPortBackEnd::getFCTrafficCOS, priority);
 }
 
 CNA_EXPORT CNA_STATUS cnaSetDCBXEnabled(CNA_HANDLE port, uint8_t enable) {
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  return pd->portBackEnd == CNA_BACKEND_MVLIB ? mvSetDCBXEnabled(port, enable) : CNA_STATUS_NOT_SUPPORTED;
+  return dispatch(port, pd, &cnaPortBackEnd::setDCBXEnabled, enable);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetDCBXEnabled(CNA_HANDLE port, uint8_t* enabled) {
@@ -82,16 +83,7 @@ CNA_EXPORT CNA_STATUS cnaGetDCBXEnabled(CNA_HANDLE port, uint8_t* enabled) {
   *enabled = 0;
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  switch (pd->portBackEnd) {
-    case CNA_BACKEND_MVLIB: return mvGetDCBXEnabled(port, enabled);
-    case CNA_BACKEND_NICDRV: {
-      cnaDCBXConfig config{};
-      CNA_STATUS st = vkGetDCBXConfig(pd, &config);
-      if (st == CNA_STATUS_SUCCESS) *enabled = config.enabled;
-      return st;
-    }
-    default: return CNA_STATUS_NOT_SUPPORTED;
-  }
+  return dispatch(port, pd, &cnaPortBackEnd::getDCBXEnabled, enabled);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetOperDCBXEnabled(CNA_HANDLE port, uint8_t* enabled) {
@@ -103,7 +95,7 @@ CNA_EXPORT CNA_STATUS cnaGetOperDCBXEnabled(CNA_HANDLE port, uint8_t* enabled) {
     return st;
   }
   *enabled = 0;
-  return pd->portBackEnd == CNA_BACKEND_MVLIB ? mvGetOperDCBXEnabled(port, enabled) : CNA_STATUS_NOT_SUPPORTED;
+  return dispatch(port, pd, &cnaPortBackEnd::getOperDCBXEnabled, enabled);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetDCBXTLVParams(CNA_HANDLE port, cnaDCBXTLVParams* params) {
@@ -111,5 +103,5 @@ CNA_EXPORT CNA_STATUS cnaGetDCBXTLVParams(CNA_HANDLE port, cnaDCBXTLVParams* par
   if (!params) return CNA_STATUS_INVALID_PARAMETER;
   portData* pd = nullptr;
   if (CNA_STATUS st = parsed(port, &pd)) return st;
-  return pd->portBackEnd == CNA_BACKEND_NICDRV ? vkGetDCBXTLVParams(pd, params) : CNA_STATUS_NOT_SUPPORTED;
+  return dispatch(port, pd, &cnaPortBackEnd::getDCBXTLVParams, params);
 }

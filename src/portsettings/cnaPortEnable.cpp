@@ -138,7 +138,7 @@ CNA_EXPORT CNA_STATUS cnaSetPortEnabled(CNA_HANDLE port, uint8_t enable) {
   portData* pd = nullptr;
   if (CNA_STATUS st = enablePort("cnaSetPortEnabled", port, &pd)) return st;
   if (pd->portBackEnd != CNA_BACKEND_DEMO) return wmiSetPortEnabled(pd, enable);
-  const cnaPortBackEnd* be = demoPortBackEnd();
+  const cnaPortBackEnd* be = cnaPortBackEndOf(CNA_BACKEND_DEMO);
   return be->setPortEnabled ? be->setPortEnabled(cnaPortRef{port, pd}, enable) : kCnaNotBuiltYet;
 }
 
@@ -148,6 +148,6 @@ CNA_EXPORT CNA_STATUS cnaGetPortEnabled(CNA_HANDLE port, uint8_t* enabled) {
   portData* pd = nullptr;
   if (CNA_STATUS st = enablePort("cnaGetPortEnabled", port, &pd)) return st;
   if (pd->portBackEnd != CNA_BACKEND_DEMO) return wmiGetPortEnabled(pd, enabled);
-  const cnaPortBackEnd* be = demoPortBackEnd();
+  const cnaPortBackEnd* be = cnaPortBackEndOf(CNA_BACKEND_DEMO);
   return be->getPortEnabled ? be->getPortEnabled(cnaPortRef{port, pd}, enabled) : kCnaNotBuiltYet;
 }

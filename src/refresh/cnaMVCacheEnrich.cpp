@@ -1,6 +1,7 @@
 // The cache build's enrichment of every record, the NIC utility's
 // parameters of device-management ports, the process's teaming-driver record
 // and the cached per-port instance names.
+#include "cnaPortPlaces.h"
 #include "cnaMVCacheEnrich.h"
 
 #include "cnaCommon.h"
@@ -38,8 +39,6 @@
 
 namespace {
 
-cacheGlobals gCacheGlobals{};
-
 constexpr const char* kWzvtTool = "wzvt.exe";
 constexpr const char* kWzvtOutput = "wzvt.out";
 constexpr const char* kInstallerKey =
@@ -50,14 +49,6 @@ constexpr size_t kToolLineMax = 1024;
 constexpr uint16_t kOemBoardSubsysVendor = 0x1F0E;
 constexpr uint16_t kOemBoardSubsysId = 0x0331;
 
-// Bounded, terminated copy of at most max characters into a field of N.
-template <size_t N>
-void copyN(char (&dst)[N], const char* src, size_t max = N - 1) {
-  size_t limit = max < N - 1 ? max : N - 1;
-  size_t n = src ? strnlen(src, limit) : 0;
-  if (n) std::memcpy(dst, src, n);
-  dst[n] = '\0';
-}
 
 std::string macText(const uint8_t* mac) {
   MACADDR m{};
@@ -66,11 +57,6 @@ std::string macText(const uint8_t* mac) {
   return t ? t : "";
 }
 
-// Deletes the tool's output file whatever happens to the reader.
-struct OutputFile {
-  const char* name;
-  ~OutputFile() { std::remove(name); }
-};
 
 // ---- driver information of an interface's device -----------------------------
 
@@ -87,15 +73,15 @@ void addDriverData(CacheCNAPort* p) {
   }
   adapterProperties& ap = p->AdapterProperties;
   const char* slash = std::strrchr(drv.fileName, '\\');
-  copyN(ap.driverName, slash ? slash + 1 : drv.description, 31);
+  cnaCopyN(ap.driverName, slash ? slash + 1 : drv.description, 31);
   std::memset(ap.driverVersion, 0, sizeof ap.driverVersion);
-  copyN(ap.driverVersion, drv.version);
-  copyN(ap.driverDescription, drv.description, 127);
-  cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
+  cnaCopyN(ap.driverVersion, drv.version);
+  cnaCopyN(ap.driverDescription, drv.description, 127);
+  cnaVTDriverInfo& vt = getCacheGlobals()->vtDriverInfo;
   if (gTeamingLibraryAvailable && (p->sourceBits & CACHE_SOURCE_WZTOOLS) && !vt.nicDriverVersion[0]) {
-    copyN(vt.nicDriverVersion, drv.version, 31);
-    copyN(vt.nicDriverName, ap.driverName, 31);
-    copyN(vt.nicDriverDate, drv.date, 31);
+    cnaCopyN(vt.nicDriverVersion, drv.version, 31);
+    cnaCopyN(vt.nicDriverName, ap.driverName, 31);
+    cnaCopyN(vt.nicDriverDate, drv.date, 31);
     vt.teamingAvailable = 1;
   }
 }
@@ -174,7 +160,7 @@ void ensurePortHandle(CacheCNAPort* p) {
   std::memcpy(pd.MAC, p->physicalMAC.addr, 6);
   std::memcpy(pd.currentMAC, p->currentMAC.addr, 6);
   std::memcpy(pd.portWWN, p->portWWPN, 8);
-  copyN(pd.serialNumber, p->AdapterProperties.serialNumber, 31);
+  cnaCopyN(pd.serialNumber, p->AdapterProperties.serialNumber, 31);
   pd.deviceInstance = p->deviceInstance;
   pd.deviceID = p->chipProperty.deviceId;
   pd.portNumber = p->portNumber;
@@ -200,30 +186,30 @@ bool readsAsThreeNumbers(const char* text, int v[3]) {
 
 void teamingDriverFields(CacheCNAPort* p) {
   adapterProperties& ap = p->AdapterProperties;
-  const cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
+  const cnaVTDriverInfo& vt = getCacheGlobals()->vtDriverInfo;
   if (p->kind == CNA_BACKEND_NICDRV) {
     if (!vt.teamingAvailable) return;
-    copyN(ap.teamingDriverVersion, vt.nicDriverVersion, 31);
-    copyN(ap.teamingDriverName, vt.nicDriverName, 31);
-    copyN(ap.teamingDriverDate, vt.nicDriverDate, 31);
+    cnaCopyN(ap.teamingDriverVersion, vt.nicDriverVersion, 31);
+    cnaCopyN(ap.teamingDriverName, vt.nicDriverName, 31);
+    cnaCopyN(ap.teamingDriverDate, vt.nicDriverDate, 31);
     return;
   }
   if (p->kind != CNA_BACKEND_MVLIB) return;
   if (!vt.teamingAvailable || !vt.draventSupported) {
-    copyN(ap.teamingDriverVersion, vt.driverVersion, 31);
-    copyN(ap.teamingDriverName, vt.driverName, 31);
-    copyN(ap.teamingDriverDate, vt.driverDate, 31);
+    cnaCopyN(ap.teamingDriverVersion, vt.driverVersion, 31);
+    cnaCopyN(ap.teamingDriverName, vt.driverName, 31);
+    cnaCopyN(ap.teamingDriverDate, vt.driverDate, 31);
   } else if (vt.nicDriverVersion[0]) {
-    copyN(ap.teamingDriverVersion, vt.nicDriverVersion);
-    copyN(ap.teamingDriverName, vt.nicDriverName);
-    copyN(ap.teamingDriverDate, vt.nicDriverDate);
+    cnaCopyN(ap.teamingDriverVersion, vt.nicDriverVersion);
+    cnaCopyN(ap.teamingDriverName, vt.nicDriverName);
+    cnaCopyN(ap.teamingDriverDate, vt.nicDriverDate);
   } else if (!plat::regKeyExists(kInstallerKey)) {
     LOG_TRACE("addAdapterProperties - RegOpenKeyEx(HKEY_LOCAL_MACHINE,%s) failed", kInstallerKeyText);
   } else {
     char version[256] = {};
     if (registryGetValueString(kInstallerKey, "wz_im_version", version, sizeof version) == CNA_STATUS_SUCCESS) {
-      copyN(ap.teamingDriverVersion, version);
-      copyN(ap.teamingDriverName, "N/A");
+      cnaCopyN(ap.teamingDriverVersion, version);
+      cnaCopyN(ap.teamingDriverName, "N/A");
       LOG_TRACE("addAdapterProperties - VTDriverFileName=%s, VTDriverVersion=%s", ap.teamingDriverName,
                 ap.teamingDriverVersion);
     } else {
@@ -283,8 +269,6 @@ void parseWParams(CacheCNAPort* p, std::stringstream& dump, const char* nic) {
 
 }  // namespace
 
-cacheGlobals* getCacheGlobals() { return &gCacheGlobals; }
-
 // ---- small tools ------------------------------------------------------------------
 
 CNA_STATUS registryGetValueString(const char* key, const char* valueName, char* out, uint32_t size) {
@@ -308,103 +292,6 @@ void normalizeVersionString(char* text, uint32_t size) {
   safeStrCopy(text, buf, size);
 }
 
-// ---- teaming driver ------------------------------------------------------------------
-
-CNA_STATUS wzvtGetDriverInfo(cnaVTDriverInfo* r) {
-  if (!r) return CNA_STATUS_INVALID_PARAMETER;
-  r->valid = 0;
-  std::memset(r->driverVersion, 0, sizeof r->driverVersion);
-  std::memset(r->driverName, 0, sizeof r->driverName);
-  std::memset(r->driverDate, 0, sizeof r->driverDate);
-  std::memset(r->toolPath, 0, sizeof r->toolPath);
-  char path[1024] = {};
-  if (CNA_STATUS st = getDriverUtilPathCached(kWzvtTool, path, sizeof path)) {
-    LOG_TRACE("wzvtGetDriverInfo: error finding file wzvt.exe");
-    return st;
-  }
-  copyN(r->toolPath, path);
-  std::string cmd = std::string(path) + " -v";
-  if (CNA_STATUS st = executeCommand(cmd.c_str(), kWzvtOutput)) {
-    LOG_TRACE("executeCommand \"%s\" failed with error %u", cmd.c_str(), st);
-    r->toolPath[0] = '\0';
-    return st;
-  }
-  OutputFile cleanup{kWzvtOutput};
-  std::ifstream in(plat::toNativePath(kWzvtOutput));
-  if (!in.is_open()) {
-    r->toolPath[0] = '\0';
-    return CNA_STATUS_FILE_ACCESS;
-  }
-  std::string line;
-  int n = 0;
-  while (std::getline(in, line)) {
-    if (line.size() > kToolLineMax) line.resize(kToolLineMax);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    LOG_TRACE("wzvtGetDriverInfo_%d: %s", ++n, line.c_str());
-    auto rest = [&](const char* prefix) -> const char* {
-      size_t len = std::strlen(prefix);
-      return line.compare(0, len, prefix) == 0 ? line.c_str() + len : nullptr;
-    };
-    if (const char* v = rest("Driver Name: ")) {
-      copyN(r->driverName, v, 31);
-      r->valid = 1;
-    } else if (const char* v = rest("Driver Date: ")) {
-      copyN(r->driverDate, v, 31);
-      for (char& c : r->driverDate)
-        if (c == '-') c = '/';
-      r->valid = 1;
-    } else if (const char* v = rest("Driver Version: ")) {
-      copyN(r->driverVersion, v, 31);
-      r->valid = 1;
-    }
-  }
-  return CNA_STATUS_SUCCESS;
-}
-
-CNA_EXPORT CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh) {
-  if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
-  if (!info) return CNA_STATUS_INVALID_PARAMETER;
-  *info = cnaVTDriverInfo{};
-  cnaVTDriverInfo& vt = gCacheGlobals.vtDriverInfo;
-  if (isWin2012()) {
-    LOG_TRACE("cnaGetVTDriverInfo() found none on windows 2012 and up");
-    vt = cnaVTDriverInfo{};
-    gTeamingLibraryAvailable = 0;
-  } else {
-    if (refresh || !cacheDataMode || !vt.valid) {
-      wzvtGetDriverInfo(&vt);
-      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == WZVT_STATUS_NOT_INSTALLED ? 0 : 1;
-    }
-    vt.valid = static_cast<uint8_t>(gTeamingLibraryAvailable);
-    vt.teamingAvailable = static_cast<uint8_t>(gTeamingLibraryAvailable);
-    vt.draventSupported = cna_is_dravent_supported() == 1 ? 1 : 0;
-  }
-  *info = vt;
-  return CNA_STATUS_SUCCESS;
-}
-
-CNA_STATUS getPortWZVTInstanceName(uint32_t portHandle, char* out, int32_t size) {
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
-  if (size < 6) return CNA_STATUS_OUT_OF_RANGE;
-  portData* pd = nullptr;
-  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
-  uint8_t phys[8] = {};
-  MACADDR cur{};
-  if (CNA_STATUS st = cnaGetPhysicalMACAddress(portHandle, phys)) return st;
-  if (CNA_STATUS st = cnaGetPortCurrentAddr(portHandle, &cur, 1)) return st;
-  wzvtAdapterEntry* adapters = nullptr;
-  uint32_t count = 0;
-  if (CNA_STATUS st = wzvtGetAllAdapters(&adapters, &count)) return st;
-  CNA_STATUS result = CNA_STATUS_NOT_FOUND;
-  for (uint32_t i = 0; i < count && result; ++i)
-    if (std::memcmp(adapters[i].mac, phys, 6) == 0 || std::memcmp(adapters[i].mac, cur.addr, 6) == 0) {
-      safeStrCopy(out, adapters[i].name, static_cast<size_t>(size));
-      result = CNA_STATUS_SUCCESS;
-    }
-  std::free(adapters);
-  return result;
-}
-
 // ---- per-record enrichment ---------------------------------------------------------------
 
 CNA_STATUS addCacheCNAPortLinkageData(CacheCNAPort* p) {
@@ -413,8 +300,8 @@ CNA_STATUS addCacheCNAPortLinkageData(CacheCNAPort* p) {
   portData* pd = nullptr;
   if (cnaParsePortHandle(p->portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   LOG_TRACE("addCacheCNAPortLinkageData( %s )", p->ifGUIDName);
-  if (p->interface.name[0]) copyN(p->ifGUIDName, p->interface.name, 127);
-  if (p->interface.description[0]) copyN(p->ndisInstanceName, p->interface.description, 127);
+  if (p->interface.name[0]) cnaCopyN(p->ifGUIDName, p->interface.name, 127);
+  if (p->interface.description[0]) cnaCopyN(p->ndisInstanceName, p->interface.description, 127);
   if (!p->ifGUIDName[0] || !p->ndisInstanceName[0]) {
     p->ifGUIDName[0] = p->ndisInstanceName[0] = '\0';
     uint32_t st = getPortWmiNdisInstanceAndGuidName(p->portHandle, p->ndisInstanceName, sizeof p->ndisInstanceName,
@@ -486,15 +373,15 @@ CNA_STATUS addAdapterProperties(CacheCNAPort* p) {
   ap.PhysicalPortIDCount = p->portCount;
   ap.portCount = p->portCount;
   std::memcpy(ap.nodeWWN, node.nodeWwn, 8);
-  if (node.manufacturer[0]) copyN(ap.manufacturer, node.manufacturer, 63);
-  if (node.model[0]) copyN(ap.model, node.model, 31);
-  if (node.optionRomVersion[0]) copyN(ap.optionRomVersion, node.optionRomVersion, 31);
+  if (node.manufacturer[0]) cnaCopyN(ap.manufacturer, node.manufacturer, 63);
+  if (node.model[0]) cnaCopyN(ap.model, node.model, 31);
+  if (node.optionRomVersion[0]) cnaCopyN(ap.optionRomVersion, node.optionRomVersion, 31);
   if (p->kind == CNA_BACKEND_MVLIB) {
     ap.chipRevisionCode = p->chipProperty.chipRevision;
     if (ap.chipRevisionCode == 1) {
-      copyN(ap.chipRevisionText, "A0");
+      cnaCopyN(ap.chipRevisionText, "A0");
     } else if (ap.chipRevisionCode == 2) {
-      copyN(ap.chipRevisionText, "A1");
+      cnaCopyN(ap.chipRevisionText, "A1");
     } else {
       ap.chipRevisionText[0] = '\0';
       ap.chipRevisionCode = 0;
@@ -503,13 +390,13 @@ CNA_STATUS addAdapterProperties(CacheCNAPort* p) {
   CNA_STATUS result = cnaGetCachedNicBootVersions(ap.serialNumber, p->portHandle, ap.pxeVersion, ap.fcodeVersion,
                                                   ap.efiVersion, sizeof ap.pxeVersion);
   if (result != CNA_STATUS_SUCCESS) {
-    copyN(ap.pxeVersion, "N/A");
-    copyN(ap.fcodeVersion, "N/A");
-    copyN(ap.efiVersion, "N/A");
+    cnaCopyN(ap.pxeVersion, "N/A");
+    cnaCopyN(ap.fcodeVersion, "N/A");
+    cnaCopyN(ap.efiVersion, "N/A");
   }
   if (p->kind == CNA_BACKEND_MVLIB || (p->kind == CNA_BACKEND_NICDRV && (p->sourceBits & CACHE_SOURCE_MVLIB))) {
-    copyN(ap.nodeVersion, node.version, 31);
-    copyN(ap.nodeFirmwareVersion, node.firmwareVersion, 31);
+    cnaCopyN(ap.nodeVersion, node.version, 31);
+    cnaCopyN(ap.nodeFirmwareVersion, node.firmwareVersion, 31);
     std::memset(ap.libraryVersion, 0, sizeof ap.libraryVersion);
     if (uint32_t st = mvMVGetVersion(ap.libraryVersion, sizeof ap.libraryVersion)) {
       ap.libraryVersion[0] = '\0';
@@ -519,16 +406,16 @@ CNA_STATUS addAdapterProperties(CacheCNAPort* p) {
       trimTrailingBlanks(ap.libraryVersion);
     }
   } else {
-    copyN(ap.nodeVersion, "N/A");
-    copyN(ap.nodeFirmwareVersion, "N/A");
-    copyN(ap.libraryVersion, "N/A");
+    cnaCopyN(ap.nodeVersion, "N/A");
+    cnaCopyN(ap.nodeFirmwareVersion, "N/A");
+    cnaCopyN(ap.libraryVersion, "N/A");
   }
   ap.vendorID = p->chipProperty.vendorId;
   ap.subsysVendorID = p->chipProperty.subsysVendorId;
   reportedPciIds(p->chipProperty, &ap.deviceID, &ap.subsysID);
   std::snprintf(ap.deviceIDText, sizeof ap.deviceIDText, "%X", ap.deviceID);
   if (p->kind == CNA_BACKEND_NICDRV) {
-    if (!ap.mpiFirmwareVersion[0]) copyN(ap.mpiFirmwareVersion, node.firmwareVersion, 31);
+    if (!ap.mpiFirmwareVersion[0]) cnaCopyN(ap.mpiFirmwareVersion, node.firmwareVersion, 31);
     normalizeVersionString(ap.mpiFirmwareVersion, sizeof ap.mpiFirmwareVersion);
   }
   teamingDriverFields(p);
@@ -610,58 +497,9 @@ CNA_STATUS addWzNICWParamData() {
     }
     parseWParams(p, dump, nic->instanceName);
     p->wznicParamsLoaded = 1;
-    copyN(p->wznicInstanceName, nic->instanceName, 255);
+    cnaCopyN(p->wznicInstanceName, nic->instanceName, 255);
   }
   wznicFreeList(first);
   return result;
 }
 
-// ---- cached per-port names ------------------------------------------------------------------
-
-CNA_STATUS getPortWmiNdisInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
-  if (!refresh && cacheDataMode && out && size) {
-    const CacheCNAPort* p = FindCacheCNAPortByCNAPortHandle(portHandle);
-    if (p && p->ndisInstanceName[0]) {
-      std::memset(out, 0, size);
-      safeStrCopy(out, p->ndisInstanceName, size);
-      return CNA_STATUS_SUCCESS;
-    }
-  }
-  return getPortWmiNdisInstanceName(portHandle, out, size);
-}
-
-CNA_STATUS getPortWZNICInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
-  if (!out) return CNA_STATUS_INVALID_PARAMETER;
-  if (size < 6) return CNA_STATUS_OUT_OF_RANGE;
-  CacheCNAPort* record = FindCacheCNAPortByCNAPortHandle(portHandle);
-  if (!refresh && cacheDataMode && record && record->wznicInstanceName[0]) {
-    std::memset(out, 0, size);
-    safeStrCopy(out, record->wznicInstanceName, size);
-    return CNA_STATUS_SUCCESS;
-  }
-  uint8_t phys[8] = {};
-  MACADDR cur{};
-  if (CNA_STATUS st = cnaGetPhysicalMACAddress(portHandle, phys)) return st;
-  if (CNA_STATUS st = cnaGetPortCurrentAddr(portHandle, &cur, 1)) return st;
-  wznicNicEntry* first = nullptr;
-  uint32_t count = 0;
-  if (uint32_t st = wznicLoadList(&first, &count)) {
-    LOG_ERROR("wznicLoadList failed with error %u:%s", st, cnaGetStatusDescription(st));
-    return st;
-  }
-  std::memset(out, 0, size);
-  CNA_STATUS result = CNA_STATUS_NOT_FOUND;
-  for (wznicNicEntry* nic = first; nic; nic = nic->next)
-    if (std::memcmp(nic->mac.addr, phys, 6) == 0 || std::memcmp(nic->mac.addr, cur.addr, 6) == 0) {
-      safeStrCopy(out, nic->instanceName, size);
-      result = CNA_STATUS_SUCCESS;
-      break;
-    }
-  wznicFreeList(first);
-  if (record && out[0]) copyN(record->wznicInstanceName, out);
-  return result;
-}
-
-CNA_STATUS getPortWZNICInstanceName(uint32_t portHandle, char* out, uint32_t size) {
-  return getPortWZNICInstanceName2(portHandle, out, size, 0);
-}

@@ -3,6 +3,7 @@
 // host interfaces. The whole build runs under the access mutex; the handle
 // table takes gProcessLock inside it.
 #define CNA_LOG_UNIT "cnaMVCache"
+#include "cnaMVCacheEnrich.h"
 #include "cnaHandles.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"

@@ -10,6 +10,7 @@
 #include "cnaLog.h"
 #include "cnaMVCache.h"
 #include "cnaMVCacheFlags.h"
+#include "cnaMVAdapters.h"
 #include "cnaOptionRomUpdate.h"
 #include "cnaUtil.h"
 #include "cnaWZFU.h"

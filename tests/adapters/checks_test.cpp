@@ -3,6 +3,7 @@
 #include "AdapterFixture.h"
 #include "FreshProcess.h"
 #include "cnaAdapters.h"
+#include "cnaUtil.h"
 #include "wzhw.h"
 
 #include <cstring>

@@ -2,6 +2,7 @@
 // Dravent adapters of the simulated host.
 #include "AdapterFixture.h"
 #include "cnaNicDriver.h"
+#include "cnaMVPorts.h"
 #include "cnaPortBackEnd.h"
 #include "cnaPorts.h"
 #include "cnaAdapters.h"

@@ -1,6 +1,7 @@
 // The board of a device by the subsystem IDs in its NVRAM image: card type,
 // port-update class, EDC PHY firmware and HALVOR edition, and the model text
 // the update names the device by.
+#include "cnaMVAdapters.h"
 #include "DraventUpdateFixture.h"
 
 #include "wzhw.h"

@@ -1,5 +1,6 @@
 // Which device of a Dravent adapter may take an option-ROM update: the
 // descriptor of each instance, the port rule, and the boards refused.
+#include "cnaMVAdapters.h"
 #include "DraventUpdateFixture.h"
 
 #include "cnaUtil.h"

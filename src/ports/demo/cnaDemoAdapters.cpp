@@ -2,6 +2,7 @@
 // from the "host.cna.ethernet.hba.*" keys of the property file.
 #include "cnaAdapterBackEnd.h"
 #include "cnaAdapters.h"
+#include "cnaDemoPorts.h"
 #include "cnaProperties.h"
 #include "cnaUtil.h"
 

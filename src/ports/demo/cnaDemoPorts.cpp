@@ -1,8 +1,7 @@
 // The demo back-end: every per-port value read from and written to the
 // property file under "host.cna.ethernet.hba.<h>.port.<p>.", the three demo
-// opens and the demo enumeration; the lookup of a port's place in the file
-// that keeps the aliases of every back-end; and the back-end's table for the
-// port front end.
+// opens and the demo enumeration, and the back-end's table for the port front
+// end. The port's place in the file is cnaPortPlaces.cpp's.
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaDemoPorts.h"
 
@@ -10,6 +9,7 @@
 #include "cnaHandles.h"
 #include "cnaLog.h"
 #include "cnaPortBackEnd.h"
+#include "cnaPortPlaces.h"
 #include "cnaPorts.h"
 #include "cnaProperties.h"
 #include "cnaRecords.h"
@@ -25,107 +25,14 @@ namespace {
 
 constexpr uint32_t kMaxCount = kMaxPropertyCount;
 
-std::string portKey(uint32_t h, uint32_t p, const char* leaf) {
-  return cnaPropertyKey("host.cna.ethernet.hba.%u.port.%u.", h, p) + leaf;
-}
-std::string portCountKey(uint32_t h) { return cnaPropertyKey("host.cna.ethernet.hba.%u.port.count", h); }
 std::string wwpnKey(uint32_t h, uint32_t p) { return cnaPropertyKey("host.cna.fc.hba.%u.port.%u.wwpn", h, p); }
 std::string wwnnKey(uint32_t h, uint32_t p) { return cnaPropertyKey("host.cna.fc.hba.%u.port.%u.wwnn", h, p); }
 
 bool sameMac(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 6) == 0; }
 
-// A count read from the file: `missing` when the key is not there, at most 32.
-CNA_STATUS readCount(cnaPropertyFile* f, const std::string& k, uint32_t missing, uint32_t* out) {
-  CNA_STATUS st = demoGetUINT32(f, k.c_str(), out);
-  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND) {
-    *out = missing;
-    return CNA_STATUS_SUCCESS;
-  }
-  if (*out > kMaxCount) *out = kMaxCount;
-  return st;
-}
-
-// The place of a port in the file, with the file open; see getPortPropertyIndices.
-CNA_STATUS findOrAddPort(cnaPropertyFile* f, portData* pd, uint32_t* hbaOut, uint32_t* portOut) {
-  MACADDR stored{};
-  if (demoGetMACADDR(f, portKey(pd->propertiesHbaIndex, pd->propertiesPortIndex, "mac.address").c_str(), &stored) ==
-          CNA_STATUS_SUCCESS &&
-      sameMac(stored.addr, pd->MAC)) {
-    *hbaOut = pd->propertiesHbaIndex;
-    *portOut = pd->propertiesPortIndex;
-    return CNA_STATUS_SUCCESS;
-  }
-  uint32_t scanCount = 0;
-  readCount(f, kHbaCountKey, kMaxCount, &scanCount);
-  uint32_t newCount = 0;
-  bool serialFound = false, portFound = false;
-  uint32_t serialHba = 0, serialPort = 0, foundHba = 0, foundPort = 0;
-  for (uint32_t h = 0; h < scanCount; ++h) {
-    uint32_t ports = 0;
-    readCount(f, portCountKey(h), 2, &ports);
-    for (uint32_t p = 0; p < ports; ++p) {
-      char serial[32];
-      if (demoGetString(f, portKey(h, p, "serial").c_str(), serial, sizeof serial) != CNA_STATUS_SUCCESS) continue;
-      MACADDR mac{};
-      if (demoGetMACADDR(f, portKey(h, p, "mac.address").c_str(), &mac) != CNA_STATUS_SUCCESS) {
-        LOG_TRACE("Bad properties file, macaddr is missing for port");
-        continue;
-      }
-      newCount = h + 1;
-      if (std::strncmp(serial, pd->serialNumber, 32) != 0) continue;
-      serialFound = true;
-      serialHba = h;
-      serialPort = p;
-      if (sameMac(mac.addr, pd->MAC)) {
-        portFound = true;
-        foundHba = h;
-        foundPort = p;
-      }
-    }
-  }
-  uint32_t hba = foundHba, port = foundPort;
-  if (!portFound) {
-    port = pd->portNumber;
-    if (!serialFound) {
-      hba = newCount++;
-    } else {
-      hba = serialHba;
-    }
-  }
-  if (newCount != scanCount) {
-    if (CNA_STATUS st = demoSetUINT32(f, kHbaCountKey, newCount, 1)) return st;
-  }
-  if (!portFound) {
-    const uint32_t ports = (serialFound ? (serialPort > pd->portNumber ? serialPort : pd->portNumber) : pd->portNumber) + 1;
-    MACADDR mac{};
-    std::memcpy(mac.addr, pd->MAC, 6);
-    if (CNA_STATUS st = demoSetUINT32(f, portCountKey(hba).c_str(), ports, 1)) return st;
-    if (CNA_STATUS st = demoSetString(f, portKey(hba, port, "serial").c_str(), pd->serialNumber, 1)) return st;
-    if (CNA_STATUS st = demoSetMACADDR(f, portKey(hba, port, "mac.address").c_str(), &mac, 1)) return st;
-  }
-  {
-    wzLockGuard lock(gProcessLock);
-    pd->propertiesHbaIndex = hba;
-    pd->propertiesPortIndex = port;
-  }
-  *hbaOut = hba;
-  *portOut = port;
-  return CNA_STATUS_SUCCESS;
-}
-
-// The place of the port, then fn(file, h, p) with the file open. Writers
-// take the access mutex: another process rewrites the same file.
-template <class Fn>
-CNA_STATUS withPort(uint32_t portHandle, Fn fn) {
-  wzAccessMutexGuard access;
-  portData* pd = nullptr;
-  if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
-  cnaPropertyFilePtr file(openSharedPropertiesFile());
-  if (!file) return CNA_STATUS_FILE_ACCESS;
-  uint32_t h = 0, p = 0;
-  if (CNA_STATUS st = findOrAddPort(file.get(), pd, &h, &p)) return st;
-  return fn(file.get(), h, p);
-}
+using cnaPortPlace::portCountKey;
+using cnaPortPlace::portKey;
+using cnaPortPlace::withPort;
 
 // Flow-control modes as a second output reports them.
 uint32_t secondMode(uint32_t mode) { return mode == 2 ? CNA_TOE_RX_TX_ENABLE : mode; }
@@ -183,34 +90,6 @@ const char* const kXgmacNames[42] = {
     "rxControlPkts", "rxPausePkts"};
 
 }  // namespace
-
-// ---- place in the file and aliases ---------------------------------------------------
-
-CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* port) {
-  return withPort(portHandle, [&](cnaPropertyFile*, uint32_t h, uint32_t p) {
-    if (hba) *hba = h;
-    if (port) *port = p;
-    return CNA_STATUS_SUCCESS;
-  });
-}
-
-CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t size) {
-  if (!out && size) return CNA_STATUS_INVALID_PARAMETER;
-  CNA_STATUS st = demoGetString(nullptr, portKey(hba, port, "port.alias").c_str(), out, static_cast<size_t>(size));
-  if (st == CNA_STATUS_DEMO_PROPERTY_NOT_FOUND) {
-    if (size == 0) return CNA_STATUS_BUFFER_TOO_SMALL;
-    out[0] = '\0';
-    return CNA_STATUS_SUCCESS;
-  }
-  return st;
-}
-
-CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias) {
-  if (!alias) return CNA_STATUS_INVALID_PARAMETER;
-  return withPort(portHandle, [&](cnaPropertyFile* f, uint32_t h, uint32_t p) {
-    return demoSetString(f, portKey(h, p, "port.alias").c_str(), alias, 1);
-  });
-}
 
 // ---- identity, opens, enumeration ----------------------------------------------------
 

@@ -1,6 +1,5 @@
 // The demo back-end (kind 1): ports and adapters described by the property
-// file agent.properties, and the port's place in that file, which serves the
-// aliases of every back-end.
+// file agent.properties.
 #pragma once
 
 #include "cnaCommon.h"
@@ -8,14 +7,8 @@
 
 #include <cstdint>
 
-// ---- property-file place and aliases (every back-end) -------------------------
-// The port's hba and port numbers in the property file; a port not in the
-// file yet is added (serial, MAC and counts). 10 not a port; 12 no file;
-// else the status of a failing write.
-CNA_STATUS getPortPropertyIndices(uint32_t portHandle, uint32_t* hba, uint32_t* port);
-// A missing alias gives an empty text and 0 (2 when size is 0).
-CNA_STATUS getPortAliasProperty(uint32_t hba, uint32_t port, char* out, uint64_t size);
-CNA_STATUS setPortAliasProperty(uint32_t portHandle, const char* alias);
+// The port's place in the file (and the aliases of every back-end) is
+// cnaPortPlaces.h's.
 
 // ---- identity, opens and the enumeration -----------------------------------------
 // The PCI device ID given to demo port records (the Dravent one).
@@ -70,3 +63,9 @@ CNA_STATUS demoSetJumboFramesConfig(uint32_t portHandle, const cnaJumboFramesCon
 CNA_STATUS demoGetPortEnabled(uint32_t portHandle, uint8_t* enabled);
 CNA_STATUS demoSetPortEnabled(uint32_t portHandle, uint8_t enabled);
 CNA_STATUS demoGetChecksumOffloadCapabilities(uint32_t portHandle, cnaChecksumOffloadCapabilities* out);
+
+struct cnaAdapterBackEnd;
+struct cnaPortBackEnd;
+// The demo back-end's tables (registered by the life cycle).
+const cnaAdapterBackEnd* demoAdapterBackEnd();
+const cnaPortBackEnd* demoPortBackEnd();

@@ -4,6 +4,8 @@
 // kind, and the device check of its records. Logs under the adapter front
 // end's unit.
 #include "cnaMVAdapters.h"
+#include "cnaMVPorts.h"
+#include "cnaOptionRomUpdate.h"
 
 #include "cnaAdapterBackEnd.h"
 #include "cnaAdapters.h"
@@ -255,7 +257,7 @@ CNA_STATUS checkDevice(uint32_t adapterHandle, adapterData*) {
 
 // The record's device handle is the record's own.
 void release(adapterData* rec) {
-  if (rec->deviceHandle != 0) mvMVCloseDevice(rec->deviceHandle);
+  if (rec->deviceHandle != 0 && rec->deviceHandle != kCacheNoHandle) mvMVCloseDevice(rec->deviceHandle);
 }
 
 CNA_STATUS getVPDInfo(uint32_t adapterHandle, vpdKeywordList* info) {
@@ -337,4 +339,15 @@ CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHand
     return true;
   });
   return status;
+}
+
+CNA_STATUS loadMIVODevice(uint32_t adapterHandle, MIVODevice* device) {
+  if (device == nullptr) return CNA_STATUS_INVALID_PARAMETER;
+  uint32_t handle = 0;
+  if (CNA_STATUS st = mvGetAdapterDeviceHandle(adapterHandle, &handle); st != CNA_STATUS_SUCCESS) {
+    std::memset(device, 0, sizeof *device);
+    LOG_TRACE("mvGetAdapterDeviceHandle() failed with error %u:%s", st, cnaGetStatusDescription(st));
+    return st;
+  }
+  return loadMIVODevice(adapterHandle, handle, device);
 }

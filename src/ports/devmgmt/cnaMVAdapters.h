@@ -15,3 +15,8 @@ CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHand
 // scan, else the device is closed again.
 void mvForEachEthernetDevice(const char* who,
                              const std::function<bool(uint32_t instance, uint32_t handle, const char* serial)>& fn);
+
+struct MIVODevice;
+// The adapter's device for the option-ROM update: its device handle, then
+// the device's properties (cnaOptionRomUpdate.h).
+CNA_STATUS loadMIVODevice(uint32_t adapterHandle, MIVODevice* device);

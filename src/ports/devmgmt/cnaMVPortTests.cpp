@@ -5,7 +5,8 @@
 
 #include "cnaDriverUtilPath.h"
 #include "cnaHandles.h"
-#include "cnaMVCacheEnrich.h"
+#include "cnaMVCacheGlobals.h"
+#include "cnaPortNames.h"
 #include "cnaPortTests.h"
 
 #include <cstdio>

@@ -4,7 +4,9 @@
 // close and the small getters; and the back-end's table for the port front
 // end, over the mv functions of this folder.
 #define CNA_LOG_UNIT "cnaMVPorts"
+#include "cnaPortPlaces.h"
 #include "cnaMVPorts.h"
+#include "cnaPortTests.h"
 
 #include "cnaHandles.h"
 #include "cnaLog.h"
@@ -575,6 +577,11 @@ const cnaPortBackEnd kMVPortBackEnd{
       return mvGetPortDeviceHandle(p.handle, &device);
     },
     .closePort = [](cnaPortRef p) { return mvClosePort(p.handle); },
+    // A record's device handle is its own.
+    .release =
+        [](portData* pd) {
+          if (pd->deviceHandle != 0 && pd->deviceHandle != kCacheNoHandle) mvMVCloseDevice(pd->deviceHandle);
+        },
     .getPortNo = MV_OUT(mvGetPortNo),
     .getCurrentAddress = MV_OUT(mvGetCurrentAddress),
     .getPhysicalMACAddress = MV_OUT(mvGetPhysicalMACAddress),
@@ -629,10 +636,19 @@ const cnaPortBackEnd kMVPortBackEnd{
     .getFCoELinkage = [](cnaPortRef p, void** records,
                          uint32_t* count) { return mvGetFCoELinkage(p.handle, records, count); },
     .getCNAParamSupportInfo = [](cnaPortRef p, uint32_t words[4]) { return mvGetCNAParamSupportInfo(p.handle, words); },
+    .setBandwidthConfig = MV_OUT(mvSetBandwidthConfig),
+    .getBandwidthConfig = MV_OUT(mvGetBandwidthConfig),
+    .setFCTrafficCOS = [](cnaPortRef p, uint8_t priority) { return mvSetFCTrafficCOS(p.handle, priority); },
+    .getFCTrafficCOS = MV_OUT(mvGetFCTrafficCOS),
+    .setDCBXEnabled = [](cnaPortRef p, uint8_t enable) { return mvSetDCBXEnabled(p.handle, enable); },
+    .getDCBXEnabled = MV_OUT(mvGetDCBXEnabled),
+    .getOperDCBXEnabled = MV_OUT(mvGetOperDCBXEnabled),
 
     .getPortTestCapabilities = mvGetPortTestCapabilities,
     .startPortTest = mvStartPortTest,
     .setPortBeaconStatus = mvSetPortBeaconStatus,
+    .runInternalLoopback = [](cnaLoopbackThreadData* data, uint32_t* attempts, uint32_t* passed,
+                              uint32_t*) { return wznicRunInternalLoopback(data->deviceName, attempts, passed, data); },
     .getTransceiverDMIData = [](cnaPortRef p, uint64_t* length,
                                 uint8_t* buffer) { return mvGetSFPDiagData(p.handle, length, buffer); },
 };

@@ -54,3 +54,9 @@ CNA_STATUS mvGetPortBandwidth(uint32_t portHandle, uint32_t* mbits);
  *  @return 0; 2 the buffer is shorter (that much is copied); 43 the library
  *  read failed; else the device proof's status. */
 CNA_STATUS mvGetSFPDiagData(uint32_t portHandle, uint64_t* length, uint8_t* buffer);
+
+struct cnaAdapterBackEnd;
+struct cnaPortBackEnd;
+// The device-management back-end's tables (registered by the life cycle).
+const cnaAdapterBackEnd* mvAdapterBackEnd();
+const cnaPortBackEnd* mvPortBackEnd();

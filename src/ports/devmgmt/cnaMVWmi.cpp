@@ -4,6 +4,7 @@
 // linkage record (device records, flash regions, property file and WMI).
 #define CNA_LOG_UNIT "cnaMVPorts"
 #include "cnaMVWmi.h"
+#include "cnaPorts.h"
 
 #include "cnaFlash.h"
 #include "cnaHandles.h"
@@ -375,7 +376,12 @@ CNA_STATUS mvGetOperBandwidthConfig(uint32_t portHandle, cnaBandwidthConfig* out
   }
   if (CNA_STATUS st = mvOperBandwidthFrom(tlv, out)) return st;
   uint8_t oper = 0;
-  const CNA_STATUS operSt = cnaGetOperDCBXEnabled(portHandle, &oper);
+  portData* pd = nullptr;
+  CNA_STATUS operSt = cnaGetValidPortData(portHandle, &pd);
+  if (operSt != CNA_STATUS_SUCCESS)
+    LOG_ERROR("cnaGetOperDCBXEnabled() invalid port handle - error %d:%s", operSt, cnaGetStatusDescription(operSt));
+  else
+    operSt = mvGetOperDCBXEnabled(portHandle, &oper);
   CNA_STATUS flashSt = CNA_STATUS_SUCCESS;
   if (oper == 1) {
     cnaDCBXFlashParams params{};
@@ -386,7 +392,7 @@ CNA_STATUS mvGetOperBandwidthConfig(uint32_t portHandle, cnaBandwidthConfig* out
     out->flag34 = (w >> 17) & 1;
   } else {
     cnaBandwidthConfig flash{};
-    flashSt = cnaGetBandwidthConfig(portHandle, &flash);
+    flashSt = mvGetBandwidthConfig(portHandle, &flash);
     out->flag4 = flash.flag4 ? 1 : 0;
     out->flag34 = flash.flag34 ? 1 : 0;
   }

@@ -5,6 +5,7 @@
 #include "cnaVkParams.h"
 #include "cnaVkPorts.h"
 #include "cnaVkPortTests.h"
+#include "cnaPortTests.h"
 
 namespace {
 
@@ -104,6 +105,14 @@ const cnaPortBackEnd kVkPortBackEnd{
     .getDCBXConfig = VK_RECORD(vkGetDCBXConfig),
     .getRawDCBXTLVParams = [](cnaPortRef p, uint64_t buffer, uint64_t length,
                               uint64_t flags) { return vkGetRawDCBXTLVParams(p.data, buffer, length, flags); },
+    .getBandwidthConfig = VK_RECORD(vkGetBandwidthConfig),
+    .getDCBXEnabled = [](cnaPortRef p, uint8_t* enabled) {
+      cnaDCBXConfig config{};
+      CNA_STATUS st = vkGetDCBXConfig(p.data, &config);
+      if (st == CNA_STATUS_SUCCESS) *enabled = config.enabled;
+      return st;
+    },
+    .getDCBXTLVParams = VK_RECORD(vkGetDCBXTLVParams),
 
     .getVMQInfo = [](cnaPortRef p, void* buffer, uint64_t size) { return vkGetVMQInfo(p.handle, buffer, size); },
     .getVMQStatus = [](cnaPortRef p, void* buffer, uint64_t size) { return vkGetVMQStatus(p.handle, buffer, size); },
@@ -139,6 +148,8 @@ const cnaPortBackEnd kVkPortBackEnd{
     .startPortTest = vkStartPortTest,
     .setPortBeaconStatus = vkSetPortBeaconStatus,
     .getPortBeaconStatus = vkGetPortBeaconStatus,
+    .runInternalLoopback = [](cnaLoopbackThreadData* data, uint32_t* attempts, uint32_t* passed,
+                              uint32_t* detail) { return vkRunInternalLoopback(data->deviceName, attempts, passed, detail); },
 };
 
 }  // namespace

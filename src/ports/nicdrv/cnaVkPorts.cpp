@@ -1,6 +1,7 @@
 // The NIC-driver back-end: port records, driver parameters, DCB, device
 // features, capabilities, statistics and link of R4V-generation ports.
 #define CNA_LOG_UNIT "cnaVkPorts"
+#include "cnaPortPlaces.h"
 #include "cnaVkPorts.h"
 #include "cnaVkParams.h"
 

@@ -115,3 +115,9 @@ CNA_STATUS vkChangeSRIOVStatus(uint32_t portHandle, uint32_t* first, uint32_t* s
                                uint64_t value);
 CNA_STATUS vkGetSRIOVStatus(uint32_t portHandle, uint32_t* first, uint32_t* second, uint32_t* third);
 CNA_STATUS vkGetBoardTemperature(uint32_t portHandle, uint32_t* temperature, uint64_t value);
+
+struct cnaAdapterBackEnd;
+struct cnaPortBackEnd;
+// The NIC-driver back-end's tables (registered by the life cycle).
+const cnaAdapterBackEnd* vkAdapterBackEnd();
+const cnaPortBackEnd* vkPortBackEnd();
