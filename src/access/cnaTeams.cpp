@@ -50,10 +50,10 @@ CNA_STATUS readTeams(std::unique_ptr<vkTeamsList>& list) {
 
 }  // namespace
 
-WZVT_STATUS cna_wzvt_library_init() {
-  return gated([] {
+WZVT_STATUS cna_wzvt_library_init(void (*afterInit)()) {
+  return gated([afterInit] {
     WZVT_STATUS st = wzvt_library_init();
-    refreshIFPDescriptions();
+    if (afterInit) afterInit();
     return st;
   });
 }

@@ -9,7 +9,9 @@
 #include <memory>
 #include <new>
 
-WZVT_STATUS cna_wzvt_library_init();
+// afterInit (may be null) runs once the library is initialised, inside the
+// same COM bracket.
+WZVT_STATUS cna_wzvt_library_init(void (*afterInit)() = nullptr);
 WZVT_STATUS cna_wzvt_library_cleanup();
 WZVT_STATUS cna_wzvt_is_teaming_installed();
 WZVT_STATUS cna_wzvt_get_all_adapters_list(vkAdapterList* list);
@@ -41,12 +43,6 @@ const char16_t* cna_wzvt_get_error_string(WZVT_STATUS status);
 // 0 found (copied when out is given), 5 not found, 42 the list cannot be read.
 CNA_STATUS vkGetTeamFromGUID(const GUID* team, vkTeam* out);
 CNA_STATUS vkGetTeamFromVirtGUID(const GUID* vlan, vkTeam* team, vkVirtual* vlanOut);
-// The legacy route's team interface of a new team number, looked for up to
-// four times 30 seconds apart; name holds 128 bytes. 0, 5 or the interface
-// list's failure.
-CNA_STATUS findTeamIfName(const char* portReadyKey, uint32_t number, uint32_t type, char* name);
-// The library route's VLANs of a team, adapter or VLAN interface.
-CNA_STATUS vkGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** list, uint32_t* count);
 // The legacy teaming tool's team type as a team mode, and back.
 uint32_t wzvtTeamTypeToTeamMode(uint32_t type);
 uint32_t wzvtTeamModeToTeamType(uint32_t mode);
@@ -55,17 +51,6 @@ uint32_t wzvtTeamModeToTeamType(uint32_t mode);
 bool isWindows6x();
 bool isWindows62();
 uint32_t TeamingSuppportOnWindows2012OrLater();
-
-// Team interface properties (the exports of the interface-property family
-// pass through them). Texts live in the teaming unit.
-
-CNA_STATUS cnaTeamGetDefaultIfPropertyList(CNA_IF_PROPERTY_LIST* list);
-CNA_STATUS cnaTeamGetIfPropertyList(const char* ifName, CNA_IF_PROPERTY_LIST* list);
-CNA_STATUS cnaTeamSetIfPropertyList(const char* ifName, const CNA_IF_PROPERTY_LIST* list);
-const char* cnaTeamGetIfPropertyDescription(uint32_t propId);
-const char* cnaTeamGetIfPropertyOptionDescription(uint32_t propId, uint8_t option);
-// Fills the property table's current values and ranges from the notify object.
-void refreshIFPDescriptions();
 
 // ---- helpers of the team and VLAN functions ----------------------------------------
 inline bool cnaSameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
@@ -76,16 +61,3 @@ std::unique_ptr<T> cnaNewTeamRecord() {
   return std::unique_ptr<T>(new (std::nothrow) T{});
 }
 
-// The host's interfaces read live (cnaGetInterfacesV2 with refresh 1),
-// released with the holder.
-struct cnaLiveInterfaces {
-  cnaInterface* items = nullptr;
-  uint32_t count = 0;
-  CNA_STATUS status;
-  cnaLiveInterfaces() : status(cnaGetInterfacesV2(&items, &count, 1)) {}
-  ~cnaLiveInterfaces() {
-    if (items) cnaFreeMem(items);
-  }
-  cnaLiveInterfaces(const cnaLiveInterfaces&) = delete;
-  cnaLiveInterfaces& operator=(const cnaLiveInterfaces&) = delete;
-};

@@ -394,33 +394,15 @@ CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorID, uint1
 
 // ---- cached host interfaces ----------------------------------------------------------
 
-void refreshCachedInterfaces() {
+void cacheStoreInterfaces(cnaInterface* list, uint32_t count) {
   releaseInterfaces();
-  cnaInterface* list = nullptr;
-  uint32_t count = 0;
-  if (cnaGetInterfaces(&list, &count) == CNA_STATUS_SUCCESS && list) {
-    gInterfaces = list;
-    gInterfaceCount = count;
-  } else if (list) {
-    cnaFreeMem(list);
-  }
+  gInterfaces = list;
+  gInterfaceCount = count;
 }
 
-CNA_EXPORT CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh) {
-  if (!interfaces || !count) return CNA_STATUS_INVALID_PARAMETER;
-  if (refresh || !cacheDataMode || !gInterfaces) refreshCachedInterfaces();
-  if (!gInterfaces) {
-    *interfaces = nullptr;
-    *count = 0;
-    return CNA_STATUS_SUCCESS;
-  }
-  size_t bytes = size_t{gInterfaceCount} * sizeof(cnaInterface);
-  auto* copy = static_cast<cnaInterface*>(std::malloc(bytes ? bytes : 1));
-  if (!copy) return CNA_STATUS_MEMORY_ALLOCATION;
-  if (bytes) std::memcpy(copy, gInterfaces, bytes);
-  *interfaces = copy;
+const cnaInterface* cachedInterfaces(uint32_t* count) {
   *count = gInterfaceCount;
-  return CNA_STATUS_SUCCESS;
+  return gInterfaces;
 }
 
 uint32_t cacheCNAPortNumber(const CacheCNAPort* port) { return port ? port->portNumber : 0; }

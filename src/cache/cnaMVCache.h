@@ -101,7 +101,6 @@ extern "C" {
 CNA_STATUS cnaDeleteCacheData(void);
 CNA_STATUS cnaRefreshCacheData(void);
 CNA_STATUS cnaRefreshCacheIfIpInfo(void);
-CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh);
 }
 
 // ---- list operations -----------------------------------------------------------
@@ -163,8 +162,10 @@ CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorID, uint1
 void numberCacheCNAPorts();
 CNA_STATUS refreshCacheCNAPortIpInfo(CacheCNAPort* port);
 CNA_STATUS buildCacheNicCNAPortList();
-// Refills the cached host-interface array from the interface list.
-void refreshCachedInterfaces();
+// The cached host-interface array (refilled by the interfaces layer); the
+// store takes the list (malloc'd) and releases the one it held.
+void cacheStoreInterfaces(cnaInterface* list, uint32_t count);
+const cnaInterface* cachedInterfaces(uint32_t* count);
 // Port builders.
 CNA_STATUS buildCacheVkCNAPortList();
 CNA_STATUS buildCacheFcoeCNAPortList();

@@ -5,6 +5,8 @@
 // unit only reads them.
 #pragma once
 
+#include "cnaCommon.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -42,3 +44,8 @@ namespace cnaMain {
 void* CoreMalloc(size_t n);
 void* CoreCalloc(size_t n);
 }  // namespace cnaMain
+
+// The life cycle's cnaLoadLibrary, for a unit below it that loads the library
+// when a call comes before the load (installed at attach; unset: nothing).
+void cnaSetLibraryLoad(CNA_STATUS (*load)());
+void cnaEnsureLibraryLoaded();

@@ -33,6 +33,9 @@ constexpr char kVersionText[] = "02.00.25";
 // Set once by the first feature call; the word itself is the caller's to set.
 uint32_t gAPIFeaturesInitialised = 0;
 
+// Installed once at attach.
+CNA_STATUS (*gLibraryLoad)() = nullptr;
+
 }  // namespace
 
 // Walking back from the end, a '\' becomes the end of the text, a ':' stays
@@ -131,4 +134,10 @@ CNA_EXPORT CNA_STATUS cnaFreeMem(void* p) {
   }
   std::free(p);
   return 0;
+}
+
+void cnaSetLibraryLoad(CNA_STATUS (*load)()) { gLibraryLoad = load; }
+
+void cnaEnsureLibraryLoaded() {
+  if (!gLibraryLoaded && gLibraryLoad) gLibraryLoad();
 }

@@ -1,6 +1,7 @@
 // The host's network interfaces as the library's callers see them: every
 // Ethernet-like interface Windows lists, plus the teams, VLANs and members
 // that only the maker's teaming software knows.
+#include "cnaInterfacesCache.h"
 #include "cnaInterfaces.h"
 
 #include "cnaCommon.h"

@@ -15,6 +15,7 @@
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "cnaDemoPorts.h"
+#include "cnaFrontEnd.h"
 #include "cnaHandles.h"
 #include "cnaMVPorts.h"
 #include "cnaPortBackEnd.h"
@@ -23,6 +24,7 @@
 #include "cnaVkPorts.h"
 #include "cnaFlashLogSink.h"
 #include "cnaProperties.h"
+#include "cnaTeamOps.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
 #include "cnaNPARWrapper.h"
@@ -57,6 +59,10 @@ void installBackEnds() {
   cnaRegisterPortBackEnd(CNA_BACKEND_NICDRV, vkPortBackEnd());
   cnaSetRecordReleaseHooks(cnaReleaseAdapterRecord, cnaReleasePortRecord);
   cnaSetPortIPv4Lookup(cnaPortIPv4Address);
+  cnaSetLibraryLoad(cnaLoadLibrary);
+  cnaSetFrontEndCalls(cnaFrontEndCalls{.getAdapterProperties = cnaGetAdapterProperties,
+                                       .getPortVLANID = cnaGetPortVLANIDV2,
+                                       .isR4VPort = cnaIsR4VPort});
 }
 
 }  // namespace
@@ -121,7 +127,7 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   LOG_TRACE("GetModuleFileName() Returned: %s", module.c_str());
   cutModuleDirectory(gModuleDirectory);
 
-  if (cna_wzvt_library_init() == WZVT_STATUS_SUCCESS) {
+  if (cna_wzvt_library_init(refreshIFPDescriptions) == WZVT_STATUS_SUCCESS) {
     if (cna_wzvt_is_teaming_installed() != WZVT_STATUS_NOT_INSTALLED) gTeamingLibraryAvailable = 1;
     wzvtVersion version = {};
     if (wzvt_get_version(&version) == WZVT_STATUS_SUCCESS)

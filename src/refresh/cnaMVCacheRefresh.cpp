@@ -3,6 +3,7 @@
 // host interfaces. The whole build runs under the access mutex; the handle
 // table takes gProcessLock inside it.
 #define CNA_LOG_UNIT "cnaMVCache"
+#include "cnaInterfacesCache.h"
 #include "cnaMVCacheEnrich.h"
 #include "cnaHandles.h"
 #include "cnaLog.h"
@@ -160,7 +161,7 @@ CNA_EXPORT CNA_STATUS cnaRefreshCacheData(void) {
       cnaReleaseHandleList();
       gFirstRefreshPending = 0;
     }
-    if (!gLibraryLoaded) cnaLoadLibrary();
+    cnaEnsureLibraryLoaded();
     status = buildCNAPortCache();
     setFirstCacheRefreshPending(0);
   }

@@ -1,6 +1,7 @@
 // Interface-property exports: bridges to the team interface properties of
 // the teaming unit, refusing the interfaces of NIC-driver ports.
 #include "cnaCommon.h"
+#include "cnaTeamOps.h"
 #include "cnaMVCache.h"
 #include "cnaRecords.h"
 #include "cnaTeams.h"

@@ -1,6 +1,7 @@
 // Teams: creating and deleting them, reading them back and changing them, on
 // the teaming client library or the legacy utility.
 #include "cnaPortPlaces.h"
+#include "cnaTeamOps.h"
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "cnaDemoPorts.h"

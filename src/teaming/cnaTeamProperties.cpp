@@ -2,6 +2,7 @@
 // an adapter's VLAN carrier) applies to its members, in the interface's
 // numbering 1 to 11 and the notify object's own identifiers.
 #include "cnaCommon.h"
+#include "cnaTeamOps.h"
 #include "cnaConversions.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"

@@ -3,6 +3,7 @@
 // file first, so a malformed file changes nothing; a team or adapter entry
 // that a problem stops is taken down again, so nothing is left half-made.
 #include "cnaTeamFile.h"
+#include "cnaTeamOps.h"
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"

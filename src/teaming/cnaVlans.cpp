@@ -2,6 +2,7 @@
 // caller's list, on the teaming client library (a plain adapter's VLANs sit on
 // a hidden one-member carrier team) or the legacy utility.
 #include "cnaCommon.h"
+#include "cnaTeamOps.h"
 #include "cnaConversions.h"
 #include "cnaInterfaces.h"
 #include "cnaMVCacheEnrich.h"

@@ -4,6 +4,7 @@
 // end. The port's place in the file is cnaPortPlaces.cpp's.
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaDemoPorts.h"
+#include "cnaFrontEnd.h"
 
 #include "cnaAdapters.h"
 #include "cnaHandles.h"
@@ -123,7 +124,7 @@ CNA_STATUS demoOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uin
   uint32_t h = 0;
   if (CNA_STATUS st = getAdapterPropertiesIndex(adapterHandle, &h)) return st;
   adapterProperties props{};
-  if (CNA_STATUS st = cnaGetAdapterProperties(adapterHandle, &props)) {
+  if (CNA_STATUS st = cnaFrontEndGetAdapterProperties(adapterHandle, &props)) {
     LOG_TRACE("cnaGetAdapterProperties() failed with error %lu:%s", static_cast<unsigned long>(st),
               cnaGetStatusDescription(st));
     return st;

@@ -5,6 +5,7 @@
 // end, over the mv functions of this folder.
 #define CNA_LOG_UNIT "cnaMVPorts"
 #include "cnaPortPlaces.h"
+#include "cnaFrontEnd.h"
 #include "cnaMVPorts.h"
 #include "cnaPortTests.h"
 
@@ -325,7 +326,7 @@ CNA_STATUS mvOpenPortByAdapter(uint32_t adapterHandle, uint32_t portIndex, uint3
     }
   }
   adapterProperties props{};
-  if (CNA_STATUS st = cnaGetAdapterProperties(adapterHandle, &props)) {
+  if (CNA_STATUS st = cnaFrontEndGetAdapterProperties(adapterHandle, &props)) {
     LOG_TRACE("cnaGetAdapterProperties() failed with error %lu:%s", static_cast<unsigned long>(st), cnaGetStatusDescription(st));
     return st;
   }

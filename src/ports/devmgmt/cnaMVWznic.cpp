@@ -3,6 +3,7 @@
 // port) and the fixed capability lists.
 #define CNA_LOG_UNIT "cnaMVPorts"
 #include "cnaMVWznic.h"
+#include "cnaFrontEnd.h"
 
 #include "cnaConversions.h"
 #include "cnaLog.h"
@@ -452,7 +453,7 @@ CNA_STATUS mvGetCNAParamSupportInfo(uint32_t portHandle, uint32_t words[4]) {
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       if (rec->wolFlags[7] || rec->wolFlags[8]) words[0] = words[1] = words[1] | (1u << 15);
       uint32_t vlan = 0;
-      cnaGetPortVLANIDV2(portHandle, &vlan, 0);
+      cnaFrontEndGetPortVLANID(portHandle, &vlan, 0);
       if (getCacheGlobals()->vlanIdParamFound) {
         words[0] |= 1u << 17;
         words[1] |= 1u << 17;

@@ -1,6 +1,7 @@
 // Adapter-level reads of the NIC-driver back-end: the device behind an
 // adapter handle.
 #include "cnaAdapterVersions.h"
+#include "cnaFrontEnd.h"
 
 #include "cnaConversions.h"
 #include "cnaHandles.h"
@@ -82,7 +83,7 @@ CNA_STATUS openFirstPort(uint32_t adapterHandle, FirstPort* p) {
 
 CNA_STATUS vkGetAdapterVersions(uint32_t adapterHandle, adapterData*, wzfuVersions* versions) {
   adapterProperties props{};
-  CNA_STATUS st = cnaGetAdapterProperties(adapterHandle, &props);
+  CNA_STATUS st = cnaFrontEndGetAdapterProperties(adapterHandle, &props);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaGetAdapterVersions: cnaGetAdapterProperties() failed with error: %u", st);
     return st;
@@ -110,7 +111,7 @@ CNA_STATUS vkGetAdapterVersions(uint32_t adapterHandle, adapterData*, wzfuVersio
 
 CNA_STATUS vkSetAdapterFwMiniDumpState(uint32_t adapterHandle, adapterData*, uint32_t state) {
   adapterProperties props{};
-  CNA_STATUS st = cnaGetAdapterProperties(adapterHandle, &props);
+  CNA_STATUS st = cnaFrontEndGetAdapterProperties(adapterHandle, &props);
   if (st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("cnaGetAdapterProperties() failed with error %u:%s", st, cnaGetStatusDescription(st));
     return st;

@@ -2,6 +2,7 @@
 // features, capabilities, statistics and link of R4V-generation ports.
 #define CNA_LOG_UNIT "cnaVkPorts"
 #include "cnaPortPlaces.h"
+#include "cnaFrontEnd.h"
 #include "cnaVkPorts.h"
 #include "cnaVkParams.h"
 
@@ -1164,7 +1165,7 @@ CNA_STATUS vkGetCNAParamSupportInfo(uint32_t portHandle, uint32_t words[4]) {
     words[0] |= 1u << 15;
     words[1] |= 1u << 15;
   }
-  words[3] |= 0x2 | (cnaIsR4VPort(portHandle) ? 0x4 : 0);
+  words[3] |= 0x2 | (cnaFrontEndIsR4VPort(portHandle) ? 0x4 : 0);
   return CNA_STATUS_SUCCESS;
 }
 
