@@ -7,7 +7,6 @@
 #include "cnaCommon.h"
 #include "cnaConversions.h"
 #include "cnaDriverUtilPath.h"
-#include "cnaDemoPorts.h"
 #include "cnaMVWznic.h"
 #include "cnaFlash.h"
 #include "cnaPorts.h"

@@ -4,7 +4,6 @@
 #include "cnaTeamOps.h"
 #include "cnaCommon.h"
 #include "cnaConversions.h"
-#include "cnaDemoPorts.h"
 #include "cnaInterfaces.h"
 #include "cnaMVCacheEnrich.h"
 #include "cnaPortReady.h"

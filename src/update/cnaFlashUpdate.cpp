@@ -313,6 +313,93 @@ CNA_STATUS cnaVkValidateFlashImage(uint32_t adapter, const uint8_t* image, uint3
   return CNA_STATUS_SUCCESS;
 }
 
+namespace {
+
+// The NIC-driver file route: an R4 adapter goes to its (missing) engine with
+// the path; every other family's image is buffered first.
+CNA_STATUS vkLoadFlashImageFile(uint32_t adapter, const char* imagePath, uint8_t chipReset,
+                                uint8_t healthMonitoringToggle, uint8_t postValidate,
+                                cnaFlashProgressCallback callback) {
+  uint32_t flashClass = kClassOther;
+  if (CNA_STATUS st = IsR4Adapter(adapter, &flashClass); st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("IsR4Adapter() failed with error %d", st);
+    return st;
+  }
+  if (flashClass == kClassR4) {
+    // The library has no engine of this family: it answers 29.
+    LOG_TRACE("Found  R4 adapter for flashing imagePath [%s]", imagePath);
+    return cnaVkLoadFlashImage(adapter, reinterpret_cast<const uint8_t*>(imagePath), 0, chipReset,
+                               healthMonitoringToggle, postValidate, callback);
+  }
+  std::vector<uint8_t> image;
+  switch (cnaReadImageFile(imagePath, image)) {
+    case ImageFileResult::Ok: break;
+    case ImageFileResult::OpenFailed:
+      LOG_ERROR("unable to open file [%s]", imagePath);
+      return CNA_STATUS_FILE_ACCESS;
+    case ImageFileResult::SeekFailed:
+    case ImageFileResult::TooLarge:
+      LOG_ERROR("fseek failed on image [%s]", imagePath);
+      return CNA_STATUS_FILE_ACCESS;
+    case ImageFileResult::NoMemory: return CNA_STATUS_MEMORY_ALLOCATION;
+    case ImageFileResult::ShortRead:
+      LOG_ERROR("short read of image [%s]", imagePath);
+      return CNA_STATUS_FILE_ACCESS;
+  }
+  if (image.empty()) {
+    LOG_ERROR("image [%s] file is empty", imagePath);
+    return CNA_STATUS_INVALID_PARAMETER;
+  }
+  LOG_TRACE("buffered %u bytes from image [%s]", uint32_t(image.size()), imagePath);
+  return cnaVkLoadFlashImage(adapter, image.data(), uint32_t(image.size()), chipReset, healthMonitoringToggle,
+                             postValidate, callback);
+}
+
+// What a flash update does per back-end kind. The bodies call the port
+// settings and the adapter properties, so the routes live here above the
+// back-ends rather than in the back-ends' tables.
+struct cnaFlashRoute {
+  CNA_STATUS (*loadFile)(uint32_t adapter, const char* path, uint8_t chipReset, uint8_t healthMonitoringToggle,
+                         uint8_t postValidate, cnaFlashProgressCallback callback);
+  CNA_STATUS (*loadBuffer)(uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t chipReset,
+                           uint8_t healthMonitoringToggle, uint8_t postValidate, cnaFlashProgressCallback callback);
+  CNA_STATUS (*validate)(uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t* imageIsOlder);
+};
+
+// Demo adapters take every image and change nothing.
+const cnaFlashRoute kDemoRoute{
+    .loadFile = [](uint32_t, const char*, uint8_t, uint8_t, uint8_t, cnaFlashProgressCallback) {
+      return CNA_STATUS_SUCCESS;
+    },
+    .loadBuffer = [](uint32_t, const uint8_t*, uint32_t, uint8_t, uint8_t, uint8_t, cnaFlashProgressCallback) {
+      return CNA_STATUS_SUCCESS;
+    },
+    .validate = [](uint32_t, const uint8_t*, uint32_t, uint8_t*) { return CNA_STATUS_SUCCESS; },
+};
+const cnaFlashRoute kDraventRoute{
+    .loadFile = [](uint32_t adapter, const char* path, uint8_t, uint8_t, uint8_t, cnaFlashProgressCallback) {
+      return loadDravent(adapter, path, nullptr, 0);
+    },
+    .loadBuffer = [](uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t, uint8_t, uint8_t,
+                     cnaFlashProgressCallback) { return loadDravent(adapter, "BUFFER", buffer, size); },
+    .validate = cnaVkValidateFlashImage,
+};
+const cnaFlashRoute kNicDriverRoute{
+    .loadFile = vkLoadFlashImageFile,
+    .loadBuffer = cnaVkLoadFlashImage,
+    .validate = cnaVkValidateFlashImage,
+};
+
+// Indexed by kind.
+const cnaFlashRoute* const kFlashRoutes[] = {nullptr, &kDemoRoute, &kDraventRoute, &kNicDriverRoute};
+static_assert(CNA_BACKEND_DEMO == 1 && CNA_BACKEND_MVLIB == 2 && CNA_BACKEND_NICDRV == 3);
+
+const cnaFlashRoute* flashRouteOf(uint8_t kind) {
+  return kind < sizeof kFlashRoutes / sizeof kFlashRoutes[0] ? kFlashRoutes[kind] : nullptr;
+}
+
+}  // namespace
+
 CNA_EXPORT CNA_STATUS cnaLoadFlashImageV3(uint32_t adapter, const char* imagePath, uint8_t chipReset,
                                           uint8_t healthMonitoringToggle, uint8_t postValidate,
                                           cnaFlashProgressCallback callback) {
@@ -322,46 +409,9 @@ CNA_EXPORT CNA_STATUS cnaLoadFlashImageV3(uint32_t adapter, const char* imagePat
       st != CNA_STATUS_SUCCESS)
     return st;
   wzAccessMutexGuard lock;
-  switch (rec->backEnd) {
-    case CNA_BACKEND_DEMO: return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_MVLIB: return loadDravent(adapter, imagePath, nullptr, 0);
-    case CNA_BACKEND_NICDRV: {
-      uint32_t flashClass = kClassOther;
-      if (CNA_STATUS st = IsR4Adapter(adapter, &flashClass); st != CNA_STATUS_SUCCESS) {
-        LOG_ERROR("IsR4Adapter() failed with error %d", st);
-        return st;
-      }
-      if (flashClass == kClassR4) {
-        // The library has no engine of this family: it answers 29.
-        LOG_TRACE("Found  R4 adapter for flashing imagePath [%s]", imagePath);
-        return cnaVkLoadFlashImage(adapter, reinterpret_cast<const uint8_t*>(imagePath), 0, chipReset,
-                                   healthMonitoringToggle, postValidate, callback);
-      }
-      std::vector<uint8_t> image;
-      switch (cnaReadImageFile(imagePath, image)) {
-        case ImageFileResult::Ok: break;
-        case ImageFileResult::OpenFailed:
-          LOG_ERROR("unable to open file [%s]", imagePath);
-          return CNA_STATUS_FILE_ACCESS;
-        case ImageFileResult::SeekFailed:
-        case ImageFileResult::TooLarge:
-          LOG_ERROR("fseek failed on image [%s]", imagePath);
-          return CNA_STATUS_FILE_ACCESS;
-        case ImageFileResult::NoMemory: return CNA_STATUS_MEMORY_ALLOCATION;
-        case ImageFileResult::ShortRead:
-          LOG_ERROR("short read of image [%s]", imagePath);
-          return CNA_STATUS_FILE_ACCESS;
-      }
-      if (image.empty()) {
-        LOG_ERROR("image [%s] file is empty", imagePath);
-        return CNA_STATUS_INVALID_PARAMETER;
-      }
-      LOG_TRACE("buffered %u bytes from image [%s]", uint32_t(image.size()), imagePath);
-      return cnaVkLoadFlashImage(adapter, image.data(), uint32_t(image.size()), chipReset, healthMonitoringToggle,
-                                 postValidate, callback);
-    }
-    default: return CNA_STATUS_NOT_SUPPORTED;
-  }
+  const cnaFlashRoute* route = flashRouteOf(rec->backEnd);
+  if (route == nullptr) return CNA_STATUS_NOT_SUPPORTED;
+  return route->loadFile(adapter, imagePath, chipReset, healthMonitoringToggle, postValidate, callback);
 }
 
 CNA_EXPORT CNA_STATUS cnaLoadFlashImageV2(uint32_t adapter, const char* imagePath, uint8_t chipReset,
@@ -388,13 +438,9 @@ CNA_EXPORT CNA_STATUS cnaLoadFlashImageBufferV3(uint32_t adapter, const uint8_t*
       st != CNA_STATUS_SUCCESS)
     return st;
   wzAccessMutexGuard lock;
-  switch (rec->backEnd) {
-    case CNA_BACKEND_DEMO: return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_MVLIB: return loadDravent(adapter, "BUFFER", buffer, size);
-    case CNA_BACKEND_NICDRV:
-      return cnaVkLoadFlashImage(adapter, buffer, size, chipReset, healthMonitoringToggle, postValidate, callback);
-    default: return CNA_STATUS_NOT_SUPPORTED;
-  }
+  const cnaFlashRoute* route = flashRouteOf(rec->backEnd);
+  if (route == nullptr) return CNA_STATUS_NOT_SUPPORTED;
+  return route->loadBuffer(adapter, buffer, size, chipReset, healthMonitoringToggle, postValidate, callback);
 }
 
 CNA_EXPORT CNA_STATUS cnaLoadFlashImageBufferV2(uint32_t adapter, const uint8_t* buffer, uint32_t size,
@@ -420,12 +466,9 @@ CNA_EXPORT CNA_STATUS cnaValidateFlashImage(uint32_t adapter, const uint8_t* buf
     return st;
   }
   wzAccessMutexGuard lock;
-  switch (rec->backEnd) {
-    case CNA_BACKEND_DEMO: return CNA_STATUS_SUCCESS;
-    case CNA_BACKEND_MVLIB:
-    case CNA_BACKEND_NICDRV: return cnaVkValidateFlashImage(adapter, buffer, size, imageIsOlder);
-    default: return CNA_STATUS_NOT_SUPPORTED;
-  }
+  const cnaFlashRoute* route = flashRouteOf(rec->backEnd);
+  if (route == nullptr) return CNA_STATUS_NOT_SUPPORTED;
+  return route->validate(adapter, buffer, size, imageIsOlder);
 }
 
 CNA_EXPORT CNA_STATUS cnaPostValidateFlashImage(uint32_t adapter, const uint8_t* buffer, uint32_t size) {

@@ -15,7 +15,6 @@
 #include "cnaMVDeviceIdentity.h"
 #include "cnaPorts.h"
 #include "cnaUtil.h"
-#include "cnaDemoPorts.h"
 #include "cnaMVCacheVkIdentity.h"
 #include "cnaMVPortConfig.h"
 #include "cnaMVPortTests.h"

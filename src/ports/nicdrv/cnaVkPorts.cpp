@@ -13,7 +13,6 @@
 #include "cnaPorts.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
-#include "cnaDemoPorts.h"
 #include "cnaMVCacheVkIdentity.h"
 #include "cnaVpd.h"
 #include "netMIVOAPIMain.h"
