@@ -3,6 +3,8 @@
 #define CNA_LOG_UNIT "cnaWZFU"
 #include "cnaWZFU.h"
 
+#include <mutex>
+
 #include "cnaLog.h"
 #include "wzhw.h"
 #include "wztools.h"
@@ -73,11 +75,16 @@ WZ_HANDLE deviceOf(void* device) { return *static_cast<WZ_HANDLE*>(device); }
 }  // namespace
 
 void cnaWZFURegisterDevices() {
-  for (uint32_t id : kRegisteredIds) {
-    const wzfuDeviceEntry entry{id, cnaWZFUReadFlashRegion, cnaWZFUWriteFlashRegion, cnaWZFUGetFlashLayoutTable,
-                                cnaWZFULog, cnaWZFUGetActiveFWVersion};
-    wzfuAddDevice(entry);
-  }
+  // The flash library keeps the first entry of an ID for the life of the
+  // process: one registration is enough, at the first flash call.
+  static std::once_flag registered;
+  std::call_once(registered, [] {
+    for (uint32_t id : kRegisteredIds) {
+      const wzfuDeviceEntry entry{id, cnaWZFUReadFlashRegion, cnaWZFUWriteFlashRegion, cnaWZFUGetFlashLayoutTable,
+                                  cnaWZFULog, cnaWZFUGetActiveFWVersion};
+      wzfuAddDevice(entry);
+    }
+  });
 }
 
 uint32_t cnaWZFUReadFlashRegion(void* device, uint32_t region, uint32_t size, uint8_t* buffer) {
