@@ -10,7 +10,13 @@
  *                                                interfaces with a VLAN, list it, delete it
  *
  * It runs on the simulated host named by NETMIVO_SIM_HOST, or on the embedded
- * default host when none is named.
+ * default host when none is named; in demo mode (host.demomode=1 in the
+ * agent.properties of the current directory) on the property file beside it.
+ *
+ * Each value is read once: live, without the cache, only the adapters and
+ * their port addresses are listed; every setting comes from the snapshot
+ * that cnaRefreshCacheData takes. (A live read of a device-management port's
+ * settings runs the NIC tool many times, each with a pause of a second.)
  */
 #include <stdio.h>
 #include <stdlib.h>
@@ -36,15 +42,17 @@ static int demoSwitchOn(void) {
   return on;
 }
 
+static int gDemo;
+
+/* Demo adapters carry no PCI device ID, so they have no family. */
 static const char* familyOf(CNA_HANDLE adapter) {
+  if (gDemo) return NULL;
   if (cnaIsDraventAdapter(adapter)) return "Dravent";
   if (cnaIsR4VAdapter(adapter)) return "R4V";
   if (cnaIsCorlaAdapter(adapter)) return "Corla";
   if (cnaIsBrisaAdapter(adapter)) return "Brisa";
   return "unknown";
 }
-
-static int gDemo;
 
 static const char* servedBy(CNA_HANDLE adapter) {
   if (gDemo) return "demo data";
@@ -88,7 +96,9 @@ static CNA_STATUS demoPortProperties(CNA_HANDLE port, cnaPortProperties* p) {
   return status;
 }
 
-static void printPort(CNA_HANDLE adapter, uint32_t index) {
+/* A port with its settings, or (settings 0, a live adapter's port) with its
+ * address only: its settings come from the snapshot. */
+static void printPort(CNA_HANDLE adapter, uint32_t index, int settings) {
   CNA_HANDLE port = 0;
   cnaPortProperties p;
   CNA_STATUS status = cnaOpenPortByAdapter(adapter, index, &port);
@@ -97,6 +107,15 @@ static void printPort(CNA_HANDLE adapter, uint32_t index) {
     return;
   }
   memset(&p, 0, sizeof p);
+  if (!settings) {
+    status = cnaGetPhysicalMACAddress(port, p.PhysicalAddr.addr);
+    if (status == 0)
+      printf("  port %u  MAC %s\n", (unsigned)index, cnaMACAddrToStr(p.PhysicalAddr));
+    else
+      printf("  port %u: MAC: %s\n", (unsigned)index, cnaGetStatusDescription(status));
+    cnaClosePort(port);
+    return;
+  }
   status = gDemo ? demoPortProperties(port, &p) : cnaGetPortProperties(port, &p);
   if (status != 0) {
     printf("  port %u: properties: %s\n", (unsigned)index, cnaGetStatusDescription(status));
@@ -112,31 +131,35 @@ static void printPort(CNA_HANDLE adapter, uint32_t index) {
   cnaClosePort(port);
 }
 
-static void printAdapter(uint32_t index) {
+/* An adapter with its ports: with their settings, or (settings 0) their
+ * addresses only. */
+static void printAdapter(uint32_t index, int settings) {
   CNA_HANDLE adapter = 0;
   adapterProperties a;
   uint32_t ports, i;
+  const char* family;
   CNA_STATUS status = cnaOpenAdapter(index, &adapter);
   if (status != 0) {
     printf("adapter %u: %s\n", (unsigned)index, cnaGetStatusDescription(status));
     return;
   }
   memset(&a, 0, sizeof a);
+  family = familyOf(adapter);
   status = cnaGetAdapterProperties(adapter, &a);
   if (status != 0 && status != CNA_STATUS_DRIVER_NOT_INSTALLED) {
-    printf("adapter %u  family %s: properties: %s\n", (unsigned)index, familyOf(adapter),
+    printf("adapter %u  family %s: properties: %s\n", (unsigned)index, family ? family : "-",
            cnaGetStatusDescription(status));
     cnaCloseAdapter(adapter);
     return;
   }
-  printf("adapter %u  %.32s, serial number %.32s, family %s, served by the %s\n", (unsigned)index, a.model,
-         a.serialNumber, familyOf(adapter), servedBy(adapter));
+  printf("adapter %u  %.32s, serial number %.32s, %s%s%sserved by the %s\n", (unsigned)index, a.model, a.serialNumber,
+         family ? "family " : "", family ? family : "", family ? ", " : "", servedBy(adapter));
   printf("           firmware %.32s, driver %.32s\n", a.firmwareVersion[0] ? a.firmwareVersion : "-",
          a.driverVersion[0] ? a.driverVersion : "not installed");
   /* The count comes with the properties; a port index past the end
    * answers CNA_STATUS_OUT_OF_RANGE. */
   ports = a.portCount;
-  for (i = 0; i < ports; ++i) printPort(adapter, i);
+  for (i = 0; i < ports; ++i) printPort(adapter, i, settings);
   cnaCloseAdapter(adapter);
 }
 
@@ -157,8 +180,9 @@ static void printInterfaces(void) {
       snprintf(role, sizeof role, ", team");
     else if (items[i].isSlave)
       snprintf(role, sizeof role, ", team member");
-    printf("  %c %-38.38s %s, %s%s\n", items[i].isTarvex ? '*' : ' ', items[i].name, items[i].description,
-           items[i].status == 1 ? "up" : "down", role);
+    /* Demo interfaces may have no name or no description. */
+    printf("  %c %.128s%s%.256s, %s%s\n", items[i].isTarvex ? '*' : ' ', items[i].name[0] ? items[i].name : "(no name)",
+           items[i].description[0] ? " " : "", items[i].description, items[i].status == 1 ? "up" : "down", role);
   }
   cnaFreeMem(items);
 }
@@ -247,26 +271,31 @@ int main(int argc, char** argv) {
   }
   /* Read before the library names the default host it makes. */
   host = getenv("NETMIVO_SIM_HOST");
-  printf("host: %s\n", host && *host ? host : "the embedded default host (NETMIVO_SIM_HOST is not set)");
+  gDemo = demoSwitchOn();
+  if (gDemo)
+    printf("host: none: demo mode answers from the property file, not from a host\n");
+  else
+    printf("host: %s\n", host && *host ? host : "the embedded default host (NETMIVO_SIM_HOST is not set)");
   status = cnaLoadLibrary();
   if (status != 0) return failed("cnaLoadLibrary", status);
   cnaGetVersion(version, sizeof version);
   cnaGetAPIFeatures(&features);
   printf("netMIVOAPI %s, API features 0x%08x\n", version, (unsigned)features);
 
-  gDemo = demoSwitchOn();
   if (gDemo) {
-    printf("mode: demo (host.demomode=1 in ./agent.properties): adapters come from the agent.properties "
-           "beside this program\n");
+    printf(
+        "mode: demo (host.demomode=1 in ./agent.properties): adapters, ports and settings come from the "
+        "agent.properties beside this program\n");
   } else {
     /* Live, without the cache, only the device-management library's
      * adapters are found; NIC-driver ports are opened from the cache. */
     status = cnaGetNumberOfAdapters(&liveCount);
     if (status != 0) failed("adapters seen live", status);
-    /* Those answer live, each port through the device-management library. */
+    /* Those answer live, each port through the device-management library;
+     * their settings are shown once, from the snapshot below. */
     if (argc == 1) {
       printf("live, without the cache:\n");
-      for (i = 0; i < liveCount; ++i) printAdapter(i);
+      for (i = 0; i < liveCount; ++i) printAdapter(i, 0);
     }
     cnaSetCacheDataMode(1);
     status = cnaRefreshCacheData();
@@ -286,7 +315,7 @@ int main(int argc, char** argv) {
       rc = setVlan((uint32_t)strtoul(argv[2], NULL, 0), (uint32_t)strtoul(argv[3], NULL, 0),
                    (uint32_t)strtoul(argv[4], NULL, 0));
     } else {
-      for (i = 0; i < count; ++i) printAdapter(i);
+      for (i = 0; i < count; ++i) printAdapter(i, 1);
       printInterfaces();
     }
   }

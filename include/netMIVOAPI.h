@@ -20,8 +20,27 @@
  * - cache-data: cnaSetCacheDataMode(1), then cnaRefreshCacheData takes a snapshot of every port
  *   of both back-ends; opens and the getters with live byte 0 answer from it.
  * - demo: "host.demomode=1" in the agent.properties of the current directory when cnaLoadLibrary
- *   runs; adapters and ports then come from the shared property file (see the README for where
- *   it is looked for).
+ *   runs; adapters and ports then come from the shared property file (below), not from the host.
+ *
+ * @par This version
+ * Both back-ends of real adapters are built and answer: the device-management library's ports
+ * (Dravent) and the NIC driver's ports (R4V, Corla, Brisa), and so do demo ports. On Linux the
+ * library manages the adapters of a simulated Windows host (a folder named by NETMIVO_SIM_HOST, or
+ * a default host made by the first call); the Windows DLL runs over the system's own services, but
+ * cannot save or restore the team file there (cnaSaveConfigToFile and cnaRestoreConfigFromFile
+ * answer 29).
+ *
+ * @par The shared property file
+ * Aliases (cnaSetAdapterAlias, cnaSetPortAlias, cnaSetAliasByMACAddr and their getters), demo data
+ * and default port settings live in the shared property file: "agent.properties" in the folder of
+ * the program's executable; outside demo mode, when the host registers the management agent's
+ * service (ImagePath of HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Services\VEVozideroruVerorOvud
+ * naming wzremote.exe), the agent.properties beside that service's executable instead. The file
+ * must exist: the library opens it for update and never creates it, so until it does every alias
+ * function answers 12 (CNA_STATUS_FILE_ACCESS). An empty file will do; a key is added on its first
+ * write. The file is not part of the host: two programs in different folders keep separate
+ * aliases even when they share one host folder, unless the host registers the agent's service.
+ * The demo switch alone is read from the agent.properties of the current directory.
  *
  * @par Handles and memory
  * A CNA_HANDLE names an open adapter or port; it comes from an open function and stays valid
@@ -36,8 +55,8 @@
  * the back-end of the port: demo ports, device-management ports (Dravent) or NIC-driver ports
  * (R4V, Corla, Brisa). "Served by" names the back-ends that serve a function; any other port
  * answers 29 (CNA_STATUS_NOT_SUPPORTED). A back-end's failure is mapped to an interface status
- * (for example 36 or 37 reading or writing a driver parameter, 41 the NIC library). In this
- * version only the NIC-driver back-end is built: demo and Dravent ports answer 29.
+ * (for example 36 or 37 reading or writing a driver parameter, 41 the NIC library). All three
+ * back-ends are built and answer: a function answers 29 only on the ports its "Served by" leaves out.
  *
  * @par Getters and setters
  * A V2 getter's last byte (live) 1 reads the port; 0 answers from the cache in cache-data mode.
@@ -167,21 +186,21 @@ typedef uint8_t CNA_BOOL;
  * kept in 8-byte slots inside records; the last two bytes carry nothing and
  * are cleared by every function that fills one. */
 typedef struct MACADDR {
-  uint8_t addr[6];
-  uint8_t reserved[2];
+  uint8_t addr[6]; /* the six address bytes, first transmitted first */
+  uint8_t reserved[2]; /* zero */
 } MACADDR;
 CNA_STATIC_ASSERT(sizeof(MACADDR) == 8, "MACADDR is one 8-byte slot");
 CNA_STATIC_ASSERT(offsetof(MACADDR, addr) == 0, "MACADDR.addr");
 
 /* World-wide name; byte 0 is printed first. */
 typedef struct WWN {
-  uint8_t bytes[8];
+  uint8_t bytes[8]; /* the name, byte 0 first */
 } WWN;
 CNA_STATIC_ASSERT(sizeof(WWN) == 8, "WWN is 8 bytes");
 
 /* Fibre Channel address; byte 0 is printed first. */
 typedef struct FCADDR {
-  uint8_t bytes[3];
+  uint8_t bytes[3]; /* the address, byte 0 first */
 } FCADDR;
 CNA_STATIC_ASSERT(sizeof(FCADDR) == 3, "FCADDR is 3 bytes");
 
@@ -191,7 +210,7 @@ CNA_STATIC_ASSERT(sizeof(FCADDR) == 3, "FCADDR is 3 bytes");
 
 /* IP address: an IPv4 address sits in the first 4 bytes, network order. */
 typedef struct cnaIPAddr {
-  uint8_t address[16];
+  uint8_t address[16]; /* IPv4 in bytes 0..3, IPv6 in all 16, network order */
   uint8_t kind;         /* CNA_IPADDR_NONE, _IPV4 or _IPV6 */
   uint8_t prefixLength; /* 0 none */
   uint32_t scopeId;     /* 0 none */
@@ -206,10 +225,10 @@ CNA_STATIC_ASSERT(offsetof(cnaIPAddr, scopeId) == 20, "cnaIPAddr.scopeId");
 #ifndef GUID_DEFINED
 #define GUID_DEFINED
 typedef struct _GUID {
-  uint32_t Data1;
-  uint16_t Data2;
-  uint16_t Data3;
-  uint8_t Data4[8];
+  uint32_t Data1; /* first group, as a number */
+  uint16_t Data2; /* second group */
+  uint16_t Data3; /* third group */
+  uint8_t Data4[8]; /* the last two groups, bytes in text order */
 } GUID;
 #endif
 CNA_STATIC_ASSERT(sizeof(GUID) == 16, "GUID is 16 bytes");
@@ -512,7 +531,7 @@ typedef struct CNA_IF_PROPERTY {
 CNA_STATIC_ASSERT(sizeof(CNA_IF_PROPERTY) == 80, "CNA_IF_PROPERTY is 80 bytes");
 
 typedef struct CNA_IF_PROPERTY_LIST {
-  CNA_IF_PROPERTY Properties[CNA_IF_PROPERTY_MAX];
+  CNA_IF_PROPERTY Properties[CNA_IF_PROPERTY_MAX]; /* the properties, Count of them used */
   uint32_t Count;  /* properties used, from the first */
   uint32_t IfType; /* CNA_IF_TYPE_* */
 } CNA_IF_PROPERTY_LIST;
@@ -628,7 +647,7 @@ CNA_API CNA_STATUS cnaCloseAdapter(CNA_HANDLE adapterHandle);
  * @return 0; 11 not loaded; 1 for NULL or a line break; 9 for 32 characters or more; 10 bad handle;
  * 12 the property file cannot be opened. In demo mode an alias key that is not in the file is left
  * out (0).
- * @note Modes: any; see the README for where the shared property file is looked for.
+ * @note Modes: any; where the shared property file is and that it must exist: see the top of this header.
  */
 CNA_API CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alias);
 /**
@@ -638,7 +657,7 @@ CNA_API CNA_STATUS cnaSetAdapterAlias(CNA_HANDLE adapterHandle, const char* alia
  * @param[in]  size   Size of alias in bytes.
  * @return 0; 11 not loaded; 1 for NULL or a negative size; 2 for size 0; 10 bad handle; 12 the
  * property file cannot be opened; 25 (demo) no alias key.
- * @note Modes: any.
+ * @note Modes: any; where the shared property file is and that it must exist: see the top of this header.
  */
 CNA_API CNA_STATUS cnaGetAdapterAlias(CNA_HANDLE adapterHandle, char* alias, int64_t size);
 /**
@@ -757,15 +776,15 @@ typedef struct adapterProperties {
   uint32_t adapterNumber;      /* the number the process gives the serial number (logs, property keys) */
   uint16_t chipRevisionCode;   /* 1 "A0", 2 "A1", else 0; the chip revision of NIC-driver adapters */
   uint16_t vendorID;           /* PCI identity of the adapter's first function */
-  uint16_t deviceID;
-  uint16_t subsysVendorID;
-  uint16_t subsysID;
+  uint16_t deviceID; /* PCI device ID (the chip family) */
+  uint16_t subsysVendorID; /* PCI subsystem vendor ID */
+  uint16_t subsysID; /* PCI subsystem ID */
   char nodeFirmwareVersion[32]; /* the node's firmware (the active firmware on NIC-driver adapters); "N/A" */
   char nodeVersion[32];        /* the node's version text; "N/A" without a node */
   char libraryVersion[32];     /* the device-management library's version; "N/A" when not asked */
   char teamingDriverVersion[32]; /* the teaming driver (cnaVTDriverInfo) */
-  char teamingDriverName[32];
-  char teamingDriverDate[32];
+  char teamingDriverName[32]; /* the teaming driver's name */
+  char teamingDriverDate[32]; /* the teaming driver's date */
   char vpdFN[32];              /* the VPD keyword "FN", at most 31 printable characters */
   char flashVersion[32];       /* "%d.%d.%2.2d" */
   uint8_t reserved[64];
@@ -940,16 +959,16 @@ typedef struct ipProperties {
   uint8_t dhcpEnabled;
   uint8_t reserved0[3];
   cnaIPAddr ipv4Address;      /* first manual or DHCP IPv4 address */
-  cnaIPAddr ipv4SubnetMask;
-  cnaIPAddr ipv4Gateway;
-  cnaIPAddr ipv6Gateway;
-  uint32_t ipv6Count;
-  uint32_t dhcpServerCount;
-  uint32_t dnsServerCount;
+  cnaIPAddr ipv4SubnetMask; /* its subnet mask */
+  cnaIPAddr ipv4Gateway; /* the first IPv4 default gateway */
+  cnaIPAddr ipv6Gateway; /* the first IPv6 default gateway */
+  uint32_t ipv6Count; /* entries of ipv6Addresses */
+  uint32_t dhcpServerCount; /* entries of dhcpServers */
+  uint32_t dnsServerCount; /* entries of dnsServers */
   char ipv6Zone[36];          /* zone index of the interface scope, decimal */
-  cnaIPAddr* ipv6Addresses;
-  cnaIPAddr* dhcpServers;
-  cnaIPAddr* dnsServers;
+  cnaIPAddr* ipv6Addresses; /* IPv6 unicast addresses, into this block */
+  cnaIPAddr* dhcpServers; /* DHCP servers, into this block */
+  cnaIPAddr* dnsServers; /* DNS servers in search order, into this block */
   uint8_t reserved1[8];
   char name[128];             /* the interface GUID text; empty: not found */
   uint32_t ipv4Count;         /* IPv4 unicast addresses of any origin */
@@ -980,8 +999,8 @@ typedef struct cnaIfResources {
   uint64_t memoryEnd;      /* last byte of it */
   uint32_t irq;            /* interrupt line */
   uint32_t busNumber;      /* PCI location */
-  uint32_t deviceNumber;
-  uint32_t functionNumber;
+  uint32_t deviceNumber; /* PCI device number */
+  uint32_t functionNumber; /* PCI function number */
 } cnaIfResources;
 CNA_STATIC_ASSERT(sizeof(cnaIfResources) == 32, "cnaIfResources is 32 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaIfResources, memoryEnd) == 8, "cnaIfResources.memoryEnd");
@@ -993,10 +1012,10 @@ CNA_STATIC_ASSERT(offsetof(cnaIfResources, functionNumber) == 28, "cnaIfResource
 /* The driver of an interface. */
 typedef struct cnaIfDriverInfo {
   char provider[32];          /* the driver's maker */
-  char description[256];
+  char description[256]; /* the driver's description */
   char fileName[256];         /* the driver's file */
-  char version[32];
-  char date[32];
+  char version[32]; /* the driver's version */
+  char date[32]; /* the driver's date */
   uint8_t demo;               /* 1 when the record came from demo data */
   uint8_t reserved[7];
 } cnaIfDriverInfo;
@@ -1011,12 +1030,12 @@ CNA_STATIC_ASSERT(offsetof(cnaIfDriverInfo, demo) == 608, "cnaIfDriverInfo.demo"
  * the first NIC-driver port seen while teaming is available. */
 typedef struct cnaVTDriverInfo {
   char driverVersion[32];     /* the teaming and VLAN driver */
-  char driverName[32];
-  char driverDate[32];
+  char driverName[32]; /* its name */
+  char driverDate[32]; /* its date */
   char toolPath[1024];        /* where wzvt.exe was found */
   char nicDriverVersion[32];  /* the NIC driver of the first NIC-driver port */
-  char nicDriverName[32];
-  char nicDriverDate[32];
+  char nicDriverName[32]; /* its name */
+  char nicDriverDate[32]; /* its date */
   uint8_t valid;              /* set as teamingAvailable when handed out */
   uint8_t teamingAvailable;   /* 1 when teaming is available */
   uint8_t draventSupported;   /* 1 when the teaming library supports Dravent adapters */
@@ -1087,16 +1106,16 @@ typedef struct cnaIPSettings {
   uint8_t dhcpEnabled;        /* non-zero: switch the interface to DHCP */
   uint8_t reserved0[5];
   cnaIPAddr* dnsServers;      /* search order, first entry first */
-  uint32_t dnsServerCount;
+  uint32_t dnsServerCount; /* entries of dnsServers */
   uint8_t reserved1[4];
   cnaIPAddr ipv6Gateway;      /* kept by the restore of saved VLANs; not applied */
   uint8_t reserved2[232];
   cnaIPAddr* ipv6Addresses;   /* kept by the restore of saved VLANs; not applied */
-  uint32_t ipv6AddressCount;
-  uint8_t ipv6Listed;
+  uint32_t ipv6AddressCount; /* entries of ipv6Addresses */
+  uint8_t ipv6Listed; /* 1 when the IPv6 fields were filled */
   uint8_t reserved3[19];
   cnaIPAddr* ipv4Addresses;   /* further addresses, each with its own prefix length */
-  uint32_t ipv4AddressCount;
+  uint32_t ipv4AddressCount; /* entries of ipv4Addresses */
   uint8_t reserved4[4];
 } cnaIPSettings;
 CNA_STATIC_ASSERT(sizeof(cnaIPSettings) == 400, "cnaIPSettings is 400 bytes");
@@ -1139,7 +1158,7 @@ CNA_API CNA_STATUS cnaGetHyperVStatus(uint8_t* running);
 typedef struct cnaDriverEntry {
   uint8_t type;      /* CNA_DRIVER_NIC, _FC or _ISCSI */
   char name[32];     /* driver file name */
-  char version[32];
+  char version[32]; /* the driver's version */
 } cnaDriverEntry;
 CNA_STATIC_ASSERT(sizeof(cnaDriverEntry) == 65, "cnaDriverEntry is 65 bytes");
 /* The caller's buffer: the header and count packed entries; a buffer of
@@ -1147,7 +1166,7 @@ CNA_STATIC_ASSERT(sizeof(cnaDriverEntry) == 65, "cnaDriverEntry is 65 bytes");
 typedef struct cnaDriverInventory {
   uint8_t windows5xDriverActive; /* 1: the NIC driver runs its Windows 5.x model */
   uint8_t reserved[11];
-  uint32_t count;
+  uint32_t count; /* entries that follow */
   cnaDriverEntry entries[3];     /* further entries follow in a larger buffer */
 } cnaDriverInventory;
 CNA_STATIC_ASSERT(sizeof(cnaDriverInventory) == 212, "cnaDriverInventory is 212 bytes");
@@ -1267,7 +1286,7 @@ CNA_STATIC_ASSERT(offsetof(cnaCapsRecord, values) == 16, "cnaCapsRecord.values")
 
 /* A list of allowed values. */
 typedef struct cnaValueListBlock {
-  uint32_t values[31];
+  uint32_t values[31]; /* the values, count of them used */
   uint32_t count;     /* values used, from the first */
 } cnaValueListBlock;
 CNA_STATIC_ASSERT(sizeof(cnaValueListBlock) == 128, "cnaValueListBlock is 128 bytes");
@@ -1283,7 +1302,7 @@ CNA_STATIC_ASSERT(offsetof(cnaFlowControlCapabilities, priorityFlowControl) == 1
 
 /* List i holds the values allowed in field i of cnaChecksumOffloadConfig. */
 typedef struct cnaChecksumOffloadCapabilities {
-  cnaValueListBlock lists[6];
+  cnaValueListBlock lists[6]; /* list i: field i of cnaChecksumOffloadConfig */
 } cnaChecksumOffloadCapabilities;
 CNA_STATIC_ASSERT(sizeof(cnaChecksumOffloadCapabilities) == 768, "cnaChecksumOffloadCapabilities is 768 bytes");
 
@@ -1440,7 +1459,7 @@ CNA_STATIC_ASSERT(offsetof(cnaDCBXTLVParams, local) == 504, "cnaDCBXTLVParams.lo
 /* Ten DCBX capability flags, each 0 or 1, fixed per chip family; the driver does not name
  * them. */
 typedef struct cnaDCBXCapabilities {
-  uint8_t flags[10];
+  uint8_t flags[10]; /* flag k: capability k, 0 or 1 */
 } cnaDCBXCapabilities;
 CNA_STATIC_ASSERT(sizeof(cnaDCBXCapabilities) == 10, "cnaDCBXCapabilities is 10 bytes");
 
@@ -1470,7 +1489,7 @@ CNA_STATIC_ASSERT(offsetof(cnaXGMACStatistics, counters) == 42 * 8, "cnaXGMACSta
 
 /* The NIC library's statistics counters, in its order. */
 typedef struct cnaNICStatistics {
-  uint64_t slots[136];
+  uint64_t slots[136]; /* counter k in slot k */
 } cnaNICStatistics;
 CNA_STATIC_ASSERT(sizeof(cnaNICStatistics) == 1088, "cnaNICStatistics is 1088 bytes");
 
@@ -1508,21 +1527,21 @@ typedef struct cnaPortProperties {
   uint32_t portIndex;            /* its index on the adapter (cnaOpenPortByAdapter) */
   uint32_t portNumber;           /* the physical port it belongs to */
   uint32_t pciFunction;          /* its PCI function */
-  cnaLinkProperties linkProperties;
-  cnaJumboFramesConfig jumboFramesConfig;
+  cnaLinkProperties linkProperties; /* link state */
+  cnaJumboFramesConfig jumboFramesConfig; /* frame sizes */
   uint32_t largeSendMask;        /* CNA_LSO_* */
   uint32_t giantSendMask;        /* 0x1 IPv4, 0x2 IPv6 */
-  cnaChecksumOffloadConfig checksumOffloadConfig;
+  cnaChecksumOffloadConfig checksumOffloadConfig; /* checksum offloads */
   uint8_t tcpOffloadEnabled;     /* the settings below, each 1 on or 0 off */
   uint8_t reserved0[3];
-  uint8_t rssEnabled;
-  uint8_t headerDataSplitEnabled;
-  uint8_t interruptModerationEnabled;
-  uint8_t vlanTaggingEnabled;
-  uint8_t largeReceiveOffloadEnabled;
+  uint8_t rssEnabled; /* receive-side scaling */
+  uint8_t headerDataSplitEnabled; /* header-data split */
+  uint8_t interruptModerationEnabled; /* interrupt moderation */
+  uint8_t vlanTaggingEnabled; /* VLAN tagging */
+  uint8_t largeReceiveOffloadEnabled; /* large receive offload */
   uint8_t reconstructedPort;     /* 1: the cache made this second FCoE port of a Dravent adapter itself */
-  uint8_t healthMonitoringEnabled;
-  uint8_t pxeEnabled;
+  uint8_t healthMonitoringEnabled; /* health monitoring */
+  uint8_t pxeEnabled; /* PXE boot */
   uint8_t reserved1[4];
   uint32_t flowControl;          /* CNA_TOE_* */
   uint32_t priorityFlowControl;  /* CNA_PFC_* */
@@ -1583,9 +1602,9 @@ CNA_STATIC_ASSERT(offsetof(cnaPortProperties, reserved4) == 824, "cnaPortPropert
  * @param[in]  adapter    Adapter handle from one of the cnaOpenAdapter functions.
  * @param[in]  portIndex  0 to the adapter's portCount - 1 (adapterProperties).
  * @param[out] port       Receives the new handle; release it with cnaClosePort.
- * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
- * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
- * ports in this version).
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked: in demo mode the
+ * demo data alone (5 no such port, 25 a key missing from the property file); otherwise the NIC driver
+ * first (its ports open from the cache only), then device management (5 no such port).
  * @note Modes: NIC-driver ports open from the cache, so they need cache-data mode.
  */
 CNA_API CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapter, uint32_t portIndex, CNA_HANDLE* port);
@@ -1593,9 +1612,9 @@ CNA_API CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapter, uint32_t portIndex, 
  * @brief Opens the port with this MAC address.
  * @param[in]  mac   The address (by value).
  * @param[out] port  Receives the new handle; release it with cnaClosePort.
- * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
- * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
- * ports in this version).
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked: in demo mode the
+ * demo data alone (5 no such port, 25 a key missing from the property file); otherwise the NIC driver
+ * first (its ports open from the cache only), then device management (5 no such port).
  * @note Modes: as cnaOpenPortByAdapter.
  */
 CNA_API CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
@@ -1603,9 +1622,9 @@ CNA_API CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* port);
  * @brief Opens the port with this port WWN (FCoE ports of the device-management back-end).
  * @param[in]  portWWN  The world-wide name (by value).
  * @param[out] port     Receives the new handle; release it with cnaClosePort.
- * @return 0; 11 not loaded; 1 for NULL; else the status of the last back-end asked (the NIC driver
- * first, then device management; 29 from a back-end that does not open ports yet: Dravent and demo
- * ports in this version).
+ * @return 0; 11 not loaded; 1 for NULL; else the status of the back-end asked: the demo data in demo
+ * mode (5 no such port, 25 a key missing from the property file), device management otherwise (5 no
+ * such port); NIC-driver ports are not opened by WWN.
  */
 CNA_API CNA_STATUS cnaOpenPortByPortWWN(WWN portWWN, CNA_HANDLE* port);
 /**
@@ -1636,6 +1655,7 @@ CNA_API CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE port, uint8_t* mac);
  * @param[in]  size   Size of alias in bytes.
  * @return 0; 11 not loaded; 1 for NULL; 2 for a size of 0 or less; 10 bad handle; 12 the property
  * file cannot be opened; 29 while the port's place in the property file cannot be found.
+ * @note Modes: any; where the shared property file is and that it must exist: see the top of this header.
  */
 CNA_API CNA_STATUS cnaGetPortAlias(CNA_HANDLE port, char* alias, int64_t size);
 /**
@@ -1644,6 +1664,7 @@ CNA_API CNA_STATUS cnaGetPortAlias(CNA_HANDLE port, char* alias, int64_t size);
  * @param[in] alias  At most 31 characters, without line breaks.
  * @return 0; 11 not loaded; 1 for NULL; 9 for 32 characters or more; 10 bad handle; 12 the property
  * file cannot be opened; 29 while the port's place in the property file cannot be found.
+ * @note Modes: any; where the shared property file is and that it must exist: see the top of this header.
  */
 CNA_API CNA_STATUS cnaSetPortAlias(CNA_HANDLE port, const char* alias);
 /**
@@ -2970,14 +2991,17 @@ CNA_API CNA_STATUS cnaNparGetBoardInfo(const char* name, uint32_t size, void* in
  * @brief Enables or disables the port's Ethernet function through the host's network adapter object.
  * @param[in] port Port handle.
  * @param[in] enable Not 0: enable.
- * @return 0 (also when already in that state); 10, 11; 23 (connection); 24 (adapter not among the first 32, method failed); 29 demo ports not built yet.
+ * @return 0 (also when already in that state); 10, 11; 23 (connection); 24 (adapter not among the
+ * first 32, method failed); a demo port keeps the state in the property file (12 the file cannot be
+ * opened).
  */
 CNA_API CNA_STATUS cnaSetPortEnabled(CNA_HANDLE port, uint8_t enable);
 /**
  * @brief Whether the port's Ethernet function is enabled.
  * @param[in] port Port handle.
  * @param[out] enabled 1 enabled, 0 not.
- * @return 0; 1 for NULL; 10, 11; 23; 24.
+ * @return 0; 1 for NULL; 10, 11; 23; 24; a demo port answers from the property file (25 when its
+ * state is not stored there).
  */
 CNA_API CNA_STATUS cnaGetPortEnabled(CNA_HANDLE port, uint8_t* enabled);
 /* Wait up to about 10 s (the port-handle form up to about 20 s) until the
@@ -3027,7 +3051,7 @@ CNA_API CNA_STATUS waitForPortReadyWithPortHandle(CNA_HANDLE port);
 #define CNA_EVENT_PING_REPLY 3u
 
 typedef struct testCfg {
-  uint32_t TestID;
+  uint32_t TestID; /* 0: cnaPortTestID of the test */
   union {
     struct {
       uint32_t LoopCount; /* 4: iterations */
@@ -3053,33 +3077,33 @@ CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TargetAddress) == 16, "testCfg.Ping.Tar
 CNA_STATIC_ASSERT(offsetof(testCfg, Ping.TTL) == 40, "testCfg.Ping.TTL");
 
 typedef struct cnaPortTestStatus {
-  uint32_t TestID;
-  uint32_t passed;
-  uint32_t failed;
+  uint32_t TestID; /* the test's cnaPortTestID */
+  uint32_t passed; /* iterations that passed */
+  uint32_t failed; /* iterations that failed */
   uint32_t timeouts; /* ping echoes without reply; 0 for loopbacks */
   uint32_t state;    /* cnaPortTestState */
-  uint32_t resultDetail;
+  uint32_t resultDetail; /* a result code of the test's own */
 } cnaPortTestStatus;
 CNA_STATIC_ASSERT(sizeof(cnaPortTestStatus) == 24, "cnaPortTestStatus is 24 bytes");
 
 typedef struct cnaPortTestCaps {
   uint32_t supportedTests; /* mask of cnaPortTestID */
   uint32_t backEndValue;   /* 1 device-management ports, 16 NIC-driver ports */
-  uint8_t flags[2];
+  uint8_t flags[2]; /* two flags, both 1 for ports with tests */
   uint8_t reserved[6];
 } cnaPortTestCaps;
 CNA_STATIC_ASSERT(sizeof(cnaPortTestCaps) == 16, "cnaPortTestCaps is 16 bytes");
 
 /* 32 bytes; belongs to the library and lives only while the callbacks run. */
 typedef struct cnaEventRecord {
-  uint32_t type;
-  uint32_t testHandle;
+  uint32_t type; /* CNA_EVENT_TEST_STATUS or CNA_EVENT_PING_REPLY */
+  uint32_t testHandle; /* the port-test handle the event belongs to */
   union {
     cnaPortTestStatus status; /* type 1 */
     struct {
-      uint32_t sequence;
-      uint32_t roundTripMs;
-      uint32_t hops;
+      uint32_t sequence; /* the echo's sequence number */
+      uint32_t roundTripMs; /* round-trip time in milliseconds */
+      uint32_t hops; /* 256 minus the reply's TTL (TTL 192: 1, 128: 0); 0 without a reply */
       uint32_t result; /* cnaPingResult */
       uint8_t reserved[8];
     } ping; /* type 3 */
@@ -3159,14 +3183,14 @@ CNA_API CNA_STATUS cnaGetPortBeaconStatus(CNA_HANDLE port, uint32_t* state);
 #define CNA_TRANSCEIVER_PAGES_SIZE 512u /* A0h at 0, A2h at 256 */
 
 typedef struct TransceiverDMIMedia {
-  char Vendor[64];
-  uint8_t VendorOUI[3];
-  uint8_t IsTarvexSFP;
+  char Vendor[64]; /* vendor name */
+  uint8_t VendorOUI[3]; /* vendor's IEEE company identifier */
+  uint8_t IsTarvexSFP; /* 1: a transceiver of the adapter's maker */
   uint32_t Speed; /* Mbit/s; 0 when not known */
-  char MediaType[64];
-  char PartNumber[32];
-  char Revision[8];
-  char SerialNumber[32];
+  char MediaType[64]; /* the medium as text */
+  char PartNumber[32]; /* vendor's part number */
+  char Revision[8]; /* vendor's revision */
+  char SerialNumber[32]; /* vendor's serial number */
 } TransceiverDMIMedia;
 CNA_STATIC_ASSERT(sizeof(TransceiverDMIMedia) == 208, "TransceiverDMIMedia is 208 bytes");
 CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, Speed) == 68, "TransceiverDMIMedia.Speed");
@@ -3175,14 +3199,14 @@ CNA_STATIC_ASSERT(offsetof(TransceiverDMIMedia, SerialNumber) == 176, "Transceiv
 /* Sensor status: 1 high alarm, 2 high warning, 3 normal, 4 low warning,
  * 5 low alarm; 0 while not valid. */
 typedef struct TransceiverDMISensor {
-  uint8_t valid;
-  uint8_t status;
+  uint8_t valid; /* 1 when the sensor was read */
+  uint8_t status; /* 1 to 5 as above */
   uint8_t reserved[2];
-  float value;
-  float highAlarm;
-  float lowAlarm;
-  float highWarning;
-  float lowWarning;
+  float value; /* the reading */
+  float highAlarm; /* alarm above this */
+  float lowAlarm; /* alarm below this */
+  float highWarning; /* warning above this */
+  float lowWarning; /* warning below this */
 } TransceiverDMISensor;
 typedef struct TransceiverDMISensors {
   TransceiverDMISensor Temp;    /* degrees Celsius */
@@ -3216,68 +3240,88 @@ CNA_API CNA_STATUS cnaGetParsedTransceiverDMIData(CNA_HANDLE port, TransceiverDM
 
 /* ---- NIC partitioning (NPAR) and the embedded switch ---- */
 /* The first argument of the NPAR calls names a management function, as
- * cnaNparGetMgmtFunc lists them. The library's own records are passed
- * through unchanged; their sizes are fixed. */
+ * cnaNparGetMgmtFunc lists them. The records below are those of the maker's
+ * NPAR library: this library passes them through unchanged and fixes only
+ * their sizes and the few fields it reads itself, given by byte offset; every
+ * other byte is the NPAR library's to define. All values are little-endian. */
 #define CNA_NPAR_FUNCTIONS 8u
 #define CNA_NPAR_SERIAL_ID_SIZE 64u
 #define CNA_NPAR_ACTIVE_REGION_SIZE 65536u
 
+/* One PCI function of an NPAR adapter, 48 bytes; cnaNparGetPCIFunctionConfig
+ * fills eight, one per function 0 to 7. */
 typedef struct cnaNparPCIFunctionConfig {
-  uint8_t reserved0[8];
-  uint32_t functionType; /* 8: 1 NIC, 2 FCoE, 3 iSCSI */
-  uint8_t reserved12[20];
-  uint32_t PhysicalPortNo; /* 32: 0 to 3 */
-  uint8_t reserved36[12];
+  uint8_t reserved0[8];    /* 0: the NPAR library's */
+  uint32_t functionType;   /* 8: personality: 1 NIC, 2 FCoE, 3 iSCSI (cnaGetNPARCount counts 1) */
+  uint8_t reserved12[20];  /* 12: the NPAR library's */
+  uint32_t PhysicalPortNo; /* 32: the physical port the function sits on, 0 to 3 */
+  uint8_t reserved36[12];  /* 36: the NPAR library's */
 } cnaNparPCIFunctionConfig;
 CNA_STATIC_ASSERT(sizeof(cnaNparPCIFunctionConfig) == 48, "cnaNparPCIFunctionConfig is 48 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, functionType) == 8, "cnaNparPCIFunctionConfig.functionType");
 CNA_STATIC_ASSERT(offsetof(cnaNparPCIFunctionConfig, PhysicalPortNo) == 32,
                   "cnaNparPCIFunctionConfig.PhysicalPortNo");
 
-/* The library's capability record, field by field; the flags read 0 or 1. */
+/* The NPAR library's adapter capability record, 48 bytes, copied field by
+ * field: the five flags are turned into 0 or 1, the values pass unchanged and
+ * the padding is zero. What each capability means is the NPAR library's. */
 typedef struct cnaNparAdapterCapabilities {
-  uint8_t flag0;
-  uint8_t flag1;
-  uint8_t reserved2[2];
-  uint32_t value4;
-  uint32_t value8;
-  uint8_t reserved12[4];
-  uint64_t value16;
-  uint8_t flag24;
-  uint8_t flag25;
-  uint8_t flag26;
-  uint8_t reserved27;
-  uint32_t value28;
-  uint64_t value32;
-  uint32_t value40;
-  uint8_t reserved44[4];
+  uint8_t flag0;          /* 0: capability flag, 0 or 1 */
+  uint8_t flag1;          /* 1: capability flag, 0 or 1 */
+  uint8_t reserved2[2];   /* 2: zero */
+  uint32_t value4;        /* 4: capability value */
+  uint32_t value8;        /* 8: capability value */
+  uint8_t reserved12[4];  /* 12: zero */
+  uint64_t value16;       /* 16: capability value */
+  uint8_t flag24;         /* 24: capability flag, 0 or 1 */
+  uint8_t flag25;         /* 25: capability flag, 0 or 1 */
+  uint8_t flag26;         /* 26: capability flag, 0 or 1 */
+  uint8_t reserved27;     /* 27: zero */
+  uint32_t value28;       /* 28: capability value */
+  uint64_t value32;       /* 32: capability value */
+  uint32_t value40;       /* 40: capability value */
+  uint8_t reserved44[4];  /* 44: zero */
 } cnaNparAdapterCapabilities;
 CNA_STATIC_ASSERT(sizeof(cnaNparAdapterCapabilities) == 48, "cnaNparAdapterCapabilities is 48 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaNparAdapterCapabilities, value40) == 40, "cnaNparAdapterCapabilities.value40");
 
-/* Bandwidth shares of the eight functions; the selection mask sits in the
- * first entry (bits 4k to 4k+3 select function k). */
+/* Bandwidth shares of the eight functions (cnaSaveNparSettings), eight
+ * 64-byte entries, 512 bytes; the selection mask sits in the first entry
+ * (bits 4k to 4k+3 select function k). */
 typedef struct cnaNparBandwidthEntry {
-  uint8_t reserved0[8];
-  uint32_t selectionMask; /* 8, first entry only */
-  uint8_t reserved12[20];
-  uint16_t minBandwidth; /* 32 */
-  uint8_t reserved34[2];
-  uint16_t maxBandwidth; /* 36 */
-  uint8_t reserved38[26];
+  uint8_t reserved0[8];   /* 0: not read */
+  uint32_t selectionMask; /* 8: which functions' shares are written; read in the first entry only */
+  uint8_t reserved12[20]; /* 12: not read */
+  uint16_t minBandwidth;  /* 32: the function's minimum share of the port, in percent */
+  uint8_t reserved34[2];  /* 34: not read */
+  uint16_t maxBandwidth;  /* 36: the function's maximum share of the port, in percent */
+  uint8_t reserved38[26]; /* 38: not read */
 } cnaNparBandwidthEntry;
 typedef struct cnaNparBandwidthSettings {
-  cnaNparBandwidthEntry entry[8];
+  cnaNparBandwidthEntry entry[8]; /* entry k at 64 x k: PCI function k */
 } cnaNparBandwidthSettings;
 CNA_STATIC_ASSERT(sizeof(cnaNparBandwidthEntry) == 64, "cnaNparBandwidthEntry is 64 bytes");
 CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, minBandwidth) == 32, "cnaNparBandwidthEntry.minBandwidth");
 CNA_STATIC_ASSERT(offsetof(cnaNparBandwidthEntry, maxBandwidth) == 36, "cnaNparBandwidthEntry.maxBandwidth");
 
-typedef struct cnaNparESwitchConfig { uint8_t bytes[64]; } cnaNparESwitchConfig;
-typedef struct cnaNparESwitchStats { uint8_t bytes[128]; } cnaNparESwitchStats;
-typedef struct cnaNparConfig { uint8_t bytes[256]; } cnaNparConfig;
-typedef struct cnaNparPortMirrorConfig { uint8_t bytes[32]; } cnaNparPortMirrorConfig;
-typedef struct cnaNparCamRamMacList { MACADDR mac[8]; } cnaNparCamRamMacList;
+/* The records below are the NPAR library's throughout: this library reads
+ * none of their bytes and hands them between the caller and the NPAR library
+ * as they are. Only the size is fixed. */
+/* The embedded switch's configuration, 64 bytes (cnaNparGetESwitchConfig, cnaNparSetESwitchConfig). */
+typedef struct cnaNparESwitchConfig { uint8_t bytes[64]; /* 0..63: the NPAR library's layout */ } cnaNparESwitchConfig;
+/* Embedded-switch statistics, 128 bytes, global or of one virtual port (cnaNparGetESwitchGLBStats,
+ * cnaNparGetESwitchVPortStats). */
+typedef struct cnaNparESwitchStats { uint8_t bytes[128]; /* 0..127: the NPAR library's layout */ } cnaNparESwitchStats;
+/* The adapter's NPAR configuration, 256 bytes (cnaNparGetNparConfig, cnaNparSetNparConfig); not the
+ * 256-byte entries of the NPAR flash regions, which cnaNparEnableOrChangePersonality edits. */
+typedef struct cnaNparConfig { uint8_t bytes[256]; /* 0..255: the NPAR library's layout */ } cnaNparConfig;
+/* The port-mirroring configuration, 32 bytes (cnaNparGetPortMirrorConfig, cnaNparSetPortMirrorConfig). */
+typedef struct cnaNparPortMirrorConfig {
+  uint8_t bytes[32]; /* 0..31: the NPAR library's layout */
+} cnaNparPortMirrorConfig;
+/* MAC addresses of the adapter's CAM RAM, 64 bytes (cnaNparGetCamRamMacAddr): eight 8-byte slots,
+ * the NPAR library's order; a slot holds its address in its first 6 bytes. */
+typedef struct cnaNparCamRamMacList { MACADDR mac[8]; /* 8 x k: slot k */ } cnaNparCamRamMacList;
 
 /**
  * @brief The embedded switch's configuration.
@@ -3623,8 +3667,8 @@ typedef struct CNA_FLASH_LAYOUT_ENTRY {
 } CNA_FLASH_LAYOUT_ENTRY;
 typedef struct CNA_FLASH_LAYOUT_TABLE {
   uint32_t byteSize;  /* 8 + 48 * count */
-  uint32_t count;
-  CNA_FLASH_LAYOUT_ENTRY entries[1];
+  uint32_t count; /* entries used */
+  CNA_FLASH_LAYOUT_ENTRY entries[1]; /* count entries; the table is allocated to hold them */
 } CNA_FLASH_LAYOUT_TABLE;
 CNA_STATIC_ASSERT(sizeof(CNA_FLASH_LAYOUT_ENTRY) == 48, "CNA_FLASH_LAYOUT_ENTRY is 48 bytes");
 CNA_STATIC_ASSERT(offsetof(CNA_FLASH_LAYOUT_TABLE, entries) == 8, "CNA_FLASH_LAYOUT_TABLE.entries");
@@ -3670,24 +3714,24 @@ typedef void (*cnaFlashProgressCallback)(uint32_t code);
 typedef struct wzfuVersions {
   char MultiBootVersion[CNA_FLASH_VERSION_LEN];   /* "%d.%.2d.%.2d" */
   char MultiBootVersionF2[CNA_FLASH_VERSION_LEN]; /* "%d.%d.%d" */
-  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN];
-  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN];
-  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN];
-  char NicBiosBoot[CNA_FLASH_VERSION_LEN];
-  char NicFCodeBoot[CNA_FLASH_VERSION_LEN];
-  char NicEFIBoot[CNA_FLASH_VERSION_LEN];
-  char FCBiosBoot[CNA_FLASH_VERSION_LEN];
-  char FCFCodeBoot[CNA_FLASH_VERSION_LEN];
-  char FCEFIBoot[CNA_FLASH_VERSION_LEN];
-  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN];
-  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN];
-  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN];
-  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN];
-  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN];
-  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN];
-  char CRBInit[CNA_FLASH_VERSION_LEN];
-  char LumTune[CNA_FLASH_VERSION_LEN];
-  char BootLoader[CNA_FLASH_VERSION_LEN];
+  char FCFirmwareVersion[CNA_FLASH_VERSION_LEN]; /* Fibre Channel firmware */
+  char FCoEFirmwareVersion[CNA_FLASH_VERSION_LEN]; /* FCoE firmware */
+  char NICFirmwareVersion[CNA_FLASH_VERSION_LEN]; /* NIC firmware */
+  char NicBiosBoot[CNA_FLASH_VERSION_LEN]; /* NIC boot code: x86 BIOS */
+  char NicFCodeBoot[CNA_FLASH_VERSION_LEN]; /* FCode */
+  char NicEFIBoot[CNA_FLASH_VERSION_LEN]; /* EFI */
+  char FCBiosBoot[CNA_FLASH_VERSION_LEN]; /* Fibre Channel boot code: x86 BIOS */
+  char FCFCodeBoot[CNA_FLASH_VERSION_LEN]; /* FCode */
+  char FCEFIBoot[CNA_FLASH_VERSION_LEN]; /* EFI */
+  char FCoEBiosBoot[CNA_FLASH_VERSION_LEN]; /* FCoE boot code: x86 BIOS */
+  char FCoEFCodeBoot[CNA_FLASH_VERSION_LEN]; /* FCode */
+  char FCoEEFIBoot[CNA_FLASH_VERSION_LEN]; /* EFI */
+  char iSCSIBiosBoot[CNA_FLASH_VERSION_LEN]; /* iSCSI boot code: x86 BIOS */
+  char iSCSIFCodeBoot[CNA_FLASH_VERSION_LEN]; /* FCode */
+  char iSCSIEFIBoot[CNA_FLASH_VERSION_LEN]; /* EFI */
+  char CRBInit[CNA_FLASH_VERSION_LEN]; /* the chip's register initialisation */
+  char LumTune[CNA_FLASH_VERSION_LEN]; /* the PHY tuning data */
+  char BootLoader[CNA_FLASH_VERSION_LEN]; /* the boot loader */
 } wzfuVersions;
 CNA_STATIC_ASSERT(sizeof(wzfuVersions) == 480, "wzfuVersions is 20 texts of 24 bytes");
 CNA_STATIC_ASSERT(offsetof(wzfuVersions, NICFirmwareVersion) == 96, "wzfuVersions.NICFirmwareVersion");
@@ -3695,10 +3739,10 @@ CNA_STATIC_ASSERT(offsetof(wzfuVersions, BootLoader) == 456, "wzfuVersions.BootL
 
 /* One adapter an image is meant for; 0xFFFF in a field means any value. */
 typedef struct wzfuSupportedAdapter {
-  uint32_t deviceID;
-  uint32_t vendorID;
-  uint32_t subsysDeviceID;
-  uint32_t subsysVendorID;
+  uint32_t deviceID; /* PCI device ID */
+  uint32_t vendorID; /* PCI vendor ID */
+  uint32_t subsysDeviceID; /* PCI subsystem device ID */
+  uint32_t subsysVendorID; /* PCI subsystem vendor ID */
 } wzfuSupportedAdapter;
 CNA_STATIC_ASSERT(sizeof(wzfuSupportedAdapter) == 16, "wzfuSupportedAdapter is 16 bytes");
 
@@ -3948,8 +3992,10 @@ CNA_API CNA_STATUS cnaGetAdapterBootInfo(CNA_HANDLE adapterHandle, cnaAdapterBoo
  * @param[in] mac            The MAC.
  * @param[in] alias          At most 31 characters, no line break.
  * @return 0; 11; 1 NULL or a line break; 9 32 characters or more; the handle validation's status;
- * the hba-index lookup's status; 5 in demo mode when no port has the MAC; the property write's status.
- * @note Modes: live, demo.
+ * the hba-index lookup's status; 5 in demo mode when no port has the MAC; the property write's status
+ * (12 no shared property file).
+ * @note Modes: live, demo; where the shared property file is and that it must exist: see the top of
+ * this header.
  */
 CNA_API CNA_STATUS cnaSetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, const char* alias);
 /**
@@ -3961,8 +4007,9 @@ CNA_API CNA_STATUS cnaSetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macTy
  * @param[in]  size           Its size.
  * @return 0 (an alias never set gives an empty text outside demo mode); 11; 1 for NULL; 2 does not
  * fit; the handle validation's status; 5 in demo mode when no port has the MAC; 25 in demo mode when
- * none is set.
- * @note Modes: live, demo.
+ * none is set; 12 no shared property file.
+ * @note Modes: live, demo; where the shared property file is and that it must exist: see the top of
+ * this header.
  */
 CNA_API CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macType, MACADDR mac, char* alias,
                                         uint32_t size);
@@ -3970,7 +4017,19 @@ CNA_API CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macTy
 
 /* ---- teams and VLANs -------------------------------------------------------- */
 /* @section teaming */
-/* Team modes (the numbering of cnaTeamModeToStr); teams use 1, 4, 7 and 8. */
+/* Team modes (CNA_TEAM_MODE), numbered as cnaTeamModeToStr names them:
+ *   0 "BALANCE_RR", 2 "BALANCE_XOR", 3 "BROADCAST", 6 "BALANCE_ALB": named only, no team has them;
+ *   1 "ACTIVE_BACKUP (FailOver)": one member carries the traffic, the others stand by (both roads);
+ *   4 "DYNAMIC_802_3": link aggregation negotiated with LACP (teaming library road);
+ *   5 "BALANCE_TLB": transmit load balancing, created and read back on the legacy road (wzvt.exe) only;
+ *   7 "STATIC_802_3": link aggregation without negotiation (teaming library road);
+ *   8 "LOAD_BALANCE": traffic spread over the members without switch support (both roads).
+ * cnaGetDefaultTeamConfig, cnaChangeTeamConfigMode and cnaSetTeamConfig take 1, 4, 7 and 8. The
+ * teaming library knows a team by its type instead: 1 failsafe (mode 1), 2 static 802.3ad (mode 7),
+ * 3 dynamic 802.3ad (mode 4), 5 load balance (mode 8); its type 4, the carrier of the VLANs of a
+ * single adapter, is not a team and never appears as a mode. Default team names: mode 1
+ * "Failsafe", 4 "Dynamic 802.3ad Link Aggregation Team", 7 "Static 802.3ad Link Aggregation Team",
+ * 8 "Load Balance Team". */
 #define CNA_TEAM_ACTIVE_BACKUP 1u
 #define CNA_TEAM_LINKAGGREGATION 4u
 #define CNA_TEAM_BALANCE_TLB 5u
@@ -3978,53 +4037,70 @@ CNA_API CNA_STATUS cnaGetAliasByMACAddr(CNA_HANDLE adapterHandle, uint32_t macTy
 #define CNA_TEAM_LOAD_BALANCE 8u
 typedef uint32_t CNA_TEAM_MODE;
 
-/* A team: its mode, up to eight member interface names (GUID texts) and a
- * part whose layout follows the mode. */
+/* A team: its mode, up to eight member interface names and a part whose
+ * layout follows the mode (1408 bytes, offsets from the start of
+ * CNA_TEAM_CONFIG). Texts are NUL-terminated in 128-byte fields (at most 127
+ * characters); an interface name is its GUID text, "{XXXXXXXX-XXXX-XXXX-XXXX-
+ * XXXXXXXXXXXX}" in upper case, as the host interfaces list it. A MAC field
+ * uses its first 6 bytes; all six zero means none (the team takes a member's).
+ * Fields the teaming library does not take are kept in the record and in the
+ * team file only. Every byte not named is zero in records the library fills.
+ * FailbackMode and DistributionType are this record's own numbers; the
+ * library turns them into the teaming library's codes (FailbackMode 1, 2, 3
+ * into its failback codes 0, 1, 2) and back; a value outside the listed
+ * ones is logged and replaced by the default. */
+
+/* Mode part of mode 1 (active backup). */
 typedef struct CNA_TEAM_ACTIVE_BACKUP_CONFIG {
-  char Primary[128];
-  uint32_t MIIMonInterval; /* ms; the failback delay in whole seconds */
-  uint32_t ArpInterval_ms;
-  cnaIPAddr ArpTarget1;
-  cnaIPAddr ArpTarget2;
-  char UName[128];
-  uint8_t MACAddress[8];
-  uint32_t FailbackMode; /* 1, 2 or 3 */
-  uint8_t unused[52];
+  char Primary[128];       /* 1032: the preferred member's interface name; empty: none */
+  uint32_t MIIMonInterval; /* 1160: link-check interval in ms; goes to the library as the failback
+                              delay in whole seconds (read back as delay x 1000) */
+  uint32_t ArpInterval_ms; /* 1164: ARP monitoring interval in ms; kept only */
+  cnaIPAddr ArpTarget1;    /* 1168: first ARP target; kept only */
+  cnaIPAddr ArpTarget2;    /* 1192: second ARP target; kept only */
+  char UName[128];         /* 1216: the team's name; empty: the mode's default name */
+  uint8_t MACAddress[8];   /* 1344: the team's MAC in the first 6 bytes; zeros: none */
+  uint32_t FailbackMode;   /* 1352: 1, 2 or 3; default 3 */
+  uint8_t unused[52];      /* 1356: zero */
 } CNA_TEAM_ACTIVE_BACKUP_CONFIG;
 
+/* Mode part of modes 4 (dynamic 802.3ad) and 7 (static 802.3ad). */
 typedef struct CNA_TEAM_LINKAGGREGATION_CONFIG {
-  char Primary[128];
-  uint8_t ActiveLACPDU;
-  uint8_t FastLACPDU;
-  uint8_t reserved[6];
-  uint32_t MIIMonInterval;
-  char UName[128];
-  uint8_t MACAddress[8];
-  uint32_t DistributionType; /* 1, 2 or 3 */
-  uint8_t unused[96];
+  char Primary[128];         /* 1032: the preferred member's interface name; empty: none */
+  uint8_t ActiveLACPDU;      /* 1160: not 0: LACP active (mode 4 only); default 1 */
+  uint8_t FastLACPDU;        /* 1161: default 0; not passed on, always read back as 0 */
+  uint8_t reserved[6];       /* 1162: zero */
+  uint32_t MIIMonInterval;   /* 1168: kept only */
+  char UName[128];           /* 1172: the team's name; empty: the mode's default name */
+  uint8_t MACAddress[8];     /* 1300: the team's MAC in the first 6 bytes; zeros: none */
+  uint32_t DistributionType; /* 1308: 1, 2 or 3; default 2 */
+  uint8_t unused[96];        /* 1312: zero */
 } CNA_TEAM_LINKAGGREGATION_CONFIG;
 
+/* Mode part of mode 8 (load balance). */
 typedef struct CNA_TEAM_LOADBALANCE_CONFIG {
-  uint32_t MIIMonInterval;
-  uint32_t ArpInterval_ms;
-  cnaIPAddr ArpTarget1;
-  cnaIPAddr ArpTarget2;
-  char UName[128];
-  uint8_t MACAddress[8];
-  char Primary[128];
-  uint32_t DistributionType; /* 1 or 2 */
-  uint8_t unused[52];
+  uint32_t MIIMonInterval;   /* 1032: kept only */
+  uint32_t ArpInterval_ms;   /* 1036: kept only */
+  cnaIPAddr ArpTarget1;      /* 1040: kept only */
+  cnaIPAddr ArpTarget2;      /* 1064: kept only */
+  char UName[128];           /* 1088: the team's name; empty: the mode's default name */
+  uint8_t MACAddress[8];     /* 1216: the team's MAC in the first 6 bytes; zeros: none */
+  char Primary[128];         /* 1224: the preferred member's interface name; empty: none */
+  uint32_t DistributionType; /* 1352: 1 or 2; default 2 */
+  uint8_t unused[52];        /* 1356: zero */
 } CNA_TEAM_LOADBALANCE_CONFIG;
 
+/* What cnaCreateTeam takes and cnaGetTeamConfig and cnaSetTeamConfig read
+ * and write; cnaGetDefaultTeamConfig fills one for a mode. */
 typedef struct CNA_TEAM_CONFIG {
-  CNA_TEAM_MODE Mode;
-  uint32_t MemberCount;
-  char Members[8][128];
+  CNA_TEAM_MODE Mode;    /* 0: the team mode (1, 4, 7 or 8); chooses the part of u */
+  uint32_t MemberCount;  /* 4: entries of Members used, from the first; 1 to 8 for a team */
+  char Members[8][128];  /* 8: member interface names, in order */
   union {
-    CNA_TEAM_ACTIVE_BACKUP_CONFIG activeBackup;
-    CNA_TEAM_LINKAGGREGATION_CONFIG linkAggregation;
-    CNA_TEAM_LOADBALANCE_CONFIG loadBalance;
-  } u;
+    CNA_TEAM_ACTIVE_BACKUP_CONFIG activeBackup;      /* mode 1 */
+    CNA_TEAM_LINKAGGREGATION_CONFIG linkAggregation; /* modes 4 and 7 */
+    CNA_TEAM_LOADBALANCE_CONFIG loadBalance;         /* mode 8 */
+  } u;                   /* 1032: 376 bytes */
 } CNA_TEAM_CONFIG;
 CNA_STATIC_ASSERT(sizeof(CNA_TEAM_CONFIG) == 1408, "CNA_TEAM_CONFIG is 1408 bytes");
 CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u) == 1032, "CNA_TEAM_CONFIG mode part");
@@ -4047,8 +4123,8 @@ CNA_STATIC_ASSERT(offsetof(CNA_TEAM_CONFIG, u.loadBalance.DistributionType) == 1
  * configuration's write lock, and whether 802.3ad teams may hold CNA-enabled
  * adapters. */
 typedef struct CNA_TEAMING_SETTINGS {
-  uint32_t NetConfLockWait;
-  uint8_t b8023adOverCNA;
+  uint32_t NetConfLockWait; /* seconds to wait for the network configuration's write lock */
+  uint8_t b8023adOverCNA;   /* 1: 802.3ad teams (modes 4 and 7) may hold CNA-enabled adapters */
 } CNA_TEAMING_SETTINGS;
 
 /**
@@ -4091,7 +4167,7 @@ typedef struct CNA_TEAM_PROPERTIES {
   uint8_t MACAddress[8];   /* the first 6 bytes used */
   char Members[8][128];    /* member interface names */
   uint32_t MemberCount;    /* at most 8 */
-  CNA_TEAM_MODE Mode;
+  CNA_TEAM_MODE Mode;      /* the team's mode */
   uint8_t Valid;           /* 1 when the record was filled */
   uint8_t reserved2[151];
 } CNA_TEAM_PROPERTIES;
@@ -4102,8 +4178,8 @@ CNA_STATIC_ASSERT(offsetof(CNA_TEAM_PROPERTIES, Valid) == 1176, "CNA_TEAM_PROPER
 
 /* The team modes a port can join, from the first slot on. */
 typedef struct CNA_TEAM_CAPABILITIES {
-  CNA_TEAM_MODE Modes[31];
-  uint32_t Count;
+  CNA_TEAM_MODE Modes[31]; /* the modes, from the first slot; the others 0 */
+  uint32_t Count;          /* slots of Modes used */
 } CNA_TEAM_CAPABILITIES;
 CNA_STATIC_ASSERT(sizeof(CNA_TEAM_CAPABILITIES) == 128, "CNA_TEAM_CAPABILITIES is 128 bytes");
 

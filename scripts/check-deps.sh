@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# usage: scripts/check-deps.sh
 # Makes sure the build tools and libraries are on this machine; installs the
 # missing ones from Debian's packages (needs root or sudo). The Windows build
 # needs the MinGW-w64 cross compiler and its smoke run Wine (Debian's command
@@ -6,6 +7,8 @@
 # cannot be installed the Linux builds go on and test-all.sh says that the
 # Windows run was skipped.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+[ $# -eq 0 ] || usageOrUnknown "$1"
 have_pkg() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
+# usage: scripts/coverage.sh [--summary]
 # Builds the coverage preset, runs every test in it and prints the line
 # coverage of the project's own code per folder (tests, benchmarks and fuzz
 # targets left out). A line counts as run when any test process ran it.
 #   scripts/coverage.sh            build, test, summarise
 #   scripts/coverage.sh --summary  summarise the last run only
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+summaryOnly=0
+for arg in "$@"; do
+  case "$arg" in
+    --summary) summaryOnly=1 ;;
+    *) usageOrUnknown "$arg" ;;
+  esac
+done
 cd "$(dirname "$0")/.."
-if [ "${1:-}" != "--summary" ]; then
+if [ $summaryOnly -eq 0 ]; then
   scripts/check-deps.sh
   cmake --preset coverage >/dev/null
   cmake --build --preset coverage

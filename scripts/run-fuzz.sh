@@ -1,9 +1,16 @@
 #!/usr/bin/env bash
+# usage: scripts/run-fuzz.sh [<seconds per target, default 20>]
 # Builds the libFuzzer targets (clang, ASan + UBSan) and runs each for a
 # bounded time from its starting corpus. Any sanitizer report fails the run.
 set -euo pipefail
+. "$(dirname "$0")/usage.sh"
+seconds=20
+if [ $# -gt 1 ]; then usageOrUnknown "$2"; fi
+if [ $# -eq 1 ]; then
+  [[ "$1" =~ ^[1-9][0-9]*$ ]] || usageOrUnknown "$1"
+  seconds=$1
+fi
 cd "$(dirname "$0")/.."
-seconds="${1:-20}"
 [ -d fuzz ] || { echo "no fuzz targets"; exit 0; }
 cmake --workflow --preset fuzz
 bin=build/fuzz/bin

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <string>
 
@@ -45,11 +46,23 @@ void dump(const sim::Node& n, int depth) {
 
 }  // namespace
 
+constexpr const char* kUsage =
+    "usage: sim_host_dump [<host folder>]\n"
+    "Prints the state of a simulated host folder (registry, devices, adapters, the NIC\n"
+    "driver's parameters, WMI objects, interfaces, flash) as indented XML on standard\n"
+    "output. Values that are not printable text are shown as \"hex:\" and their bytes.\n"
+    "Without a folder, the host named by NETMIVO_SIM_HOST.\n";
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   const char* env = std::getenv("NETMIVO_SIM_HOST");
   std::string folder = argc > 1 ? argv[1] : env ? env : "";
-  if (folder.empty() || argc > 2) {
-    std::fprintf(stderr, "usage: sim_host_dump [<host folder>]\n");
+  // An option is no folder: "-x" would otherwise be looked up as one.
+  if (folder.empty() || argc > 2 || (argc == 2 && argv[1][0] == '-')) {
+    std::fputs(kUsage, stderr);
     return 2;
   }
   try {
