@@ -8,6 +8,7 @@
 #include "floors.h"
 #include "netMIVOAPI.h"
 #include "sim/SimHost.h"
+#include "sim/hostCalls.h"
 #include "sim/nicdriver.h"
 
 #include <benchmark/benchmark.h>
@@ -39,6 +40,8 @@ void installHost(uint32_t ports) {
 // Each refresh beside the child runs (wzvt.exe, wznic.exe) it makes, timed
 // in the same refresh: child_ms is their wall time, x_child the refresh's
 // wall time over it, so 1.25 means the library's own work adds a quarter.
+// The host calls of a refresh are given per port: a refresh that asks each
+// question once keeps them flat from 32 to 128 ports.
 void BM_RefreshCacheData(benchmark::State& state) {
   installHost(static_cast<uint32_t>(state.range(0)));
   cnaLoadLibrary();
@@ -47,6 +50,7 @@ void BM_RefreshCacheData(benchmark::State& state) {
   auto& children = childclock::Recorder::instance();
   std::chrono::nanoseconds wall{0}, child{0};
   size_t runs = children.runs();
+  const sim::HostCalls before = sim::hostCalls();
   for (auto _ : state) {
     children.start();
     auto from = std::chrono::steady_clock::now();
@@ -59,6 +63,12 @@ void BM_RefreshCacheData(benchmark::State& state) {
     }
   }
   const double n = static_cast<double>(state.iterations());
+  const sim::HostCalls calls = sim::hostCalls() - before;
+  auto perPort = [&](uint64_t count) { return static_cast<double>(count) / n / ports; };
+  state.counters["wmi_queries_per_port"] = perPort(calls.wmiQueries);
+  state.counters["wmi_next_per_port"] = perPort(calls.wmiNext);
+  state.counters["host_reads_per_port"] = perPort(calls.hostReads());
+  state.counters["child_runs_per_port"] = perPort(calls.childRuns);
   state.counters["child_ms"] = static_cast<double>(child.count()) / 1e6 / n;
   state.counters["child_runs"] = static_cast<double>(children.runs() - runs) / n;
   if (child.count() > 0) state.counters["x_child"] = static_cast<double>(wall.count()) / static_cast<double>(child.count());

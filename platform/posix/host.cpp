@@ -36,5 +36,10 @@ bool hostHidesEntryPoint(const std::string& file, const char* symbol) {
   return h && h->hidesEntryPoint && h->hidesEntryPoint(file, symbol);
 }
 
+void hostProcessStarted() {
+  const PosixHost* h = gHost.load(std::memory_order_acquire);
+  if (h && h->processStarted) h->processStarted();
+}
+
 }  // namespace detail
 }  // namespace plat

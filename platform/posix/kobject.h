@@ -54,11 +54,13 @@ int fdOf(Handle h);
 // Absolute CLOCK_MONOTONIC time realMs from now.
 timespec monotonicDeadline(uint32_t realMs);
 
-// Questions to the registered host (plat/posixHost.h). Without one a Windows
-// path stays as given, and there is no system folder or host executable.
+// Questions to the registered host (plat/posixHost.h), and the program starts
+// it is told of. Without one a Windows path stays as given, and there is no
+// system folder or host executable.
 std::string hostNativePath(const std::string& windowsPath);
 std::optional<std::string> hostSystemFolder();  // native path of the system directory
 std::optional<std::string> hostExecutable();    // native path of the host executable
 bool hostHidesEntryPoint(const std::string& file, const char* symbol);
+void hostProcessStarted();
 
 }  // namespace plat::detail

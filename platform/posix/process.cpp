@@ -321,6 +321,7 @@ bool createProcess(const std::string& commandLine, Handle stdOutput, ProcessInfo
     detail::setLastError(detail::windowsErrorOf(rc));
     return false;
   }
+  detail::hostProcessStarted();
   int fd = pidfdOpen(pid);
   auto object = std::make_shared<ProcessObject>(pid, fd, true);
   info->process = detail::insert(object);

@@ -2,6 +2,7 @@
 // Windows path texts and the registry, all answered from the host state.
 #include "plat/host.h"
 
+#include "sim/hostCalls.h"
 #include "sim/registry.h"
 #include "sim/state.h"
 #include "store.h"
@@ -393,6 +394,7 @@ T keptAnswer(std::unordered_map<std::string, T> KeptRegistry::*answers, const st
 }  // namespace
 
 bool regKeyExists(const std::string& key) {
+  sim::countHostCall(sim::HostCall::RegistryRead);
   return keptAnswer(&KeptRegistry::keys, sim::lowered(key),
                     [&](const sim::Node& root) { return sim::reg::findKey(root, key) != nullptr; });
 }
@@ -409,6 +411,7 @@ int32_t regDeleteKey(const std::string& key) {
 }
 
 std::optional<RegValue> regGetValue(const std::string& key, const std::string& name) {
+  sim::countHostCall(sim::HostCall::RegistryRead);
   return keptAnswer(&KeptRegistry::values, sim::lowered(key) + '\n' + sim::lowered(name),
                     [&](const sim::Node& root) { return sim::reg::getValue(root, key, name); });
 }
@@ -434,6 +437,7 @@ int32_t regDeleteValue(const std::string& key, const std::string& name) {
 }
 
 std::vector<std::string> regSubkeys(const std::string& key) {
+  sim::countHostCall(sim::HostCall::RegistryRead);
   std::vector<std::string> out;
   sim::read([&](const sim::Node& root) {
     if (const sim::Node* k = sim::reg::findKey(root, key))
@@ -443,6 +447,7 @@ std::vector<std::string> regSubkeys(const std::string& key) {
 }
 
 std::vector<std::string> regValueNames(const std::string& key) {
+  sim::countHostCall(sim::HostCall::RegistryRead);
   std::vector<std::string> out;
   sim::read([&](const sim::Node& root) {
     if (const sim::Node* k = sim::reg::findKey(root, key))

@@ -3,6 +3,7 @@
 // in its folders and under its Windows paths from the first call on.
 #include "plat/host.h"
 #include "plat/posixHost.h"
+#include "sim/hostCalls.h"
 #include "sim/libraries.h"
 #include "sim/state.h"
 
@@ -32,6 +33,7 @@ const plat::PosixHost kSimHost{
     .toNativePath = plat::toNativePath,
     .nativeSystemDirectory = nativeSystemDirectory,
     .hidesEntryPoint = sim::hostHidesEntryPoint,
+    .processStarted = [] { sim::countHostCall(sim::HostCall::ChildRun); },
 };
 
 [[maybe_unused]] const bool gRegistered = (plat::registerPosixHost(&kSimHost), true);

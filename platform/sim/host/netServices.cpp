@@ -2,6 +2,7 @@
 // answered from the interfaces and devices of the host state.
 #include "plat/iphlp.h"
 #include "plat/setupapi.h"
+#include "sim/hostCalls.h"
 
 #include "sim/interfaces.h"
 #include "sim/state.h"
@@ -125,7 +126,9 @@ class KeptAnswers {
 
 // ---- SetupAPI -------------------------------------------------------------------
 
-bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSet* out, uint32_t* error) {
+namespace {
+
+bool classDevs(const std::string& classGuid, uint32_t flags, DevInfoSet* out, uint32_t* error) {
   if (auto f = sim::currentFault("SetupDiGetClassDevs")) {
     if (error) *error = *f;
     return false;
@@ -148,9 +151,17 @@ bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSe
   return true;
 }
 
+}  // namespace
+
+bool setupDiGetClassDevs(const std::string& classGuid, uint32_t flags, DevInfoSet* out, uint32_t* error) {
+  sim::countHostCall(sim::HostCall::SetupApi);
+  return classDevs(classGuid, flags, out, error);
+}
+
 bool setupDiGetClassDevs(const std::string& classGuid, const std::string& enumerator, uint32_t flags,
                          DevInfoSet* out, uint32_t* error) {
-  if (!setupDiGetClassDevs(classGuid, flags, out, error)) return false;
+  sim::countHostCall(sim::HostCall::SetupApi);
+  if (!classDevs(classGuid, flags, out, error)) return false;
   const std::string prefix = enumerator + "\\";
   sim::read([&](const sim::Node& root) {
     std::erase_if(out->devices, [&](DevInst dev) {
@@ -163,6 +174,7 @@ bool setupDiGetClassDevs(const std::string& classGuid, const std::string& enumer
 
 bool setupDiSetClassInstallParams(DevInfoSet* set, const DevInfoData& data, const PropChangeParams& params,
                                   uint32_t* error) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!set || params.installFunction != kDifPropertyChange) {
     if (error) *error = kErrorInvalidParameter;
     return false;
@@ -176,6 +188,7 @@ bool setupDiSetClassInstallParams(DevInfoSet* set, const DevInfoData& data, cons
 // state, configFlags bit 0 the global one. Every change is recorded
 // (devices / stateChange [driverKey, state, scope]) so tests see the order.
 bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const DevInfoData& data, uint32_t* error) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   auto fail = [&](uint32_t e) {
     if (error) *error = e;
     return false;
@@ -216,6 +229,7 @@ bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const 
 }
 
 bool setupDiGetDeviceInstallParams(const DevInfoSet& set, const DevInfoData& data, uint32_t* flags, uint32_t* error) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!flags) {
     if (error) *error = kErrorInvalidParameter;
     return false;
@@ -227,6 +241,7 @@ bool setupDiGetDeviceInstallParams(const DevInfoSet& set, const DevInfoData& dat
 }
 
 bool setupDiEnumDeviceInfo(const DevInfoSet& set, uint32_t index, DevInfoData* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!out || index >= set.devices.size()) return false;
   out->classGuid = set.classGuid;
   out->devInst = set.devices[index];
@@ -235,6 +250,7 @@ bool setupDiEnumDeviceInfo(const DevInfoSet& set, uint32_t index, DevInfoData* o
 
 uint32_t setupDiGetDeviceRegistryProperty(const DevInfoSet&, const DevInfoData& data, uint32_t property,
                                           uint32_t* regType, uint8_t* buffer, uint32_t size, uint32_t* required) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   uint32_t st = kErrorNoSuchDevinst;
   sim::read([&](const sim::Node& root) {
     const sim::Node* d = deviceNode(root, data.devInst);
@@ -283,6 +299,7 @@ uint32_t setupDiGetDeviceRegistryProperty(const DevInfoSet&, const DevInfoData& 
 
 uint32_t setupDiGetDeviceInstanceId(const DevInfoSet&, const DevInfoData& data, char* buffer, uint32_t size,
                                     uint32_t* required) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   uint32_t st = kErrorNoSuchDevinst;
   sim::read([&](const sim::Node& root) {
     if (const sim::Node* d = deviceNode(root, data.devInst))
@@ -292,6 +309,7 @@ uint32_t setupDiGetDeviceInstanceId(const DevInfoSet&, const DevInfoData& data, 
 }
 
 uint32_t cmGetDeviceIdEx(DevInst dev, char* buffer, uint32_t size, uint32_t) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!buffer) return kCrInvalidPointer;
   if (auto f = sim::currentFault("CM_Get_Device_ID_Ex")) return *f;
   uint32_t st = kCrNoSuchDevnode;
@@ -310,6 +328,7 @@ uint32_t cmGetDeviceIdEx(DevInst dev, char* buffer, uint32_t size, uint32_t) {
 }
 
 uint32_t cmGetFirstLogConf(DevInst dev, uint32_t kind, LogConf* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!out) return kCrInvalidPointer;
   if (auto f = sim::currentFault("CM_Get_First_Log_Conf")) return *f;
   uint32_t st = kCrNoSuchDevnode;
@@ -328,16 +347,19 @@ uint32_t cmGetFirstLogConf(DevInst dev, uint32_t kind, LogConf* out) {
 }
 
 uint32_t cmGetNextResDes(const LogConf& conf, uint32_t type, ResDes* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (auto f = sim::currentFault("CM_Get_Next_Res_Des")) return *f;
   return nextResDes(conf, type, 0, out);
 }
 
 uint32_t cmGetNextResDes(const ResDes& current, uint32_t type, ResDes* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (auto f = sim::currentFault("CM_Get_Next_Res_Des")) return *f;
   return nextResDes(current.conf, type, current.index + 1, out);
 }
 
 uint32_t cmGetResDesData(const ResDes& des, ResData* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!out) return kCrInvalidPointer;
   if (auto f = sim::currentFault("CM_Get_Res_Des_Data")) return *f;
   uint32_t st = kCrNoSuchDevnode;
@@ -356,12 +378,14 @@ uint32_t cmGetResDesData(const ResDes& des, ResData* out) {
 }
 
 uint32_t setupDiBuildDriverInfoList(const DevInfoSet&, const DevInfoData& data) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (auto f = sim::currentFault("SetupDiBuildDriverInfoList")) return *f;
   bool found = sim::readValue<bool>([&](const sim::Node& root) { return deviceNode(root, data.devInst) != nullptr; });
   return found ? kErrorSuccess : kErrorNoSuchDevinst;
 }
 
 uint32_t setupDiEnumDriverInfo(const DevInfoSet&, const DevInfoData& data, uint32_t index, DriverInfo* out) {
+  sim::countHostCall(sim::HostCall::SetupApi);
   if (!out) return kErrorInvalidParameter;
   if (auto f = sim::currentFault("SetupDiEnumDriverInfo")) return *f;
   uint32_t st = kErrorNoSuchDevinst;

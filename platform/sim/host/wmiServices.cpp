@@ -2,6 +2,7 @@
 // reads and changes the host state, so tools in other processes see the same.
 #include "sim/wmi.h"
 
+#include "sim/hostCalls.h"
 #include "sim/interfaces.h"
 #include "store.h"
 
@@ -404,6 +405,7 @@ class Enumerator : public WmiEnumerator {
         places_(std::move(places)),
         generation_(generation) {}
   HResult next(int32_t, uint32_t count, std::vector<std::unique_ptr<WmiObject>>& out) override {
+    countHostCall(HostCall::WmiNext);
     if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
     if (auto f = fault("wmi.Next", q_.decl.name)) return *f;
     uint32_t n = 0;
@@ -576,6 +578,7 @@ class Services : public WmiServices {
 
   HResult execQuery(std::u16string_view language, std::u16string_view query, int32_t,
                     std::unique_ptr<WmiEnumerator>& out) override {
+    countHostCall(HostCall::WmiQuery);  // CreateInstanceEnum's too
     out.reset();
     if (!threadHasCom()) return kCO_E_NOTINITIALIZED;
     if (!iequals(toUtf8(language), "WQL")) return kWBEM_E_INVALID_QUERY_TYPE;
