@@ -129,12 +129,12 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   if (!wzCloseLock(gProcessLock)) {
     LOG_ERROR("wzCloseLock( gProcessLock ) failed");
     if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   if (gLibraryLoaded == 1) {
     wzOpenLock(gProcessLock);
     if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   gLibraryLoaded = 1;
 
@@ -167,13 +167,13 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
 
   wzOpenLock(gProcessLock);
   if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
   if (!wzCloseLock(gProcessLock)) {
     LOG_ERROR("wzCloseLock( gProcessLock ) failed");
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   if (gLibraryLoaded == 1) {
     wz_module_cleanup();
@@ -182,33 +182,33 @@ CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
   }
   gLibraryLoaded = 0;
   wzOpenLock(gProcessLock);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetVersion(char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return 1;
+  if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   const size_t len = sizeof kVersionText - 1;
   if (size <= len) {
     std::memcpy(buffer, kVersionText, size);
     buffer[size - 1] = '\0';
-    return 2;
+    return CNA_STATUS_BUFFER_TOO_SMALL;
   }
   std::memcpy(buffer, kVersionText, len + 1);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
+  if (features == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *features = 0;
   initAPIFeaturesDefault();
   *features = cnaAPIFeatures.bitmask1;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaSetAPIFeatures(uint32_t features) {
   initAPIFeaturesDefault();
   cnaAPIFeatures.bitmask1 = features;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
@@ -217,11 +217,11 @@ CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
     LOG_ERROR("cnaWZToolsSetAPIFeatures: wz_nic_set_api_features() failed with WZ_STATUS: %u", status);
     return cnaMapWZToolsStatus(status);
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
+  if (features == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *features = 0;
   uint32_t word = 0;
   WZ_STATUS status = wz_nic_get_api_features(&word);
@@ -230,14 +230,14 @@ CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
     return cnaMapWZToolsStatus(status);
   }
   *features = word;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaFreeMem(void* p) {
   if (p == nullptr) {
     LOG_TRACE("CoreFree: Attempted to free NULL pointer...");
-    return 1;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   std::free(p);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
