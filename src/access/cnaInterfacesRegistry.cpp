@@ -22,6 +22,7 @@ constexpr char kVtMiniportEnum[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSe
 constexpr char kNetClassGuidText[] = "{4D36E972-E325-11CE-BFC1-08002bE10318}";
 
 // The device-list detail used for device-ID calls; every lookup overwrites it.
+// No guard: written and read by every thread that lists the NIC devices.
 uint32_t gDevListMachine = 0;
 
 bool iequal(const std::string& a, const char* b) {

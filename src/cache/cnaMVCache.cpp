@@ -13,15 +13,19 @@
 #include <mutex>
 #include <vector>
 
+// No guard: set by cnaSetCacheDataMode and read by every thread.
 uint32_t cacheDataMode = 0;
 
 namespace {
 
+// The records and their flags: written under CacheRecordsGuard.
 CacheCNAPortList gList{};
 uint8_t gDeleting = 0;
+// Also read without a guard by the NIC tool's runs (isFirstCacheRefreshPending).
 uint8_t gFirstRefreshRunning = 1;
 
-// The cached host-interface array.
+// The cached host-interface array. No guard: cnaGetInterfacesV2 reads and
+// replaces it on any thread; cnaDeleteCacheData frees it under CacheRecordsGuard.
 cnaInterface* gInterfaces = nullptr;
 uint32_t gInterfaceCount = 0;
 

@@ -15,6 +15,7 @@
 
 namespace {
 
+// The handle list and its numbering: guarded by gProcessLock.
 cnaHandleNode* gHandleHead = nullptr;
 cnaHandleNode* gHandleTail = nullptr;
 uint32_t gLastHandle = 0;
@@ -94,6 +95,7 @@ class HandleIndex {
   unsigned shift_ = 64;
 };
 
+// Guarded by gProcessLock, like the list it indexes.
 HandleIndex& handleIndex() {
   static auto* index = new HandleIndex;
   return *index;
@@ -108,7 +110,8 @@ void dropList() {
   handleIndex().clear();
 }
 
-// Lists given up by cnaResetHandleList; their records stay readable.
+// Lists given up by cnaResetHandleList; their records stay readable. Guarded
+// by gProcessLock.
 std::vector<cnaHandleNode*>& abandonedLists() {
   static auto* lists = new std::vector<cnaHandleNode*>;
   return *lists;

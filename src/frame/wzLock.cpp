@@ -12,7 +12,9 @@
 #include <new>
 #include <set>
 
+// Created at process attach and destroyed at detach; a lock itself.
 wzLock* gProcessLock = nullptr;
+// Created once, under the mutex in getNetMIVOAccessMutex.
 void* gNetMIVOAccessMutex = nullptr;
 
 namespace {
@@ -173,6 +175,7 @@ struct AccessHandles {
   std::set<void*> live;
 };
 
+// Its members are guarded by its own mutex.
 AccessHandles& accessHandles() {
   static AccessHandles* handles = new AccessHandles;  // outlives static destructors
   return *handles;

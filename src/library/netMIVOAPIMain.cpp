@@ -26,6 +26,9 @@
 #include "cnaLog.h"
 
 extern "C" {
+// Written by cnaLoadLibrary and cnaFreeLibrary under gProcessLock (gDemoMode by
+// cnaInitDemoMode there too); read-only in between. cnaGetVTDriverInfo also
+// clears gTeamingLibraryAvailable, without a guard.
 uint32_t gLibraryLoaded = 0;
 char gSystemDirectory[256] = {};
 char gWindowsDirectory[256] = {};
@@ -35,6 +38,8 @@ uint32_t gNparMgmtFuncPresent = 0;
 uint32_t gDemoMode = 0;
 }
 
+// No guard: cnaSetAPIFeatures and cnaGetAPIFeatures write and read it (and
+// gAPIFeaturesInitialised) on any thread.
 cnaAPIFeatures_t cnaAPIFeatures = {0};
 
 namespace {
@@ -43,6 +48,7 @@ constexpr char kVersionText[] = "02.00.25";
 constexpr uint32_t kWzThreadsLockKey = 122;
 
 uint32_t gAPIFeaturesInitialised = 0;
+// Created at process attach and destroyed at detach.
 wzLock* gWzThreadsLock = nullptr;
 
 }  // namespace

@@ -38,6 +38,9 @@
 
 namespace {
 
+// No guard: the cache build fills it under CacheRecordsGuard, but
+// cnaGetVTDriverInfo rewrites the driver record and the VLAN parser sets its
+// flag on any thread.
 cacheGlobals gCacheGlobals{};
 
 constexpr const char* kWzvtTool = "wzvt.exe";

@@ -17,6 +17,7 @@
 
 namespace {
 
+// Guarded by CacheRecordsGuard (cnaRefreshCacheData).
 uint8_t gFirstRefreshPending = 1;
 
 
