@@ -3,6 +3,7 @@
 
 #include "cnaConversions.h"
 #include "ipv6addr.h"
+#include "plat/files.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #define CNA_LOG_UNIT "cnaTeamSaveRestore"
 #include "cnaLog.h"
@@ -506,19 +505,6 @@ CNA_STATUS Reader::ip(xmlNodePtr n, TeamFileIP& out) {
   return CNA_STATUS_SUCCESS;
 }
 
-// A name for the file beside the target, in the same folder so that the
-// rename that puts it in place stays on one file system.
-std::string newFileBeside(const char* path) {
-  std::string name = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) return {};
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old {};
-  fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
-  close(fd);
-  return name;
-}
-
 }  // namespace
 
 TeamFileDocument::~TeamFileDocument() {
@@ -559,7 +545,7 @@ CNA_STATUS ParseIPAddrText(const char* text, cnaIPAddr* out) {
 CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
   const char* where = "SaveTeamVLANConfigurations";
   // A file that may not be written is not replaced either.
-  if (access(path, F_OK) == 0 && access(path, W_OK) != 0) {
+  if (!plat::mayReplaceFile(path)) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
     return CNA_STATUS_FILE_ACCESS;
   }
@@ -584,7 +570,9 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
   for (const TeamFileVlanEntry& e : file.adapters) writeVlanEntry(w, vlans, e);
   if (!w.ok()) return CNA_STATUS_FILE_ACCESS;
 
-  const std::string fresh = newFileBeside(path);
+  // Written beside the target, in the same folder, so that putting it in
+  // place stays on one file system.
+  const std::string fresh = plat::createFileBeside(path);
   if (fresh.empty()) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
     return CNA_STATUS_FILE_ACCESS;
@@ -595,7 +583,7 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
     std::remove(fresh.c_str());
     return CNA_STATUS_FILE_ACCESS;
   }
-  if (std::rename(fresh.c_str(), path) != 0) {
+  if (!plat::replaceFile(fresh, path)) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
     std::remove(fresh.c_str());
     return CNA_STATUS_FILE_ACCESS;
