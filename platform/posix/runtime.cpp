@@ -6,6 +6,7 @@
 
 #include <arpa/inet.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 
@@ -19,6 +20,21 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
   struct stat now{}, held{};
   if (open == nullptr || ::stat(nativePath.c_str(), &now) != 0 || ::fstat(fileno(open), &held) != 0) return true;
   return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
+}
+
+bool mayReplaceFile(const std::string& nativePath) {
+  return ::access(nativePath.c_str(), F_OK) != 0 || ::access(nativePath.c_str(), W_OK) == 0;
+}
+
+std::string createFileBeside(const std::string& nativePath) {
+  std::string name = nativePath + ".XXXXXX";
+  int fd = ::mkstemp(name.data());
+  if (fd < 0) return {};
+  // mkstemp makes the file private; it takes the replaced file's mode.
+  struct stat old{};
+  ::fchmod(fd, ::stat(nativePath.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  ::close(fd);
+  return name;
 }
 
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_r(&seconds, out) != nullptr; }

@@ -14,6 +14,7 @@
 #include <io.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace plat {
@@ -112,6 +113,40 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
            a.nFileIndexLow == b.nFileIndexLow;
   CloseHandle(now);
   return same;
+}
+
+bool mayReplaceFile(const std::string& nativePath) {
+  std::wstring path = win32::widen(nativePath);
+  if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+  }
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_ACCESS_DENIED;
+  CloseHandle(h);
+  return true;
+}
+
+std::string createFileBeside(const std::string& nativePath) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  uint64_t seed = GetTickCount64() ^ (uint64_t(GetCurrentProcessId()) << 32) ^ uint64_t(GetCurrentThreadId());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string name = nativePath + ".";
+    for (int i = 0; i < 6; ++i) {
+      seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+      name += kLetters[(seed >> 33) % (sizeof kLetters - 1)];
+    }
+    HANDLE h = CreateFileW(win32::widen(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      CloseHandle(h);
+      return name;
+    }
+    DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return {};
+  }
+  return {};
 }
 
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_s(out, &seconds) == 0; }

@@ -19,7 +19,6 @@
 #include "plat/host.h"
 #include "wzLock.h"
 
-
 #define CNA_LOG_UNIT "cnaDemo"
 #include "cnaLog.h"
 
@@ -29,12 +28,6 @@ struct cnaPropertyFile {
 };
 
 namespace {
-
-constexpr CNA_STATUS kStatusOk = 0;
-constexpr CNA_STATUS kStatusBadParameter = 1;
-constexpr CNA_STATUS kStatusBufferTooSmall = 2;
-constexpr CNA_STATUS kStatusFileError = 12;
-constexpr CNA_STATUS kStatusPropertyNotFound = 25;
 
 // Lines are read in pieces of at most this many characters.
 constexpr int kPieceSize = 1024;
@@ -128,7 +121,7 @@ template <class Fn>
 CNA_STATUS withSharedFile(cnaPropertyFile* file, Fn fn) {
   if (file != nullptr) return fn(file);
   cnaPropertyFilePtr own(openSharedPropertiesFile());
-  if (!own) return kStatusFileError;
+  if (!own) return CNA_STATUS_FILE_ACCESS;
   return fn(own.get());
 }
 
@@ -383,7 +376,7 @@ CNA_STATUS readProperty(cnaPropertyFile* file, const char* key, bool traceMissin
     const char* value = findPropertyValue(f, key);
     if (value == nullptr) {
       if (traceMissing) LOG_TRACE("Property %s was not found", key);
-      return kStatusPropertyNotFound;
+      return CNA_STATUS_DEMO_PROPERTY_NOT_FOUND;
     }
     return fn(value);
   });
@@ -393,10 +386,10 @@ CNA_STATUS readHexBytes(cnaPropertyFile* file, const char* key, uint8_t* out, si
   return readProperty(file, key, true, [&](const char* value) {
     if (!isHexText(value, count * 2)) {
       LOG_TRACE("Property %s value \"%s\" does not match format: \"%s\"", key, value, shape);
-      return kStatusPropertyNotFound;
+      return CNA_STATUS_DEMO_PROPERTY_NOT_FOUND;
     }
     for (size_t i = 0; i < count; ++i) out[i] = uint8_t(hexPair(value + 2 * i));
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
@@ -415,9 +408,9 @@ CNA_STATUS writeProperty(cnaPropertyFile* file, const char* key, const std::stri
   return withLockedFile(file, [&](cnaPropertyFile* f) {
     if (mustExist && findPropertyValue(f, key) == nullptr) {
       LOG_TRACE("Property %s was not found", key);
-      return kStatusPropertyNotFound;
+      return CNA_STATUS_DEMO_PROPERTY_NOT_FOUND;
     }
-    return setPropertyValue(f, key, value.c_str()) == 0 ? kStatusOk : kStatusPropertyNotFound;
+    return setPropertyValue(f, key, value.c_str()) == 0 ? CNA_STATUS_SUCCESS : CNA_STATUS_DEMO_PROPERTY_NOT_FOUND;
   });
 }
 
@@ -431,34 +424,34 @@ std::string macPropertyText(const uint8_t* bytes) {
 }  // namespace
 
 CNA_STATUS demoGetUINT32(cnaPropertyFile* file, const char* key, uint32_t* out) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = 0;
   return readProperty(file, key, true, [&](const char* value) {
     *out = uint32_t(std::strtoul(value, nullptr, 0));
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
 CNA_STATUS demoGetUINT64(cnaPropertyFile* file, const char* key, uint64_t* out) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = 0;
   return readProperty(file, key, true, [&](const char* value) {
     *out = uint64_t(std::strtoull(value, nullptr, 0));
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
 CNA_STATUS demoGetBOOLEAN(cnaPropertyFile* file, const char* key, uint8_t* out) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = 0;
   return readProperty(file, key, true, [&](const char* value) {
     *out = propertyTextToBool(value);
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
 CNA_STATUS demoGetString(cnaPropertyFile* file, const char* key, char* out, size_t size) {
-  if (key == nullptr || (out == nullptr && size != 0)) return kStatusBadParameter;
+  if (key == nullptr || (out == nullptr && size != 0)) return CNA_STATUS_INVALID_PARAMETER;
   if (size != 0) std::memset(out, 0, size);
   return readProperty(file, key, true, [&](const char* value) {
     size_t len = std::strlen(value);
@@ -468,28 +461,28 @@ CNA_STATUS demoGetString(cnaPropertyFile* file, const char* key, char* out, size
         std::memcpy(out, value, size - 1);
         out[size - 1] = '\0';
       }
-      return kStatusBufferTooSmall;
+      return CNA_STATUS_BUFFER_TOO_SMALL;
     }
     std::memcpy(out, value, len + 1);
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
 CNA_STATUS demoGetMACADDR(cnaPropertyFile* file, const char* key, MACADDR* out) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   auto* bytes = reinterpret_cast<uint8_t*>(out);
   std::memset(bytes, 0, sizeof(MACADDR));
   return readHexBytes(file, key, bytes, 6, "xxxxxxxxxxxx");
 }
 
 CNA_STATUS demoGetWWN(cnaPropertyFile* file, const char* key, uint8_t out[8]) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(out, 0, 8);
   return readHexBytes(file, key, out, 8, "xxxxxxxxxxxxxxxx");
 }
 
 CNA_STATUS demoGetIPAddr(cnaPropertyFile* file, const char* key, cnaIPAddr* out) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   auto* bytes = reinterpret_cast<uint8_t*>(out);
   std::memset(bytes, 0, sizeof(cnaIPAddr));
   return readProperty(file, key, false, [&](const char* value) {
@@ -497,39 +490,39 @@ CNA_STATUS demoGetIPAddr(cnaPropertyFile* file, const char* key, cnaIPAddr* out)
     uint32_t kind = 0;
     parseIPAddressString(text.c_str(), bytes, 0, &kind);
     bytes[kIPAddrKindOffset] = uint8_t(kind);
-    return kStatusOk;
+    return CNA_STATUS_SUCCESS;
   });
 }
 
 CNA_STATUS demoSetUINT32(cnaPropertyFile* file, const char* key, uint32_t value, uint8_t create) {
-  if (key == nullptr) return kStatusBadParameter;
+  if (key == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   return writeProperty(file, key, std::to_string(value), create == 0);
 }
 
 CNA_STATUS demoSetUINT8(cnaPropertyFile* file, const char* key, uint8_t value) {
-  if (key == nullptr) return kStatusBadParameter;
+  if (key == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   return writeProperty(file, key, std::to_string(unsigned(value)), true);
 }
 
 CNA_STATUS demoSetUINT64(cnaPropertyFile* file, const char* key, uint64_t value) {
-  if (key == nullptr) return kStatusBadParameter;
+  if (key == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   return writeProperty(file, key, std::to_string(static_cast<unsigned long long>(value)), true);
 }
 
 CNA_STATUS demoSetMACADDR(cnaPropertyFile* file, const char* key, const MACADDR* value, uint8_t create) {
-  if (key == nullptr || value == nullptr) return kStatusBadParameter;
+  if (key == nullptr || value == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   return writeProperty(file, key, macPropertyText(reinterpret_cast<const uint8_t*>(value)), create == 0);
 }
 
 CNA_STATUS demoSetString(cnaPropertyFile* file, const char* key, const char* text, uint8_t create) {
-  if (key == nullptr || text == nullptr) return kStatusBadParameter;
+  if (key == nullptr || text == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   if (hasLineBreak(text)) {
     LOG_ERROR("Property %s value holds a line break; not written", key);
-    return kStatusBadParameter;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   return withLockedFile(file, [&](cnaPropertyFile* f) {
-    if (create == 0 && findPropertyValue(f, key) == nullptr) return kStatusOk;
-    return setPropertyValue(f, key, text) == 0 ? kStatusOk : kStatusPropertyNotFound;
+    if (create == 0 && findPropertyValue(f, key) == nullptr) return CNA_STATUS_SUCCESS;
+    return setPropertyValue(f, key, text) == 0 ? CNA_STATUS_SUCCESS : CNA_STATUS_DEMO_PROPERTY_NOT_FOUND;
   });
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr size_t kToolPathSize = 1024;
 
 // The remembered paths; wzvt.exe's will move into the teaming driver record.
+// Both guarded by gRememberedMutex.
 std::mutex gRememberedMutex;
 std::string gWznicPath;
 std::string gWzvtPath;

@@ -22,6 +22,7 @@ constexpr char kVtMiniportEnum[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSe
 constexpr char kNetClassGuidText[] = "{4D36E972-E325-11CE-BFC1-08002bE10318}";
 
 // The device-list detail used for device-ID calls; every lookup overwrites it.
+// No guard: written and read by every thread that lists the NIC devices.
 uint32_t gDevListMachine = 0;
 
 bool iequal(const std::string& a, const char* b) {
@@ -180,11 +181,11 @@ std::optional<std::string> getRegistryKey(const char* driverKey, const char* val
 uint32_t cnaFindGroupsOfDigits(const char* location, nicInfo* info) {
   if (location == nullptr || *location == '\0') {
     LOG_TRACE("cnaFindGroupsOfDigits: invalid params");
-    return 1;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   if (info == nullptr) {
     LOG_TRACE("cnaFindGroupsOfDigits: wrong params");
-    return 1;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   char* fields[3] = {info->busNo, info->deviceNo, info->functionNo};
   for (char* f : fields) std::memset(f, 0, 8);
@@ -196,7 +197,7 @@ uint32_t cnaFindGroupsOfDigits(const char* location, nicInfo* info) {
     if (digit && !inGroup) {
       if (++groups > 3) {
         LOG_TRACE("cnaFindGroupsOfDigits: too many groups of digits in [%s]", location);
-        return 1;
+        return CNA_STATUS_INVALID_PARAMETER;
       }
       len = 0;
     }
@@ -205,11 +206,11 @@ uint32_t cnaFindGroupsOfDigits(const char* location, nicInfo* info) {
   }
   if (groups < 3) {
     LOG_TRACE("cnaFindGroupsOfDigits: incorrect number of groups of digits  Expected number of groups is 3");
-    return 1;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   LOG_TRACE("cnaFindGroupsOfDigits: nicInfo->busNo=%s nicInfo->deviceNo=%s nicInfo->functionNo=%s\n", info->busNo,
             info->deviceNo, info->functionNo);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 uint16_t getPciFunctionFromLocation(const char* location) {

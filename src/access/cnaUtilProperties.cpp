@@ -14,10 +14,7 @@
 
 namespace {
 
-constexpr CNA_STATUS kStatusOk = 0;
-constexpr CNA_STATUS kStatusBadParameter = 1;
 constexpr uint32_t kAgentPropertyFile = 1;
-
 
 // Looks key up in the selected file. Answers false when the file does not
 // open; value is nullptr when the key is missing.
@@ -35,9 +32,9 @@ bool lookUp(uint32_t selector, const char* key, std::string& value, bool& found)
 }  // namespace
 
 uint32_t getAgentPropertiesPath(char* out, size_t size) {
-  if (out == nullptr || size < 17) return 1;
+  if (out == nullptr || size < 17) return CNA_STATUS_INVALID_PARAMETER;
   safeStrCopy(out, cnaAgentPropertiesPath(true, false).c_str(), size);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 cnaPropertyFile* openPropertyFile(uint32_t selector) {
@@ -55,7 +52,7 @@ cnaPropertyFile* openPropertyFile(uint32_t selector) {
 }
 
 CNA_STATUS getPropertyString(uint32_t selector, const char* key, char* out, size_t size, const char* defaultText) {
-  if (key == nullptr || out == nullptr || defaultText == nullptr || size == 0) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr || defaultText == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   safeStrCopy(out, defaultText, size);
   std::string value;
   bool found = false;
@@ -66,11 +63,11 @@ CNA_STATUS getPropertyString(uint32_t selector, const char* key, char* out, size
   else
     safeStrCopy(out, value.c_str(), size);
   LOG_TRACE("getPropertyString(%s) - returns value [%s]", key, out);
-  return kStatusOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS getPropertyBOOLEAN(uint32_t selector, const char* key, uint8_t* out, uint8_t defaultValue) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = defaultValue;
   std::string value;
   bool found = false;
@@ -81,11 +78,11 @@ CNA_STATUS getPropertyBOOLEAN(uint32_t selector, const char* key, uint8_t* out, 
   else
     *out = propertyTextToBool(value.c_str());
   LOG_TRACE("getPropertyBOOLEAN(%s) - returns value [%s]", key, *out ? "true " : "false");
-  return kStatusOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS getPropertyUINT32(uint32_t selector, const char* key, uint32_t* out, uint32_t defaultValue) {
-  if (key == nullptr || out == nullptr) return kStatusBadParameter;
+  if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = defaultValue;
   std::string value;
   bool found = false;
@@ -96,7 +93,7 @@ CNA_STATUS getPropertyUINT32(uint32_t selector, const char* key, uint32_t* out, 
   else
     *out = uint32_t(std::strtoul(value.c_str(), nullptr, 0));
   LOG_TRACE("getPropertyUINT32(%s) - returns value [%u]", key, *out);
-  return kStatusOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 std::string cnaPropertyKey(const char* format, uint32_t a) {

@@ -38,11 +38,13 @@ struct ConnectionState {
   bool comCounted = false;
   bool securityShare = false;
 };
+// Guards gConnections and gOwnSecurityShares.
 std::mutex gConnMutex;
 std::map<WmiServices*, ConnectionState> gConnections;
 // Connections open under the security this library set. While there are any,
 // a second connect (nested on one thread, or on another thread) finds the
-// security "too late" to set, but it is our own, so it goes on.
+// security "too late" to set, but it is our own, so it goes on. Guarded by
+// gConnMutex.
 uint32_t gOwnSecurityShares = 0;
 
 // One connection, closed when the scope ends.
@@ -401,7 +403,7 @@ const char* wbemName(uint32_t s) {
 }  // namespace
 
 const char16_t* wbemStatusName(uint32_t status) {
-  static char16_t text[64];
+  thread_local char16_t text[64];
   char narrowText[64];
   const char* name = wbemName(status);
   if (name == nullptr) {

@@ -43,7 +43,7 @@ std::string wqlLiteral(std::string_view text);
 // Allocated with malloc; the caller frees them.
 char16_t* ansiToWide(const char* text);
 char* wideToAnsi(const char16_t* text);
-// The symbolic name of a WMI status, in one static buffer.
+// The symbolic name of a WMI status, in a buffer of the calling thread.
 const char16_t* wbemStatusName(uint32_t status);
 
 // ---- lookups and readings (each opens and closes its own root\wmi connection) ----

@@ -11,6 +11,8 @@
 #define CNA_LOG_UNIT "cnaWZMIVO"
 #include "cnaLog.h"
 
+// Filled and emptied by cnaLoadLibrary and cnaFreeLibrary, under gProcessLock;
+// read-only in between.
 MVFunctionTable gMVFunctionTable = {};
 
 namespace {

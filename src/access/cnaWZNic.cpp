@@ -26,6 +26,7 @@ constexpr size_t kToolPathSize = 1024;
 constexpr size_t kCommandSize = 1024;
 constexpr size_t kMaxLine = 1023;
 
+// Serialises the runs of wznic.exe that share one output file.
 std::mutex gOutputFileMutex;
 
 // One line of at most kMaxLine characters; false at the end or at a line

@@ -27,6 +27,7 @@ constexpr const char* kTool = "wzvt.exe";
 constexpr const char* kOutput = "wzvt.out";
 constexpr size_t kLineMax = 1024;
 
+// Serialises the runs of wzvt.exe that share one output file.
 std::mutex gRunMutex;
 
 // What a command logs, by function.

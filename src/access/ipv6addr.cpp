@@ -15,8 +15,8 @@ constexpr size_t kMaxIPv6Text = 127;
 constexpr size_t kMaxDottedCopy = 255;
 constexpr size_t kErrorSize = 256;
 
-// Text of the last failure; process-wide, like the rest of the parser state.
-char gParserError[kErrorSize] = {};
+// Text of the calling thread's last failure.
+thread_local char gParserError[kErrorSize] = {};
 
 bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');

@@ -37,6 +37,7 @@ struct AdapterNumberTable {
   uint32_t count;
   uint32_t next;
 };
+// Guarded by gProcessLock.
 AdapterNumberTable adapterNumberTable;
 // Read and set by every thread that opens or counts adapters.
 std::atomic<bool> gAdapterIdentifiersDone{false};

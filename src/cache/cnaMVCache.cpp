@@ -15,10 +15,12 @@
 
 namespace {
 
+// The records and their flags: written under CacheRecordsGuard.
 CacheCNAPortList gList{};
 uint8_t gDeleting = 0;
 
-// The cached host-interface array.
+// The cached host-interface array. No guard: cnaGetInterfacesV2 reads and
+// replaces it on any thread; cnaDeleteCacheData frees it under CacheRecordsGuard.
 cnaInterface* gInterfaces = nullptr;
 uint32_t gInterfaceCount = 0;
 

@@ -21,8 +21,9 @@
 
 namespace {
 
-// Written by the cache build and the teaming-driver query, both under the
-// access mutex.
+// No guard: the cache build fills it under CacheRecordsGuard, but
+// cnaGetVTDriverInfo rewrites the driver record and the VLAN parser sets its
+// flag on any thread.
 cacheGlobals gCacheGlobals{};
 
 constexpr const char* kWzvtTool = "wzvt.exe";

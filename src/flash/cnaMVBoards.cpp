@@ -38,7 +38,7 @@ int32_t isInboxDriverChip(const MIVODevice* device) {
 }
 
 uint32_t UpdateHBADeviceNodeProperty(MIVODevice* device) {
-  if (device == nullptr) return 8;
+  if (device == nullptr) return kRomNoDevice;
   VOLILogMessage(kRomTrace, "UpdateHBADeviceNodeProperty: Begins...");
   wzmivo::NodeProperty node{};
   const uint32_t st = mvMVGetHbaDeviceNodeProperty(device->DeviceHandle, &node);

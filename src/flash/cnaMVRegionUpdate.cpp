@@ -333,7 +333,7 @@ uint32_t AppUpdateOptionRomEx2(MIVODevice* device, const uint8_t* buffer, uint32
   uint32_t st = MV_ADAPTER_RESETTING;
   for (uint32_t attempt = 0; attempt < kBusyTries; ++attempt) {
     st = mvMVUpdateOptionRomEx2(device->DeviceHandle, 0, buffer, size, region);
-    if (st == MV_STATUS_SUCCESS) return 0;
+    if (st == MV_STATUS_SUCCESS) return MV_STATUS_SUCCESS;
     if (st != MV_ADAPTER_RESETTING) {
       CoreLogMessage(kRomTrace, "AppUpdateOptionRomEx2: mvMVUpdateOptionRomEx2 returns (0x%x - %s).\n", st,
                      mvMVGetErrorString(st));
@@ -347,8 +347,8 @@ uint32_t AppUpdateOptionRomEx2(MIVODevice* device, const uint8_t* buffer, uint32
 
 uint32_t EthernetUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint32_t region, uint32_t size,
                                  int32_t regionArgument) {
-  if (device == nullptr || buffer == nullptr) return 8;
-  if (uint32_t(regionArgument) != kAllRegions) return 8;
+  if (device == nullptr || buffer == nullptr) return kRomNoDevice;
+  if (uint32_t(regionArgument) != kAllRegions) return kRomNoDevice;
   char model[32];
   optionRomModelText(device, model);
   switch (region) {
@@ -362,7 +362,7 @@ uint32_t EthernetUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint
       VOLILogMessage(kRomTrace, "EthernetUpdateOptionRom: Updating Region=%x to HBA port %d (%s)...", region,
                      int(device->DeviceNumber), model);
       break;
-    default: return 8;
+    default: return kRomNoDevice;
   }
   return AppUpdateOptionRomEx2(device, buffer, region, size);
 }
@@ -374,12 +374,12 @@ uint32_t FCUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint32_t r
   if (gMVFunctionTable.state == MV_STATE_OPEN && gMVFunctionTable.module != nullptr)
     appUpdate = reinterpret_cast<decltype(&::MVAppUpdateOptionRomEx)>(
         plat::getProcAddress(gMVFunctionTable.module, "MVAppUpdateOptionRomEx"));
-  if (device == nullptr || buffer == nullptr) return 8;
+  if (device == nullptr || buffer == nullptr) return kRomNoDevice;
   char model[32];
   optionRomModelText(device, model);
   CoreLogMessage(kRomTrace, "FCUpdateOptionRom: Updating Region=%x Size=0x%x to HBA instance %d handle=0x%x (%s)...",
                  region, size, int(device->DeviceNumber), device->DeviceHandle, model);
-  if (uint32_t(regionArgument) != kAllRegions || (region != 0x07 && region != 0x01)) return 8;
+  if (uint32_t(regionArgument) != kAllRegions || (region != 0x07 && region != 0x01)) return kRomNoDevice;
   if (appUpdate != nullptr) return appUpdate(device->DeviceHandle, 0, buffer, size, region);
   return AppUpdateOptionRomEx2(device, buffer, region, size);
 }

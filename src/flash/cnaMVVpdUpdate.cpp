@@ -102,7 +102,7 @@ uint32_t writeVpd(const char* who, MIVODevice* device, uint32_t region, const By
     std::memcpy(save, vpd.data(), vpd.size());
     VOLILogMessage(kRomTrace, "%s: VPD data was saved for restore!", who);
   }
-  return 0;
+  return MV_STATUS_SUCCESS;
 }
 
 // The FC or the NIC side of the update and restore of both ports.
@@ -194,7 +194,7 @@ uint32_t getHBAOptionROMInfos(MIVODevice* device, uint8_t* buffer, uint32_t buff
     }
     VOLILogMessage(kRomTrace, "getHBAOptionROMInfos: Retrieve data completed successfully.");
   }
-  return 0;
+  return MV_STATUS_SUCCESS;
 }
 
 uint32_t UpdateFCVpdRegion(MIVODevice* device, const romUpdateImageVersions* versions, uint32_t region,
@@ -231,7 +231,7 @@ uint32_t UpdateFCVpdRegion(MIVODevice* device, const romUpdateImageVersions* ver
   }
   if (uint32_t st = writeVpd(who, device, region, vpd, save); st != 0) return st;
   VOLILogMessage(kRomTrace, "UpdateFCVpdRegion: Exit, status=%d", 0);
-  return 0;
+  return MV_STATUS_SUCCESS;
 }
 
 uint32_t UpdateNicVpdRegion(MIVODevice* device, std::span<const uint8_t> combined, uint32_t region,
@@ -257,7 +257,7 @@ uint32_t UpdateNicVpdRegion(MIVODevice* device, std::span<const uint8_t> combine
   }
   if (uint32_t st = writeVpd(who, device, region, vpd, save); st != 0) return st;
   VOLILogMessage(kRomTrace, "UpdateNicVpdRegion: Exit, status=%d", 0);
-  return 0;
+  return MV_STATUS_SUCCESS;
 }
 
 uint32_t UpdateAndRestoreFCVpds(MIVODevice* device, const romUpdateImageVersions* versions, uint32_t vpdSize) {

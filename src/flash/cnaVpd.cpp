@@ -27,16 +27,16 @@ uint32_t cnaGetVpdFieldFromBuf(const uint8_t* buffer, uint32_t size, const char*
     LOG_ERROR("cnaGetVpdFieldFromBuf(%s) : No end tag found", kw);
     return s;
   }
-  if (out == nullptr || outSize == 0 || kw[0] == 0 || kw[1] == 0) return 1;
+  if (out == nullptr || outSize == 0 || kw[0] == 0 || kw[1] == 0) return CNA_STATUS_INVALID_PARAMETER;
   // Only keyword positions count: the two characters inside the identifier
   // text or inside another keyword's data are no keyword.
   auto found = vpdFindKeyword(buffer, size, kw);
-  if (!found) return 5;
+  if (!found) return CNA_STATUS_NOT_FOUND;
   uint32_t n = found->length;
   if (n > 79) n = 79;
   if (n > outSize - 1) n = outSize - 1;
   std::memcpy(out, buffer + found->pos + 3, n);
   out[n] = 0;
   LOG_TRACE("cnaGetVpdFieldFromBuf(%s) : found [%s]", kw, out);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }

@@ -39,17 +39,17 @@ constexpr uint32_t kGenericFlashLoadFailure = 49;
 }  // namespace
 
 uint32_t cnaWZFUParseFlashLayout(std::span<const uint8_t> table, wzfuFlashLayoutList** list, uint32_t* byteSize) {
-  if (list == nullptr || byteSize == nullptr) return 1;
+  if (list == nullptr || byteSize == nullptr) return WZFU_STATUS_FAILURE;
   *list = nullptr;
   *byteSize = 0;
-  if (table.data() == nullptr || table.size() < kFltMinBytes) return 1;
+  if (table.data() == nullptr || table.size() < kFltMinBytes) return WZFU_STATUS_FAILURE;
   const uint32_t count = readLe16(table.data() + 2) / kFltEntryBytes;
   // The header's length is the device's word; the entries must lie inside
   // the table we were given.
-  if (count > (table.size() - kFltHeaderBytes) / kFltEntryBytes) return 1;
+  if (count > (table.size() - kFltHeaderBytes) / kFltEntryBytes) return WZFU_STATUS_FAILURE;
   const uint32_t bytes = wzfuFlashLayoutListSize(count);
   auto* out = static_cast<wzfuFlashLayoutList*>(std::malloc(bytes));
-  if (out == nullptr) return 4;
+  if (out == nullptr) return WZFU_STATUS_MEMORY_ALLOC_FAILURE;
   out->byteSize = bytes;
   out->count = count;
   std::span<wzfuFlashLayoutRegion> regions = wzfuFlashLayoutRegions(out, bytes);
@@ -60,7 +60,7 @@ uint32_t cnaWZFUParseFlashLayout(std::span<const uint8_t> table, wzfuFlashLayout
   }
   *list = out;
   *byteSize = bytes;
-  return 0;
+  return WZFU_STATUS_SUCCESS;
 }
 
 namespace {
@@ -89,41 +89,41 @@ void cnaWZFURegisterDevices() {
 
 uint32_t cnaWZFUReadFlashRegion(void* device, uint32_t region, uint32_t size, uint8_t* buffer) {
   LOG_WARNING("cnaWZFUReadFlashRegion: (  region=%d, bufsize=%d .. )", int(region), int(size));
-  if (device == nullptr) return 1;
+  if (device == nullptr) return WZFU_STATUS_FAILURE;
   const WZ_STATUS rc = wz_r4v_read_flash_region(deviceOf(device), region, size, buffer);
   if (rc != WZ_STATUS_SUCCESS) {
     LOG_WARNING("cnaWZFUReadFlashRegion: wz_r4v_read_flash_region( 0x%X, %u ) failed with error %u", region, size,
                 rc);
-    return 1;
+    return WZFU_STATUS_FAILURE;
   }
-  return 0;
+  return WZFU_STATUS_SUCCESS;
 }
 
 uint32_t cnaWZFUWriteFlashRegion(void* device, uint32_t region, uint32_t size, const uint8_t* buffer) {
   LOG_TRACE("cnaWZFUWriteFlashRegion: Write Flash Region call wz_r4v_write_flash_region( 0x%2.2x, %u, ..)", region,
             size);
-  if (device == nullptr) return 1;
+  if (device == nullptr) return WZFU_STATUS_FAILURE;
   const WZ_STATUS rc = wz_r4v_write_flash_region(deviceOf(device), region, size, buffer);
   if (rc != WZ_STATUS_SUCCESS) {
     LOG_WARNING("cnaWZFUWriteFlashRegion: wz_r4v_write_flash_region( x%X, %u ) failed with error %u", region, size,
                 rc);
-    return 1;
+    return WZFU_STATUS_FAILURE;
   }
   LOG_TRACE("cnaWZFUWriteFlashRegion: Write Flash Region 0x%2.2x Success", region);
-  return 0;
+  return WZFU_STATUS_SUCCESS;
 }
 
 uint32_t cnaWZFUGetFlashLayoutTable(void* device, wzfuFlashLayoutList** list, uint32_t* byteSize) {
-  if (list == nullptr || byteSize == nullptr) return 1;
+  if (list == nullptr || byteSize == nullptr) return WZFU_STATUS_FAILURE;
   *list = nullptr;
   *byteSize = 0;
-  if (device == nullptr) return 1;
+  if (device == nullptr) return WZFU_STATUS_FAILURE;
   void* table = nullptr;
   uint32_t length = 0;
   const WZ_STATUS rc = wz_r4v_get_flt(deviceOf(device), &table, &length);
   if (rc != WZ_STATUS_SUCCESS) {
     if (table != nullptr) wz_r4v_freemem(table);
-    return 1;
+    return WZFU_STATUS_FAILURE;
   }
   const std::span<const uint8_t> bytes =
       table != nullptr ? std::span<const uint8_t>(static_cast<const uint8_t*>(table), length)
@@ -146,17 +146,17 @@ void cnaWZFULog(uint32_t level, const char* text) {
 }
 
 uint32_t cnaWZFUGetActiveFWVersion(void* device, uint32_t* major, uint32_t* minor, uint32_t* sub) {
-  if (major == nullptr || minor == nullptr || sub == nullptr) return 1;
+  if (major == nullptr || minor == nullptr || sub == nullptr) return WZFU_STATUS_FAILURE;
   *major = *minor = *sub = 0;
-  if (device == nullptr) return 1;
+  if (device == nullptr) return WZFU_STATUS_FAILURE;
   char text[WZ_TEXT_LEN + 1] = {};  // one more byte: the library may fill all 64
-  if (wz_get_active_fw_version(deviceOf(device), text) != WZ_STATUS_SUCCESS) return 1;
+  if (wz_get_active_fw_version(deviceOf(device), text) != WZ_STATUS_SUCCESS) return WZFU_STATUS_FAILURE;
   unsigned a = 0, b = 0, c = 0;
-  if (std::sscanf(text, "%u.%u.%u", &a, &b, &c) != 3) return 1;
+  if (std::sscanf(text, "%u.%u.%u", &a, &b, &c) != 3) return WZFU_STATUS_FAILURE;
   *major = a;
   *minor = b;
   *sub = c;
-  return 0;
+  return WZFU_STATUS_SUCCESS;
 }
 
 uint32_t cnaMapWZFUStatus(uint32_t wzfuStatus) {

@@ -409,7 +409,7 @@ WZ_STATUS cna_open_handle(const char* deviceName, WZ_HANDLE* handle) {
 WZ_STATUS cna_close_handle(WZ_HANDLE handle) { return wz_close_handle(handle); }
 
 WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) {
-  if (size < 6) return 2;
+  if (size < 6) return WZ_STATUS_BUFFER_TOO_SMALL;
   std::memset(buffer, 0, size);
   uint8_t area[WZ_CURRENT_MAC_AREA] = {};
   WZ_STATUS status = wz_get_current_mac(handle, area, sizeof area);
@@ -418,7 +418,7 @@ WZ_STATUS cna_get_current_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) {
 }
 
 WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) {
-  if (size < 6) return 2;
+  if (size < 6) return WZ_STATUS_BUFFER_TOO_SMALL;
   std::memset(buffer, 0, size);
   uint8_t area[WZ_PERMANENT_MAC_AREA] = {};
   if (wz_get_permanent_mac(handle, area, sizeof area) == 0) std::memcpy(buffer, area, 6);
@@ -438,10 +438,10 @@ WZ_STATUS cna_get_permanent_mac(WZ_HANDLE handle, uint8_t* buffer, size_t size) 
     return status;
   }
   static constexpr uint8_t kZero[6] = {};
-  if (std::memcmp(list[function], kZero, 6) == 0) return 0;
+  if (std::memcmp(list[function], kZero, 6) == 0) return WZ_STATUS_SUCCESS;
   std::memcpy(buffer, list[function], 6);
   MACADDR mac{};
   std::memcpy(mac.addr, list[function], 6);
   LOG_TRACE("mac_list[%d]=%s overides perm_macaddr", static_cast<int>(function), cnaMACAddrToStr(mac));
-  return 0;
+  return WZ_STATUS_SUCCESS;
 }

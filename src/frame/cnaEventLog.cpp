@@ -31,6 +31,7 @@ constexpr std::string_view kStderr = "stderr";
 // so its own small mutex keeps a concurrent change from tearing it.
 char gEventLogFile[kFileNameSize] = "";
 std::mutex gEventLogFileMutex;
+// Atomic: every log line reads it.
 std::atomic<int32_t> gEventLogFilter{5};
 
 std::string currentFileName() {

@@ -14,12 +14,7 @@
 
 namespace {
 
-constexpr CNA_STATUS kOk = 0;
-constexpr CNA_STATUS kBadParameter = 1;
-constexpr CNA_STATUS kInvalidHandle = 10;
-constexpr CNA_STATUS kNoMemory = 13;
-constexpr CNA_STATUS kLockFailed = 21;
-
+// The handle list and its numbering: guarded by gProcessLock.
 cnaHandleNode* gHandleHead = nullptr;
 cnaHandleNode* gHandleTail = nullptr;
 uint32_t gLastHandle = 0;
@@ -99,6 +94,7 @@ class HandleIndex {
   unsigned shift_ = 64;
 };
 
+// Guarded by gProcessLock, like the list it indexes.
 HandleIndex& handleIndex() {
   static auto* index = new HandleIndex;
   return *index;
@@ -113,7 +109,8 @@ void dropList() {
   handleIndex().clear();
 }
 
-// Lists given up by cnaResetHandleList; their records stay readable.
+// Lists given up by cnaResetHandleList; their records stay readable. Guarded
+// by gProcessLock.
 std::vector<cnaHandleNode*>& abandonedLists() {
   static auto* lists = new std::vector<cnaHandleNode*>;
   return *lists;
@@ -126,17 +123,17 @@ cnaHandleNode* findNode(uint32_t type, uint32_t handle) {
 
 template <class Record>
 CNA_STATUS createHandle(uint32_t type, uint32_t* outHandle, const Record* record) {
-  if (!record) return kBadParameter;
+  if (!record) return CNA_STATUS_INVALID_PARAMETER;
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   cnaHandleNode* node = cnaNewHandle(type);
-  if (!node) return kNoMemory;
+  if (!node) return CNA_STATUS_MEMORY_ALLOCATION;
   std::memcpy(&node->data, record, sizeof(Record));
   if (outHandle) *outHandle = node->handle;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -189,51 +186,51 @@ CNA_STATUS cnaParseAdapterHandle(uint32_t handle, adapterData** out) {
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   cnaHandleNode* node = findNode(CNA_HANDLE_ADAPTER, handle);
-  if (!node) return kInvalidHandle;
+  if (!node) return CNA_STATUS_INVALID_HANDLE;
   if (out) *out = &node->data.adapter;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS cnaParsePortHandle(uint32_t handle, portData** out) {
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   cnaHandleNode* node = findNode(CNA_HANDLE_PORT, handle);
-  if (!node) return kInvalidHandle;
+  if (!node) return CNA_STATUS_INVALID_HANDLE;
   if (out) *out = &node->data.port;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS cnaGetTestHandleData(uint32_t handle, cnaPortTestRecord** out) {
   cnaHandleNode* node = findNode(CNA_HANDLE_TEST, handle);
-  if (!node) return kInvalidHandle;
+  if (!node) return CNA_STATUS_INVALID_HANDLE;
   if (out) *out = &node->data.test;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS cnaParseTestHandle(uint32_t handle, cnaPortTestRecord* out) {
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   cnaPortTestRecord* record = nullptr;
   CNA_STATUS status = cnaGetTestHandleData(handle, &record);
-  if (status != kOk) return status;
+  if (status != CNA_STATUS_SUCCESS) return status;
   if (out) *out = *record;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS cnaDeleteHandle(uint32_t handle) {
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   cnaHandleNode** link = &gHandleHead;
   cnaHandleNode* before = nullptr;
@@ -242,24 +239,24 @@ CNA_STATUS cnaDeleteHandle(uint32_t handle) {
     link = &(*link)->next;
   }
   cnaHandleNode* node = *link;
-  if (!node) return kInvalidHandle;
+  if (!node) return CNA_STATUS_INVALID_HANDLE;
   *link = node->next;
   if (gHandleTail == node) gHandleTail = before;
   forgetIndexed(node);
   delete node;
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaDeleteCacheHandles() {
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");
-    return kLockFailed;
+    return CNA_STATUS_MUTEX_ERROR;
   }
   while (gHandleHead) {
-    if (cnaDeleteHandle(gHandleHead->handle) != kOk) return kLockFailed;
+    if (cnaDeleteHandle(gHandleHead->handle) != CNA_STATUS_SUCCESS) return CNA_STATUS_MUTEX_ERROR;
   }
-  return kOk;
+  return CNA_STATUS_SUCCESS;
 }
 
 void cnaResetHandleList() {

@@ -4,13 +4,13 @@
 
 #include "cnaCommon.h"
 
-// Written by cnaSetCacheDataMode and read without a lock, as callers expect of
-// a mode switch.
+// No guard: set by cnaSetCacheDataMode and read by every thread.
 uint32_t cacheDataMode = 0;
 
 namespace {
-// 1 from load until the first cache refresh ends; written by the refresh under
-// the access mutex.
+// 1 from load until the first cache refresh ends; written by the refresh
+// under CacheRecordsGuard, also read without a guard by the NIC tool's runs
+// (isFirstCacheRefreshPending).
 uint8_t gFirstRefreshRunning = 1;
 }  // namespace
 

@@ -15,6 +15,9 @@
 #include "cnaLog.h"
 
 extern "C" {
+// Written by cnaLoadLibrary and cnaFreeLibrary under gProcessLock (gDemoMode by
+// cnaInitDemoMode there too); read-only in between. cnaGetVTDriverInfo also
+// clears gTeamingLibraryAvailable, without a guard.
 uint32_t gLibraryLoaded = 0;
 char gSystemDirectory[256] = {};
 char gWindowsDirectory[256] = {};
@@ -24,13 +27,15 @@ uint32_t gNparMgmtFuncPresent = 0;
 uint32_t gDemoMode = 0;
 }
 
+// No guard: cnaSetAPIFeatures and cnaGetAPIFeatures write and read it (and
+// gAPIFeaturesInitialised) on any thread.
 cnaAPIFeatures_t cnaAPIFeatures = {0};
 
 namespace {
 
 constexpr char kVersionText[] = "02.00.25";
 
-// Set once by the first feature call; the word itself is the caller's to set.
+// Set by the first feature call; no guard, like the feature word.
 uint32_t gAPIFeaturesInitialised = 0;
 
 // Installed once at attach.
@@ -80,29 +85,29 @@ uint32_t initAPIFeaturesDefault() {
 }
 
 CNA_EXPORT CNA_STATUS cnaGetVersion(char* buffer, size_t size) {
-  if (buffer == nullptr || size == 0) return 1;
+  if (buffer == nullptr || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   const size_t len = sizeof kVersionText - 1;
   if (size <= len) {
     std::memcpy(buffer, kVersionText, size);
     buffer[size - 1] = '\0';
-    return 2;
+    return CNA_STATUS_BUFFER_TOO_SMALL;
   }
   std::memcpy(buffer, kVersionText, len + 1);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
+  if (features == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *features = 0;
   initAPIFeaturesDefault();
   *features = cnaAPIFeatures.bitmask1;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaSetAPIFeatures(uint32_t features) {
   initAPIFeaturesDefault();
   cnaAPIFeatures.bitmask1 = features;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
@@ -111,11 +116,11 @@ CNA_EXPORT CNA_STATUS cnaWZToolsSetAPIFeatures(uint32_t features) {
     LOG_ERROR("cnaWZToolsSetAPIFeatures: wz_nic_set_api_features() failed with WZ_STATUS: %u", status);
     return cnaMapWZToolsStatus(status);
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
-  if (features == nullptr) return 1;
+  if (features == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *features = 0;
   uint32_t word = 0;
   WZ_STATUS status = wz_nic_get_api_features(&word);
@@ -124,16 +129,16 @@ CNA_EXPORT CNA_STATUS cnaWZToolsGetAPIFeatures(uint32_t* features) {
     return cnaMapWZToolsStatus(status);
   }
   *features = word;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaFreeMem(void* p) {
   if (p == nullptr) {
     LOG_TRACE("CoreFree: Attempted to free NULL pointer...");
-    return 1;
+    return CNA_STATUS_INVALID_PARAMETER;
   }
   std::free(p);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 void cnaSetLibraryLoad(CNA_STATUS (*load)()) { gLibraryLoad = load; }

@@ -12,7 +12,9 @@
 #include <new>
 #include <set>
 
+// Created at process attach and destroyed at detach; a lock itself.
 wzLock* gProcessLock = nullptr;
+// Created once, under the mutex in getNetMIVOAccessMutex.
 void* gNetMIVOAccessMutex = nullptr;
 
 namespace {
@@ -173,6 +175,7 @@ struct AccessHandles {
   std::set<void*> live;
 };
 
+// Its members are guarded by its own mutex.
 AccessHandles& accessHandles() {
   static AccessHandles* handles = new AccessHandles;  // outlives static destructors
   return *handles;
@@ -204,27 +207,27 @@ CNA_EXPORT CNA_STATUS cnaDestroyNetMIVOAccessMutex(void* handle) {
     if (h.live.erase(handle) == 0) return CNA_STATUS_INVALID_PARAMETER;
   }
   plat::closeHandle(static_cast<plat::Handle>(handle));
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaLockNetMIVOAccessMutex(void* handle, uint32_t timeoutMs) {
   if (!isAccessHandle(handle)) return CNA_STATUS_MUTEX_ERROR;
   switch (plat::waitFor(static_cast<plat::Handle>(handle), timeoutMs)) {
     case plat::WaitResult::Object:
-      return 0;
+      return CNA_STATUS_SUCCESS;
     case plat::WaitResult::Abandoned:
       // Its holder ended; the caller owns it now and releases it as usual.
       LOG_WARNING("cnaLockNetMIVOAccessMutex: access mutex was abandoned by its owner, taken");
-      return 0;
+      return CNA_STATUS_SUCCESS;
     default:
-      return 21;
+      return CNA_STATUS_MUTEX_ERROR;
   }
 }
 
 CNA_EXPORT CNA_STATUS cnaUnlockNetMIVOAccessMutex(void* handle) {
   if (!isAccessHandle(handle)) return CNA_STATUS_INVALID_PARAMETER;
   // A mutex this thread does not hold is left alone.
-  return plat::releaseMutex(static_cast<plat::Handle>(handle)) ? 0 : CNA_STATUS_INVALID_PARAMETER;
+  return plat::releaseMutex(static_cast<plat::Handle>(handle)) ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_PARAMETER;
 }
 
 void* getNetMIVOAccessMutex() {

@@ -109,12 +109,12 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
   if (!wzCloseLock(gProcessLock)) {
     LOG_ERROR("wzCloseLock( gProcessLock ) failed");
     if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   if (gLibraryLoaded == 1) {
     wzOpenLock(gProcessLock);
     if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   gLibraryLoaded = 1;
 
@@ -147,13 +147,13 @@ CNA_EXPORT CNA_STATUS cnaLoadLibrary(void) {
 
   wzOpenLock(gProcessLock);
   if (haveAccess) cnaUnlockNetMIVOAccessMutex(access);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
   if (!wzCloseLock(gProcessLock)) {
     LOG_ERROR("wzCloseLock( gProcessLock ) failed");
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   if (gLibraryLoaded == 1) {
     wz_module_cleanup();
@@ -162,6 +162,6 @@ CNA_EXPORT CNA_STATUS cnaFreeLibrary(void) {
   }
   gLibraryLoaded = 0;
   wzOpenLock(gProcessLock);
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 

@@ -18,11 +18,11 @@
 CNA_STATUS cnaMapNparStatus(uint32_t status) {
   switch (status) {
     case 0:
-      return 0;
+      return CNA_STATUS_SUCCESS;
     case 1:
     case 206:
     case 207:
-      return 1;
+      return CNA_STATUS_INVALID_PARAMETER;
     case 2:
     case 3:
     case 4:
@@ -32,15 +32,15 @@ CNA_STATUS cnaMapNparStatus(uint32_t status) {
       return status;
     case 29:
     case 202:
-      return 29;
+      return CNA_STATUS_NOT_SUPPORTED;
     case 203:
-      return 44;
+      return CNA_STATUS_TIMEOUT;
     case 205:
-      return 9;
+      return CNA_STATUS_OUT_OF_RANGE;
     case 208:
-      return 45;
+      return CNA_STATUS_NPAR_MGMT_NOT_FOUND;
     default:
-      return 14;
+      return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
 }
 

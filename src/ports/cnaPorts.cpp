@@ -12,6 +12,7 @@
 #define CNA_LOG_UNIT "cnaPorts"
 #include "cnaLog.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -27,8 +28,10 @@ struct AdapterIdentifierTable {
   AdapterIdentifier entries[kIdentifierEntries];
   uint32_t count;
 };
+// Guarded by gProcessLock.
 AdapterIdentifierTable adapterIdentifierTable;
-bool gAdaptersEnumerated = false;
+// Read and set by every thread that opens or counts ports.
+std::atomic<bool> gAdaptersEnumerated{false};
 
 bool sameMac(const MACADDR& a, const MACADDR& b) { return std::memcmp(a.addr, b.addr, 6) == 0; }
 

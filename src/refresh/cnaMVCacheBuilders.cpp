@@ -27,7 +27,8 @@
 
 namespace {
 
-// One-entry caches of the NIC-driver build, keyed by serial number.
+// One-entry caches of the NIC-driver build, keyed by serial number; used only
+// by the cache build, under CacheRecordsGuard.
 struct {
   char serial[32];
   char version[32];

@@ -19,6 +19,7 @@
 
 namespace {
 
+// Guarded by CacheRecordsGuard (cnaRefreshCacheData).
 uint8_t gFirstRefreshPending = 1;
 
 

@@ -3,6 +3,7 @@
 
 #include "cnaConversions.h"
 #include "ipv6addr.h"
+#include "plat/files.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
@@ -13,8 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #define CNA_LOG_UNIT "cnaTeamSaveRestore"
 #include "cnaLog.h"
@@ -257,12 +256,12 @@ class Reader {
   CNA_STATUS missing(const char* where, const char* attr, xmlNodePtr n) {
     LOG_TRACE("%s() - expecting <%s> attribute on the <%s> tagged elemsent at line number=%d", where, attr,
               reinterpret_cast<const char*>(n->name), lineOf(n));
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   CNA_STATUS badValue(const char* where, const char* what, xmlNodePtr n) {
     LOG_TRACE("%s() - error reading <%s> attribute on the <%s> tagged elemsent at line number=%d", where, what,
               reinterpret_cast<const char*>(n->name), lineOf(n));
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   // A required attribute that must not be empty.
   CNA_STATUS required(const char* where, xmlNodePtr n, const char* attr, std::string& out) {
@@ -270,16 +269,16 @@ class Reader {
     if (out.empty()) {
       LOG_TRACE("%s() - expecting a valid key value for the VLANEntry key attribute '%s' at line number=%d", where,
                 attr, lineOf(n));
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   template <typename T>
   CNA_STATUS requiredNumber(const char* where, xmlNodePtr n, const char* attr, T& out) {
     std::string text;
     if (!attributeOf(n, attr, text)) return missing(where, attr, n);
     if (!scanField(text, out)) return badValue(where, attr, n);
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   CNA_STATUS team(xmlNodePtr n, TeamFileTeam& out);
   CNA_STATUS teamConfig(xmlNodePtr n, TeamFileTeam& out);
@@ -295,7 +294,7 @@ CNA_STATUS Reader::file(xmlNodePtr root, TeamFile& out) {
   if (decimalOf(version) != 1) {
     LOG_TRACE("RestoreTeamVlanConfigurations() - expecting <%s> attribute value in the range %d-%d at line number=%d",
               "Version", 1, 1, lineOf(root));
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   if (xmlNodePtr teams = FindChildElement(root, "TEAMS")) {
     for (xmlNodePtr c = teams->children; c; c = c->next) {
@@ -313,7 +312,7 @@ CNA_STATUS Reader::file(xmlNodePtr root, TeamFile& out) {
       if (CNA_STATUS st = vlanEntry(c, e)) return st;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::team(xmlNodePtr n, TeamFileTeam& out) {
@@ -322,7 +321,7 @@ CNA_STATUS Reader::team(xmlNodePtr n, TeamFileTeam& out) {
     LOG_TRACE("RestoreTeamConfiguration() - expecting a valid team name value for the team name attribute '%s' at "
               "line number=%d",
               "Name", lineOf(n));
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   if (xmlNodePtr cfg = FindChildElement(n, "TEAM_CFG"))
     if (CNA_STATUS st = teamConfig(cfg, out)) return st;
@@ -333,11 +332,11 @@ CNA_STATUS Reader::team(xmlNodePtr n, TeamFileTeam& out) {
       LOG_TRACE("RestoreTeamConfiguration() - attribute '%s' value='%.128s' at line number=%d does not match "
                 "attribute '%s' value='%.128s' at line number=%d",
                 "Name", out.name.c_str(), lineOf(n), "Key", e.key.c_str(), lineOf(entry));
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
     if (CNA_STATUS st = vlanEntry(entry, e)) return st;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::teamConfig(xmlNodePtr n, TeamFileTeam& out) {
@@ -395,7 +394,7 @@ CNA_STATUS Reader::teamConfig(xmlNodePtr n, TeamFileTeam& out) {
   }
   if (xmlNodePtr props = FindChildElement(n, "PropertyList"))
     if (CNA_STATUS st = properties(props, out.properties)) return st;
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::members(xmlNodePtr n, TeamFileTeam& out) {
@@ -407,11 +406,11 @@ CNA_STATUS Reader::members(xmlNodePtr n, TeamFileTeam& out) {
     if (!cnaStrToMACAddr(port.text.c_str(), &port.mac)) return badValue("RestoreTeamCfg", "Name", m);
     if (out.members.size() == kTeamFileMaxMembers) {
       LOG_TRACE("RestoreTeamCfg() - more than %u members at line number=%d", unsigned(kTeamFileMaxMembers), lineOf(m));
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
     out.members.push_back(port);
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::vlanEntry(xmlNodePtr n, TeamFileVlanEntry& out) {
@@ -440,7 +439,7 @@ CNA_STATUS Reader::vlanEntry(xmlNodePtr n, TeamFileVlanEntry& out) {
     if (xmlNodePtr ipNode = FindChildElement(c, "IPProperty"))
       if (CNA_STATUS st = ip(ipNode, v.ip)) return st;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::properties(xmlNodePtr n, TeamFilePropertyList& out) {
@@ -459,7 +458,7 @@ CNA_STATUS Reader::properties(xmlNodePtr n, TeamFilePropertyList& out) {
     }
     out.properties.push_back(p);
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Reader::ip(xmlNodePtr n, TeamFileIP& out) {
@@ -503,20 +502,7 @@ CNA_STATUS Reader::ip(xmlNodePtr n, TeamFileIP& out) {
     }
     if (!good) return badValue(where, name, c);
   }
-  return 0;
-}
-
-// A name for the file beside the target, in the same folder so that the
-// rename that puts it in place stays on one file system.
-std::string newFileBeside(const char* path) {
-  std::string name = std::string(path) + ".XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) return {};
-  // The new file keeps the old one's permissions (mkstemp makes it private).
-  struct stat old {};
-  fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
-  close(fd);
-  return name;
+  return CNA_STATUS_SUCCESS;
 }
 
 }  // namespace
@@ -526,10 +512,10 @@ TeamFileDocument::~TeamFileDocument() {
 }
 
 CNA_STATUS ParseIPAddrText(const char* text, cnaIPAddr* out) {
-  if (text == nullptr || out == nullptr) return 1;
+  if (text == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   std::memset(out, 0, sizeof *out);
   std::string t = text;
-  if (t.empty()) return 0;
+  if (t.empty()) return CNA_STATUS_SUCCESS;
   const size_t percent = t.find('%');
   if (percent != std::string::npos) {
     const size_t slash = t.find('/', percent);
@@ -545,35 +531,35 @@ CNA_STATUS ParseIPAddrText(const char* text, cnaIPAddr* out) {
   if (CNA_STATUS st = parseIPAddressString(t.c_str(), out->address, 0, &kind)) return st;
   if (kind == kIPKindIPv6) out->kind = CNA_IPADDR_IPV6;
   else if (kind == kIPKindDotted) out->kind = CNA_IPADDR_IPV4;
-  else return 1;
+  else return CNA_STATUS_INVALID_PARAMETER;
   if (!prefix.empty()) {
     uint8_t length = 0;
     const unsigned max = out->kind == CNA_IPADDR_IPV6 ? 128 : 32;
     if (!scanField(prefix, length) || length > max || prefix.find_first_not_of("0123456789") != std::string::npos)
-      return 1;
+      return CNA_STATUS_INVALID_PARAMETER;
     out->prefixLength = length;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
   const char* where = "SaveTeamVLANConfigurations";
   // A file that may not be written is not replaced either.
-  if (access(path, F_OK) == 0 && access(path, W_OK) != 0) {
+  if (!plat::mayReplaceFile(path)) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
   if (doc == nullptr) {
     LOG_TRACE("SaveTeamVLANConfigurations() - xmlNewDoc() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   TeamFileDocument owner;
   owner.doc = doc;
   xmlNodePtr root = xmlNewDocNode(doc, nullptr, BAD_CAST "TEAMS_VLANS", nullptr);
   if (root == nullptr) {
     LOG_TRACE("SaveTeamVLANConfigurations() - xmlNewDocNode() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   xmlDocSetRootElement(doc, root);
   Writer w;
@@ -582,31 +568,33 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
   for (const TeamFileTeam& t : file.teams) writeTeam(w, teams, t);
   xmlNodePtr vlans = w.element(root, "VLANS", "SaveVLANConfigurations");
   for (const TeamFileVlanEntry& e : file.adapters) writeVlanEntry(w, vlans, e);
-  if (!w.ok()) return 12;
+  if (!w.ok()) return CNA_STATUS_FILE_ACCESS;
 
-  const std::string fresh = newFileBeside(path);
+  // Written beside the target, in the same folder, so that putting it in
+  // place stays on one file system.
+  const std::string fresh = plat::createFileBeside(path);
   if (fresh.empty()) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   xmlKeepBlanksDefault(0);
   if (xmlSaveFormatFileEnc(fresh.c_str(), doc, "UTF-16", 1) < 0) {
     LOG_TRACE("SaveTeamVLANConfigurations() - xmlSaveFormatFileEnc(%s) failed", fresh.c_str());
     std::remove(fresh.c_str());
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
-  if (std::rename(fresh.c_str(), path) != 0) {
+  if (!plat::replaceFile(fresh, path)) {
     LOG_TRACE("SaveTeamVLANConfigurations() unable to overwrite the file %s", path);
     std::remove(fresh.c_str());
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS readTeamFile(const char* path, TeamFileDocument& document, TeamFile& out) {
   if (path == nullptr || access(path, F_OK) != 0) {
     LOG_TRACE("RestoreTeamVlanConfigurations() - file %s does not exists", path ? path : "");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   document.doc = xmlReadFile(path, nullptr, XML_PARSE_NONET);
   xmlNodePtr root = document.doc ? xmlDocGetRootElement(document.doc) : nullptr;
@@ -614,13 +602,13 @@ CNA_STATUS readTeamFile(const char* path, TeamFileDocument& document, TeamFile& 
   // a small file expand without bound when its texts are read.
   if (root == nullptr || document.doc->intSubset || document.doc->extSubset) {
     LOG_TRACE("RestoreTeamVlanConfigurations() - file %s is not a valid XML file", path);
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   if (!named(root, "TEAMS_VLANS")) {
     LOG_TRACE("RestoreTeamVlanConfigurations() - unspected tag <%.128s>,  expecting <%s> tagged element at line "
               "number=%d",
               reinterpret_cast<const char*>(root->name), "TEAMS_VLANS", lineOf(root));
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   out = TeamFile{};
   return Reader().file(root, out);

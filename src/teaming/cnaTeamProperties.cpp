@@ -35,6 +35,7 @@ struct IFPDescription {
 constexpr uint32_t N = CNA_IF_PROP_VALUE_NUMERIC;
 constexpr uint32_t O = CNA_IF_PROP_VALUE_OPTION;
 
+// Guarded by gRowsLock.
 IFPDescription IFPDescriptions[] = {
     {1, 5, "Jumbo Packet", N, 0, {}, 0, "", 0, 0},
     {2, 0, "Large Send Offload V1 IPV4", O, 2, {0, 1}, 0, "", 0, 0},
@@ -50,7 +51,8 @@ IFPDescription IFPDescriptions[] = {
 };
 constexpr uint32_t kRows = sizeof IFPDescriptions / sizeof IFPDescriptions[0];
 
-// The refresh at library start writes the rows that readers copy.
+// The refresh at library start writes the rows that readers copy; it guards
+// IFPDescriptions.
 std::mutex gRowsLock;
 
 const IFPDescription* findIFPDescriptionById(uint32_t id) {

@@ -116,7 +116,7 @@ CNA_STATUS Saver::teams(TeamFile& file) {
       return st;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, TeamFileTeam& out) {
@@ -129,7 +129,7 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
     port.text = GetMacAddr(config.Members[m]);
     if (port.text.empty()) {
       LOG_TRACE("SaveTeamConfiguration() - GetMacAddr() failed");
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
     out.members.push_back(port);
   }
@@ -137,7 +137,7 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
     out.primary.text = GetMacAddr(boundedText(primary, 128).c_str());
     if (out.primary.text.empty()) {
       LOG_TRACE("SaveTeamConfiguration() - GetMacAddr() failed");
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
   }
   std::memset(out.config.Members, 0, sizeof out.config.Members);
@@ -147,7 +147,7 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
   std::memset(properties.get(), 0, sizeof *properties);
   if (cnaGetIfPropertyList(i.name, properties.get()) != 0) {
     LOG_TRACE("SaveTeamConfiguration() - cnaGetIfPropertyList() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   out.properties.ifType = properties->IfType;
   const uint32_t count = properties->Count < CNA_IF_PROPERTY_MAX ? properties->Count : CNA_IF_PROPERTY_MAX;
@@ -161,13 +161,13 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
   if (CNA_STATUS st = cnaGetVLANIDList(i.name, &list.items, &list.count)) {
     LOG_TRACE("cnaGetVLANIDList() returned failure, status=%u", st);
     LOG_TRACE("SaveTeamConfiguration() - SaveVLANConfiguration() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   if (vlans(list, 1, out.name, out.vlans) != 0) {
     LOG_TRACE("SaveTeamConfiguration() - SaveVLANConfiguration() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Saver::adapters(TeamFile& file) {
@@ -178,7 +178,7 @@ CNA_STATUS Saver::adapters(TeamFile& file) {
     if (cnaIsAllZero(i.permanentMAC.addr, 6)) {
       if (list.count == 0) continue;
       LOG_TRACE("SaveVLANConfigurations() - GetMacAddr() failed");
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
     file.adapters.emplace_back();
     if (CNA_STATUS st = vlans(list, 0, cnaMACAddrToStr(i.permanentMAC), file.adapters.back())) {
@@ -186,7 +186,7 @@ CNA_STATUS Saver::adapters(TeamFile& file) {
       return st;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 std::vector<cnaIPAddr> copyAddresses(const cnaIPAddr* items, uint32_t count) {
@@ -208,7 +208,7 @@ CNA_STATUS Saver::vlans(const LibraryArray<CNA_VLAN_ID_ENTRY>& list, int type, c
     const std::string vlanIf = boundedText(e.IfName, sizeof e.IfName);
     if (cnaGetIPPropertiesV2(vlanIf.c_str(), &block, 1) != 0 || block == nullptr) {
       LOG_TRACE("SaveVLANConfiguration() - cnaGetIPPropertiesV2() failed");
-      return 12;
+      return CNA_STATUS_FILE_ACCESS;
     }
     std::unique_ptr<ipProperties, CNA_STATUS (*)(void*)> held(block, cnaFreeMem);
     TeamFileIP& ip = v.ip;
@@ -225,7 +225,7 @@ CNA_STATUS Saver::vlans(const LibraryArray<CNA_VLAN_ID_ENTRY>& list, int type, c
     ip.scopeId = boundedText(block->ipv6Zone, sizeof block->ipv6Zone);
     out.vlans.push_back(std::move(v));
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS SaveTeamVLANConfigurations(const char* path) {
@@ -330,12 +330,12 @@ CNA_STATUS Restorer::run(const TeamFile& file) {
       return st;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Restorer::team(const TeamFileTeam& t) {
   std::string ifName;
-  CNA_STATUS st = 0;
+  CNA_STATUS st = CNA_STATUS_SUCCESS;
   if (t.hasConfig) {
     st = RestoreTeamCfg(t, ifName);
     if (st) LOG_TRACE("RestoreTeamConfiguration() - RestoreTeamCfg() returned failure, status = %d", int(st));
@@ -368,7 +368,8 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
       continue;
     }
     LOG_TRACE("RestoreTeamCfg() - Failed to get interface name for MAC address=%.64s", m.text.c_str());
-    if (problem(1, 0, m.node, "Missing physical port with MAC address=%.64s", m.text.c_str())) return 12;
+    if (problem(1, 0, m.node, "Missing physical port with MAC address=%.64s", m.text.c_str()))
+      return CNA_STATUS_FILE_ACCESS;
   }
   char* primary = primaryField(config);
   if (primary && !t.primary.text.empty()) {
@@ -378,7 +379,7 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
     } else {
       LOG_TRACE("RestoreTeamCfg() - Failed to get interface name for MAC address=%.64s", t.primary.text.c_str());
       if (problem(1, 0, t.primary.node, "Missing physical port with MAC address=%.64s", t.primary.text.c_str()))
-        return 12;
+        return CNA_STATUS_FILE_ACCESS;
     }
   }
   char created[128] = {};
@@ -387,7 +388,7 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
       LOG_TRACE("RestoreTeamCfg() - cnaCreateTeam() Failed to create team, status=%d", int(st));
       return answer;
     }
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   ifName = boundedText(created, sizeof created);
   CNA_TEAM_CONFIG readBack{};
@@ -398,7 +399,7 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
   char* nameField = teamNameField(config);
   if (nameField == nullptr) {
     LOG_TRACE("RestoreTeamCfg() - SetTeamName() returned failure");
-    return 0;
+    return CNA_STATUS_SUCCESS;
   }
   safeStrCopy(nameField, uname, 128);
   if (CNA_STATUS st = cnaSetTeamConfig(ifName.c_str(), &config)) {
@@ -413,19 +414,23 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
       return st;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Restorer::adapter(const TeamFileVlanEntry& e) {
   if (!e.keyIsMac) {
     LOG_TRACE("RestoreVLANConfigurations() - GetMacAddr() failed");
-    return problem(5, 0, e.node, "Missing physical port with MAC address=%.64s", e.key.c_str()) ? 12 : 0;
+    return problem(5, 0, e.node, "Missing physical port with MAC address=%.64s", e.key.c_str())
+               ? CNA_STATUS_FILE_ACCESS
+               : CNA_STATUS_SUCCESS;
   }
-  if (e.vlans.empty()) return 0;
+  if (e.vlans.empty()) return CNA_STATUS_SUCCESS;
   std::string ifName;
   if (!GetIfNameByMacAddr(e.mac, ifName)) {
     LOG_TRACE("RestoreVLANConfigurations() - Failed to get interface name for MAC address=%.64s", e.key.c_str());
-    return problem(5, 0, e.node, "Missing physical port with MAC address=%.64s", e.key.c_str()) ? 12 : 0;
+    return problem(5, 0, e.node, "Missing physical port with MAC address=%.64s", e.key.c_str())
+               ? CNA_STATUS_FILE_ACCESS
+               : CNA_STATUS_SUCCESS;
   }
   // The adapter's VLANs as they were, put back when a stop comes midway.
   LibraryArray<CNA_VLAN_ID_ENTRY> before;
@@ -440,7 +445,7 @@ CNA_STATUS Restorer::adapter(const TeamFileVlanEntry& e) {
 }
 
 CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::string& parent) {
-  if (e.vlans.empty()) return 0;
+  if (e.vlans.empty()) return CNA_STATUS_SUCCESS;
   std::vector<CNA_VLAN_ID_ENTRY> entries(e.vlans.size());
   for (size_t k = 0; k < e.vlans.size(); ++k) {
     CNA_VLAN_ID_ENTRY& v = entries[k];
@@ -453,7 +458,7 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
                                     "Failed to create VLANs on =%.64s for VLANID=%d Name=%.128s", e.key.c_str(),
                                     int(f.id), f.name.c_str()))
         return answer;
-      return 0;
+      return CNA_STATUS_SUCCESS;
     }
     std::memcpy(v.Name, f.name.c_str(), f.name.size() + 1);
     v.VLANId = f.id;
@@ -482,7 +487,8 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
   for (const TeamFileVlan& v : e.vlans) {
     if (listed) {
       LOG_TRACE("cnaGetVLANIDList() returned failure, status=%u", listed);
-      if (problem(6, listed, v.node, "Failed to get VLAN list for team/interface=%.128s", parent.c_str())) return 12;
+      if (problem(6, listed, v.node, "Failed to get VLAN list for team/interface=%.128s", parent.c_str()))
+        return CNA_STATUS_FILE_ACCESS;
       continue;
     }
     const CNA_VLAN_ID_ENTRY* found = nullptr;
@@ -503,7 +509,7 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
       }
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const TeamFilePropertyList& file) {
@@ -511,7 +517,7 @@ CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const Te
   std::memset(list.get(), 0, sizeof *list);
   if (cnaGetIfPropertyList(ifName.c_str(), list.get()) != 0) {
     LOG_TRACE("RestoreVLANPropertyList() - cnaGetIfPropertyList() failed");
-    return 12;
+    return CNA_STATUS_FILE_ACCESS;
   }
   const uint32_t count = list->Count < CNA_IF_PROPERTY_MAX ? list->Count : CNA_IF_PROPERTY_MAX;
   for (const TeamFileProperty& p : file.properties)
@@ -521,9 +527,10 @@ CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const Te
     }
   if (CNA_STATUS st = cnaSetIfPropertyList(ifName.c_str(), list.get())) {
     LOG_TRACE("cnaSetIfPropertyList() returned failure, status=%u", st);
-    if (problem(7, st, file.node, "Failed to set interface %.128s properties", ifName.c_str())) return 12;
+    if (problem(7, st, file.node, "Failed to set interface %.128s properties", ifName.c_str()))
+      return CNA_STATUS_FILE_ACCESS;
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS Restorer::RestoreVLANIPProperty(const std::string& ifName, const TeamFileIP& ip) {
@@ -547,7 +554,7 @@ CNA_STATUS Restorer::RestoreVLANIPProperty(const std::string& ifName, const Team
       return answer;
     }
   }
-  return 0;
+  return CNA_STATUS_SUCCESS;
 }
 
 CNA_STATUS RestoreTeamVlanConfigurations(const char* path, CNA_RESTORE_PROBLEM_CALLBACK callback) {

@@ -11,6 +11,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ipv6addr.h"
@@ -212,6 +213,21 @@ TEST(ParserErrorText, ClearedByEveryParseAndBounded) {
   std::string longText(400, 'x');
   setParserError("%s", longText.c_str());
   EXPECT_EQ(std::string(getParserError()), longText.substr(0, 255));
+}
+
+// A failure on one thread leaves the text another thread reads alone.
+TEST(ParserErrorText, EachThreadKeepsItsOwn) {
+  setParserError("%s", "main thread's failure");
+  std::string seenByOther;
+  std::thread other([&] {
+    seenByOther = getParserError();
+    Bytes out{};
+    uint32_t kind = 0;
+    parseIPAddressString("fe80::g", out.data(), 6, &kind);
+  });
+  other.join();
+  EXPECT_EQ(seenByOther, "");
+  EXPECT_STREQ(getParserError(), "main thread's failure");
 }
 
 TEST(ParserGroups, DirectConversion) {

@@ -300,6 +300,20 @@ TEST_F(TeamFileTest, ANewFileThatCannotTakeItsPlaceIsRemoved) {
   expectNothingBeside();
 }
 
+// The saved file replaces the old one whole and keeps its permissions.
+TEST_F(TeamFileTest, ASaveKeepsTheModeOfTheFileItReplaces) {
+  for (mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}}) {
+    writeText(path_, "old contents");
+    ASSERT_EQ(chmod(path_.c_str(), mode), 0);
+    ASSERT_EQ(writeTeamFile(path_.c_str(), sampleTeamFile()), 0u);
+    struct stat st {};
+    ASSERT_EQ(stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_NE(slurp(path_), "old contents");
+    expectNothingBeside();
+  }
+}
+
 void TeamFileTest::expectNothingBeside() const {
   size_t entries = 0;
   for (DIR* d = opendir(hostDir().c_str()); d;) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 using namespace plat;
 using wmitest::mac;
@@ -407,6 +408,14 @@ TEST(WbemStatusName, Names) {
                         Case{0x40009, "0x40009"}, Case{0x8004103Bu, "0x8004103b"}}) {
     EXPECT_EQ(sim::toUtf8(wbemStatusName(c.status)), c.name) << std::hex << c.status;
   }
+}
+
+// The text handed out stays the caller's while another thread asks for a name.
+TEST(WbemStatusName, TextOfOneThreadIsNotOverwrittenByAnother) {
+  const char16_t* mine = wbemStatusName(0x80041002u);
+  std::thread other([] { wbemStatusName(0x40009); });
+  other.join();
+  EXPECT_EQ(sim::toUtf8(mine), "WBEM_E_NOT_FOUND");
 }
 
 TEST(TextHelpers, AnsiAndWide) {

@@ -15,6 +15,14 @@ std::FILE* openFile(const std::string& nativePath, const char* mode);
 bool replaceFile(const std::string& from, const std::string& to);
 // Whether the open stream is the file that now stands at the path.
 bool isSameFile(std::FILE* open, const std::string& nativePath);
+// Whether the file at the path may be replaced: it does not exist, or this
+// process may write it.
+bool mayReplaceFile(const std::string& nativePath);
+// Creates a new empty file of a name of its own in the folder of the path,
+// for replaceFile to put in its place later. On Linux it takes the mode of
+// the file now at the path (a new file's when there is none); on Windows it
+// has what its folder gives. Its name, or an empty text when none can be made.
+std::string createFileBeside(const std::string& nativePath);
 
 // Dotted IPv4 text -> four bytes in network order; false when not one.
 bool parseIPv4(const char* text, unsigned char out[4]);

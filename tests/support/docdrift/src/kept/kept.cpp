@@ -1,0 +1,2 @@
+// Logs under a unit its table row names.
+#define CNA_LOG_UNIT "keptUnit"
