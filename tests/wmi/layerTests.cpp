@@ -488,7 +488,7 @@ TEST(TextHelpers, AnsiAndWide) {
   EXPECT_EQ(std::u16string(w), u"a\u00e9");
   char* a = wideToAnsi(u"x\u00e9\u4e2d");
   ASSERT_NE(a, nullptr);
-  EXPECT_STREQ(a, "x\xe9?");
+  EXPECT_STREQ(a, "x\xc3\xa9\xe4\xb8\xad");  // UTF-8, the 8-bit text here
   std::free(w);
   std::free(a);
   EXPECT_EQ(ansiToWide(nullptr), nullptr);
