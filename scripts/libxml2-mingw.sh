@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds libxml2 as a static MinGW-w64 library from Debian's own source
+# package, once, into a cache folder outside the work tree; the windows preset
+# links it. Prints the install prefix on its last line.
+#   scripts/libxml2-mingw.sh [--fetch]
+# --fetch may use apt (adds a deb-src entry for the archive the machine's deb
+# entries name, then `apt-get source libxml2`); without it only an already
+# fetched source is built. Cache: $NETMIVO_DEPS_CACHE, else
+# ${XDG_CACHE_HOME:-~/.cache}/netmivo.
+set -euo pipefail
+fetch=0
+[ "${1:-}" = --fetch ] && fetch=1
+cache=${NETMIVO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/netmivo}
+src_dir=$cache/libxml2-src
+prefix=$cache/libxml2-mingw
+# The install is complete once the stamp is written; a broken earlier run is
+# started again from its source.
+if [ -f "$prefix/.built" ]; then
+  echo "$prefix"
+  exit 0
+fi
+mkdir -p "$cache"
+src=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name 'libxml2-*' 2>/dev/null | head -n1 || true)
+if [ -z "$src" ]; then
+  if [ $fetch -eq 0 ]; then
+    echo "libxml2 source not fetched yet: run scripts/check-deps.sh" >&2
+    exit 1
+  fi
+  SUDO=""
+  [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+  command -v dpkg-source >/dev/null || $SUDO apt-get install -y -qq dpkg-dev
+  if ! apt-get source --print-uris libxml2 >/dev/null 2>&1; then
+    # A deb-src twin of every deb entry of the machine's own archive.
+    list=/etc/apt/sources.list.d/netmivo-deb-src.sources
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ "$f" = "$list" ] && continue
+      sed -n '/^Types:.*\bdeb\b/,/^$/p' "$f" | sed 's/^Types:.*/Types: deb-src/'
+      echo
+    done | $SUDO tee "$list" >/dev/null
+    if [ -f /etc/apt/sources.list ]; then
+      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee -a /etc/apt/sources.list.d/netmivo-deb-src.list >/dev/null || true
+    fi
+    $SUDO apt-get update -qq
+  fi
+  rm -rf "$src_dir.tmp"
+  mkdir -p "$src_dir.tmp"
+  (cd "$src_dir.tmp" && apt-get source -qq libxml2)
+  rm -rf "$src_dir"
+  mv "$src_dir.tmp" "$src_dir"
+  src=$(find "$src_dir" -mindepth 1 -maxdepth 1 -type d -name 'libxml2-*' | head -n1)
+fi
+build=$cache/libxml2-build
+rm -rf "$build" "$prefix"
+here=$(cd "$(dirname "$0")/.." && pwd)
+cmake -S "$src" -B "$build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+  -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF \
+  -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF \
+  -DLIBXML2_WITH_PROGRAMS=OFF >"$cache/libxml2-build.log" 2>&1 ||
+  { cat "$cache/libxml2-build.log" >&2; exit 1; }
+cmake --build "$build" -j"${NETMIVO_JOBS:-6}" >>"$cache/libxml2-build.log" 2>&1 &&
+  cmake --install "$build" >>"$cache/libxml2-build.log" 2>&1 ||
+  { tail -n 40 "$cache/libxml2-build.log" >&2; exit 1; }
+rm -rf "$build" "$prefix/share/doc" "$prefix/share/man"
+touch "$prefix/.built"
+echo "$prefix"
