@@ -13,9 +13,16 @@ fetch=0
 cache=${NETMIVO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/netmivo}
 src_dir=$cache/libxml2-src
 prefix=$cache/libxml2-mingw
-# The install is complete once the stamp is written; a broken earlier run is
-# started again from its source.
-if [ -f "$prefix/.built" ]; then
+# A static library of just the parser and writer the team file needs: no
+# network fetches (the file is read with XML_PARSE_NONET anyway) and no
+# dynamic loading, so the DLL imports nothing more for them; compiled as the
+# static library it is, so none of its functions is exported from the DLL.
+options="-DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF
+  -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF
+  -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DCMAKE_C_FLAGS=-DLIBXML_STATIC"
+# The install is complete once the stamp (the options it was built with) is
+# written; a broken earlier run, or one with other options, is built again.
+if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$options" ]; then
   echo "$prefix"
   exit 0
 fi
@@ -55,13 +62,11 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cmake -S "$src" -B "$build" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-  -DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF \
-  -DLIBXML2_WITH_ZLIB=OFF -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF \
-  -DLIBXML2_WITH_PROGRAMS=OFF >"$cache/libxml2-build.log" 2>&1 ||
+  $options >"$cache/libxml2-build.log" 2>&1 ||
   { cat "$cache/libxml2-build.log" >&2; exit 1; }
 cmake --build "$build" -j"${NETMIVO_JOBS:-6}" >>"$cache/libxml2-build.log" 2>&1 &&
   cmake --install "$build" >>"$cache/libxml2-build.log" 2>&1 ||
   { tail -n 40 "$cache/libxml2-build.log" >&2; exit 1; }
 rm -rf "$build" "$prefix/share/doc" "$prefix/share/man"
-touch "$prefix/.built"
+echo "$options" >"$prefix/.built"
 echo "$prefix"
