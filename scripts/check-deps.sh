@@ -36,6 +36,8 @@ install_missing no g++-mingw-w64-x86-64-posix wine64 wine
 # built once into a cache folder outside the work tree (the windows preset
 # builds it from there if it is not built yet).
 if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
-  install_missing yes dpkg-dev
-  "$(dirname "$0")/libxml2-mingw.sh" --fetch >/dev/null
+  install_missing no dpkg-dev
+  if ! "$(dirname "$0")/libxml2-mingw.sh" --fetch >/dev/null; then
+    echo "could not fetch or build libxml2 for MinGW-w64: the Windows build will be skipped" >&2
+  fi
 fi
