@@ -49,17 +49,16 @@ bool isInteger(uint16_t t) {
 bool isReal(uint16_t t) { return t == VT_R4 || t == VT_R8; }
 
 // Whether a scalar of type given may be stored in a property of type declared.
-// A text property also takes integers: 64-bit values are carried as text.
 bool scalarFits(uint16_t declared, uint16_t given) {
   if (declared == given) return true;
   if (isInteger(declared)) return isInteger(given) || given == VT_BOOL;
   if (declared == VT_BOOL) return isInteger(given);
   if (isReal(declared)) return isReal(given) || isInteger(given);
-  if (declared == VT_BSTR) return isInteger(given);
   return false;
 }
 
-// Keeps the value, but under the declared type.
+// Keeps the value, but under the declared type (an integer under a text
+// type, as a provider may build a 64-bit value, becomes its decimal text).
 Variant coerce(uint16_t declared, Variant v) {
   if (v.vt == VT_NULL || v.vt == VT_EMPTY) return Variant::null();
   if (declared & VT_ARRAY) {
