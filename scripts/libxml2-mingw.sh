@@ -13,13 +13,20 @@ fetch=0
 cache=${NETMIVO_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/netmivo}
 src_dir=$cache/libxml2-src
 prefix=$cache/libxml2-mingw
-# A static library of just the parser and writer the team file needs: no
-# network fetches (the file is read with XML_PARSE_NONET anyway) and no
-# dynamic loading, so the DLL imports nothing more for them; compiled as the
-# static library it is, so none of its functions is exported from the DLL.
+# A static library of just the parser, tree and output the team file needs:
+# no network fetches (the file is read with XML_PARSE_NONET anyway) and no
+# dynamic loading, so the DLL imports nothing more for them, and none of the
+# HTML, XPath, schema, catalog or stream reader and writer parts the DLL
+# never calls (they would stay linked through the parser's clean-up);
+# compiled as the static library it is, so none of its functions is exported
+# from the DLL.
 options="-DBUILD_SHARED_LIBS=OFF -DLIBXML2_WITH_ICONV=OFF -DLIBXML2_WITH_LZMA=OFF -DLIBXML2_WITH_ZLIB=OFF
   -DLIBXML2_WITH_PYTHON=OFF -DLIBXML2_WITH_TESTS=OFF -DLIBXML2_WITH_PROGRAMS=OFF
-  -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DCMAKE_C_FLAGS=-DLIBXML_STATIC"
+  -DLIBXML2_WITH_HTTP=OFF -DLIBXML2_WITH_FTP=OFF -DLIBXML2_WITH_MODULES=OFF -DCMAKE_C_FLAGS=-DLIBXML_STATIC
+  -DLIBXML2_WITH_HTML=OFF -DLIBXML2_WITH_SCHEMAS=OFF -DLIBXML2_WITH_SCHEMATRON=OFF -DLIBXML2_WITH_CATALOG=OFF
+  -DLIBXML2_WITH_XINCLUDE=OFF -DLIBXML2_WITH_XPTR=OFF -DLIBXML2_WITH_XPATH=OFF -DLIBXML2_WITH_C14N=OFF
+  -DLIBXML2_WITH_DEBUG=OFF -DLIBXML2_WITH_LEGACY=OFF -DLIBXML2_WITH_PATTERN=OFF -DLIBXML2_WITH_READER=OFF
+  -DLIBXML2_WITH_WRITER=OFF"
 # The install is complete once the stamp (the options it was built with) is
 # written; a broken earlier run, or one with other options, is built again.
 if [ -f "$prefix/.built" ] && [ "$(cat "$prefix/.built")" = "$options" ]; then
