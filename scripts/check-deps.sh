@@ -35,3 +35,12 @@ install_missing() {
 install_missing yes cmake ninja-build g++ pkg-config libxml2-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev clang \
   libclang-rt-14-dev binutils
 install_missing no g++-mingw-w64-x86-64-posix wine64 wine
+# libxml2 for the Windows DLL, from Debian's source package: fetched once and
+# built once into a cache folder outside the work tree (the windows preset
+# builds it from there if it is not built yet).
+if command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  install_missing no dpkg-dev
+  if ! "$(dirname "$0")/libxml2-mingw.sh" --fetch >/dev/null; then
+    echo "could not fetch or build libxml2 for MinGW-w64: the Windows build will be skipped" >&2
+  fi
+fi

@@ -59,6 +59,8 @@ fi
 # under Wine. Without the cross compiler or Wine it says so and why.
 if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
   echo "Windows build and Wine run SKIPPED: the MinGW-w64 cross compiler (g++-mingw-w64-x86-64-posix) is not installed" >&2
+elif ! scripts/libxml2-mingw.sh >/dev/null; then
+  echo "Windows build and Wine run SKIPPED: no libxml2 for MinGW-w64 (its source could not be fetched)" >&2
 elif ! command -v wine >/dev/null; then
   cmake --preset windows && cmake --build --preset windows
   echo "Wine run SKIPPED: wine is not installed (Debian's wine64 and wine); the Windows DLL was built but not run" >&2

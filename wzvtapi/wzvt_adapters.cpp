@@ -5,6 +5,7 @@
 #include "plat/debugout.h"
 #include "plat/host.h"
 #include "plat/ndis.h"
+#include "plat/text.h"
 #include "wzhw.h"
 #include "wzvtInternal.h"
 
@@ -177,9 +178,7 @@ void debugOut(const char* format, ...) {
   va_start(ap, format);
   std::vsnprintf(buf, sizeof buf, format, ap);
   va_end(ap);
-  std::u16string text;
-  for (const char* p = buf; *p; ++p) text.push_back(static_cast<unsigned char>(*p));
-  outputDebugString(text);
+  outputDebugString(plat::textToUtf16(buf));
 }
 
 bool isNilGuid(const GUID& g) { return sameGuid(g, GUID{}); }
@@ -199,9 +198,9 @@ void copyWide(char16_t* dst, const char16_t* src, size_t max) {
 }
 
 std::string narrow(const char16_t* text, size_t n) {
-  std::string s;
-  for (size_t i = 0; i < n && text[i]; ++i) s.push_back(text[i] < 0x80 ? static_cast<char>(text[i]) : '?');
-  return s;
+  size_t len = 0;
+  while (len < n && text[len]) ++len;
+  return plat::textFromUtf16(std::u16string_view(text, len));
 }
 
 WZVT_STATUS openConnection(Connection& c, bool write) {

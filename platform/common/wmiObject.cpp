@@ -1,9 +1,32 @@
 // Variants and WMI objects: plain values, shared by the provider and callers.
 #include "plat/wmi.h"
 
+#include <string>
+
 namespace plat {
 
 namespace {
+
+struct CimTypeRow {
+  uint16_t cim;
+  const char* name;
+  uint16_t vt;
+};
+// How WMI hands out each CIM type to automation callers.
+constexpr CimTypeRow kCimTypes[] = {
+    {CIM_UINT8, "uint8", VT_UI1},       {CIM_SINT8, "sint8", VT_I2},        {CIM_SINT16, "sint16", VT_I2},
+    {CIM_CHAR16, "char16", VT_I2},      {CIM_UINT16, "uint16", VT_I4},      {CIM_SINT32, "sint32", VT_I4},
+    {CIM_UINT32, "uint32", VT_I4},      {CIM_SINT64, "sint64", VT_BSTR},    {CIM_UINT64, "uint64", VT_BSTR},
+    {CIM_DATETIME, "datetime", VT_BSTR}, {CIM_REAL32, "real32", VT_R4},     {CIM_REAL64, "real64", VT_R8},
+    {CIM_BOOLEAN, "boolean", VT_BOOL},  {CIM_STRING, "string", VT_BSTR},    {CIM_REFERENCE, "ref", VT_BSTR},
+    {CIM_OBJECT, "object", VT_UNKNOWN},
+};
+
+const CimTypeRow* cimRow(uint16_t cim) {
+  for (const CimTypeRow& r : kCimTypes)
+    if (r.cim == (cim & ~CIM_FLAG_ARRAY)) return &r;
+  return nullptr;
+}
 
 char16_t lower(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c; }
 
@@ -23,27 +46,65 @@ bool isInteger(uint16_t t) {
   }
 }
 
+bool isReal(uint16_t t) { return t == VT_R4 || t == VT_R8; }
+
 // Whether a scalar of type given may be stored in a property of type declared.
 bool scalarFits(uint16_t declared, uint16_t given) {
   if (declared == given) return true;
   if (isInteger(declared)) return isInteger(given) || given == VT_BOOL;
   if (declared == VT_BOOL) return isInteger(given);
+  if (isReal(declared)) return isReal(given) || isInteger(given);
   return false;
 }
 
-// Keeps the value, but under the declared integer type.
+// Keeps the value, but under the declared type (an integer under a text
+// type, as a provider may build a 64-bit value, becomes its decimal text).
 Variant coerce(uint16_t declared, Variant v) {
   if (v.vt == VT_NULL || v.vt == VT_EMPTY) return Variant::null();
-  v.vt = declared;
   if (declared & VT_ARRAY) {
+    v.vt = declared;
     for (Variant& e : v.elems) e = coerce(static_cast<uint16_t>(declared & ~VT_ARRAY), std::move(e));
     return v;
   }
+  if (declared == VT_BSTR && isInteger(v.vt)) {
+    std::string text = v.vt == VT_UI8 ? std::to_string(static_cast<uint64_t>(v.i)) : std::to_string(v.i);
+    v.s.assign(text.begin(), text.end());
+  } else if (isReal(declared) && isInteger(v.vt)) {
+    v.r = static_cast<double>(v.i);
+  }
+  if (declared == VT_R4) v.r = static_cast<float>(v.r);
+  v.vt = declared;
   if (declared == VT_BOOL) v.i = v.i != 0 ? -1 : 0;
   return v;
 }
 
 }  // namespace
+
+uint16_t variantTypeOf(uint16_t cimType) {
+  const CimTypeRow* r = cimRow(cimType);
+  uint16_t vt = r ? r->vt : static_cast<uint16_t>(VT_BSTR);
+  return (cimType & CIM_FLAG_ARRAY) ? static_cast<uint16_t>(vt | VT_ARRAY) : vt;
+}
+
+std::string cimTypeName(uint16_t cimType) {
+  const CimTypeRow* r = cimRow(cimType);
+  std::string name = r ? r->name : std::to_string(cimType & ~CIM_FLAG_ARRAY);
+  return (cimType & CIM_FLAG_ARRAY) ? name + "[]" : name;
+}
+
+bool cimTypeFromName(std::string_view name, uint16_t& cimType) {
+  uint16_t flags = 0;
+  if (name.ends_with("[]")) {
+    flags = CIM_FLAG_ARRAY;
+    name.remove_suffix(2);
+  }
+  for (const CimTypeRow& r : kCimTypes)
+    if (name == r.name) {
+      cimType = static_cast<uint16_t>(r.cim | flags);
+      return true;
+    }
+  return false;
+}
 
 Variant Variant::null() {
   Variant v;
@@ -68,6 +129,18 @@ Variant Variant::ofUI2(uint16_t x) { return ofInt(VT_UI2, x); }
 Variant Variant::ofUI1(uint8_t x) { return ofInt(VT_UI1, x); }
 Variant Variant::ofI2(int16_t x) { return ofInt(VT_I2, x); }
 Variant Variant::ofBool(bool x) { return ofInt(VT_BOOL, x ? -1 : 0); }
+Variant Variant::ofR4(float x) {
+  Variant v;
+  v.vt = VT_R4;
+  v.r = x;
+  return v;
+}
+Variant Variant::ofR8(double x) {
+  Variant v;
+  v.vt = VT_R8;
+  v.r = x;
+  return v;
+}
 Variant Variant::ofObject(std::shared_ptr<const WmiObject> o) {
   Variant v;
   v.vt = VT_UNKNOWN;

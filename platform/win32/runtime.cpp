@@ -1,7 +1,7 @@
 // The C runtime as Windows has it. Kept files: streams over handles that
 // share delete access, so another writer can replace the file while it is
 // open; MoveFileExW to replace; the volume serial number and file index for
-// identity. Also local time, IPv4 texts and the sockets layer's start-up.
+// identity. Also local time and IPv4 texts.
 #include "plat/clock.h"
 #include "plat/files.h"
 #include "plat/module.h"
@@ -155,18 +155,9 @@ bool parseIPv4(const char* text, unsigned char out[4]) {
   return text && InetPtonA(AF_INET, text, out) == 1;
 }
 
-namespace {
-bool gWinsockStarted = false;
-}
-
-void moduleAttach() {
-  WSADATA data;
-  gWinsockStarted = WSAStartup(MAKEWORD(2, 2), &data) == 0;
-}
-
-void moduleDetach() {
-  if (gWinsockStarted) WSACleanup();
-  gWinsockStarted = false;
-}
+// Nothing of the platform's own runs in DllMain: the sockets layer starts
+// with each socket (socket.cpp), not under the loader lock.
+void moduleAttach() {}
+void moduleDetach() {}
 
 }  // namespace plat

@@ -92,19 +92,30 @@ bool setupDiEnumDeviceInfo(const DevInfoSet& set, uint32_t index, DevInfoData* o
 
 uint32_t setupDiGetDeviceRegistryProperty(const DevInfoSet&, const DevInfoData& data, uint32_t property,
                                           uint32_t* regType, uint8_t* buffer, uint32_t size, uint32_t* required) {
-  // The device's properties as narrow texts (the library's callers read them so).
+  // Read wide, handed out as the library's 8-bit texts (its callers read
+  // them so); values of other types pass as they are.
   ULONG type = 0, len = 0;
-  CONFIGRET cr = CM_Get_DevNode_Registry_PropertyA(data.devInst, property + 1, &type, nullptr, &len, 0);
+  CONFIGRET cr = CM_Get_DevNode_Registry_PropertyW(data.devInst, property + 1, &type, nullptr, &len, 0);
   if (cr == CR_NO_SUCH_VALUE || cr == CR_INVALID_PROPERTY) return kErrorInvalidData;
   if (cr == CR_NO_SUCH_DEVNODE || cr == CR_INVALID_DEVNODE) return kErrorNoSuchDevinst;
   if (cr != CR_BUFFER_SMALL && cr != CR_SUCCESS) return kErrorInvalidData;
+  std::vector<unsigned char> raw(len);
+  ULONG room = len;
+  cr = CM_Get_DevNode_Registry_PropertyW(data.devInst, property + 1, &type, raw.data(), &room, 0);
+  if (cr != CR_SUCCESS) return cr == CR_BUFFER_SMALL ? kErrorInsufficientBuffer : kErrorInvalidData;
+  raw.resize(room);
+  if (type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ) {
+    // Every string keeps its terminator: narrowed as one run of characters.
+    std::wstring wide(raw.size() / sizeof(wchar_t), L'\0');
+    std::memcpy(wide.data(), raw.data(), wide.size() * sizeof(wchar_t));
+    std::string text = win32::narrow(wide);
+    raw.assign(text.begin(), text.end());
+  }
   if (regType) *regType = type;
-  if (required) *required = len;
-  if (buffer == nullptr || size < len) return kErrorInsufficientBuffer;
-  ULONG room = size;
-  cr = CM_Get_DevNode_Registry_PropertyA(data.devInst, property + 1, &type, buffer, &room, 0);
-  if (cr == CR_BUFFER_SMALL) return kErrorInsufficientBuffer;
-  return cr == CR_SUCCESS ? kErrorSuccess : kErrorInvalidData;
+  if (required) *required = static_cast<uint32_t>(raw.size());
+  if (buffer == nullptr || size < raw.size()) return kErrorInsufficientBuffer;
+  std::memcpy(buffer, raw.data(), raw.size());
+  return kErrorSuccess;
 }
 
 uint32_t setupDiGetDeviceInstanceId(const DevInfoSet&, const DevInfoData& data, char* buffer, uint32_t size,
@@ -212,17 +223,21 @@ uint32_t nthResDes(const LogConf& conf, uint32_t type, uint32_t index, ResData* 
   RES_DES current = 0;
   bool haveCurrent = false;
   uint32_t result = kCrNoMoreResDes;
-  for (uint32_t i = 0;; ++i) {
+  for (uint32_t seen = 0;;) {
     RES_DES next = 0;
     RESOURCEID id = 0;
-    cr = haveCurrent ? CM_Get_Next_Res_Des(&next, current, type, &id, 0)
-                     : CM_Get_Next_Res_Des(&next, lc, type, &id, 0);
+    // Memory comes as ResType_Mem and, for ranges above 4 GB, as
+    // ResType_MemLarge: both are walked as memory.
+    const RESOURCEID asked = type == kResTypeMem ? ResType_All : type;
+    cr = haveCurrent ? CM_Get_Next_Res_Des(&next, current, asked, &id, 0)
+                     : CM_Get_Next_Res_Des(&next, lc, asked, &id, 0);
     if (haveCurrent) CM_Free_Res_Des_Handle(current);
     haveCurrent = false;
     if (cr != CR_SUCCESS) break;
     current = next;
     haveCurrent = true;
-    if (i < index) continue;
+    if (type == kResTypeMem && id != ResType_Mem && id != ResType_MemLarge) continue;
+    if (seen++ < index) continue;
     result = kCrSuccess;
     if (body) {
       ULONG size = 0;
@@ -233,7 +248,11 @@ uint32_t nthResDes(const LogConf& conf, uint32_t type, uint32_t index, ResData* 
       }
       *body = ResData{};
       body->type = type;
-      if (type == kResTypeMem && data.size() >= sizeof(MEM_DES)) {
+      if (type == kResTypeMem && id == ResType_MemLarge && data.size() >= sizeof(MEM_LARGE_DES)) {
+        const auto* d = reinterpret_cast<const MEM_LARGE_DES*>(data.data());
+        body->base = d->MLD_Alloc_Base;
+        body->end = d->MLD_Alloc_End;
+      } else if (type == kResTypeMem && data.size() >= sizeof(MEM_DES)) {
         const auto* d = reinterpret_cast<const MEM_DES*>(data.data());
         body->base = d->MD_Alloc_Base;
         body->end = d->MD_Alloc_End;
@@ -276,47 +295,64 @@ uint32_t cmGetResDesData(const ResDes& des, ResData* out) {
 
 namespace {
 
-// The device's compatible-driver list, built for fn(list, device) and
-// destroyed with its device list afterwards on every path.
-template <typename Fn>
-uint32_t withDriverList(DevInst devInst, Fn fn) {
+// The driver installed for the device (not the first compatible one, which
+// need not be it): the list built with DI_FLAGSEX_INSTALLEDDRIVER holds just
+// that one, and needs no scan of the driver store.
+uint32_t installedDrivers(DevInst devInst, std::vector<DriverInfo>& out) {
   DevList* raw = nullptr;
   SP_DEVINFO_DATA dev{};
   bool ok = openOne(devInst, &raw, &dev);
   std::unique_ptr<DevList> list(raw);
   if (!ok) return kErrorNoSuchDevinst;
-  if (!SetupDiBuildDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER)) return GetLastError();
-  uint32_t result = fn(list->get(), &dev);
-  SetupDiDestroyDriverInfoList(list->get(), &dev, SPDIT_COMPATDRIVER);
+  SP_DEVINSTALL_PARAMS_W params{};
+  params.cbSize = sizeof(params);
+  if (!SetupDiGetDeviceInstallParamsW(list->get(), &dev, &params)) return GetLastError();
+  params.FlagsEx |= DI_FLAGSEX_INSTALLEDDRIVER | DI_FLAGSEX_ALLOWEXCLUDEDDRVS;
+  if (!SetupDiSetDeviceInstallParamsW(list->get(), &dev, &params)) return GetLastError();
+  if (!SetupDiBuildDriverInfoList(list->get(), &dev, SPDIT_CLASSDRIVER)) return GetLastError();
+  uint32_t result = kErrorSuccess;
+  for (DWORD index = 0;; ++index) {
+    SP_DRVINFO_DATA_W info{};
+    info.cbSize = sizeof(info);
+    if (!SetupDiEnumDriverInfoW(list->get(), &dev, SPDIT_CLASSDRIVER, index, &info)) {
+      DWORD error = GetLastError();
+      if (error != ERROR_NO_MORE_ITEMS) result = error;
+      break;
+    }
+    DriverInfo d;
+    d.description = win32::narrow(win32::boundedWide(info.Description, LINE_LEN));
+    d.provider = win32::narrow(win32::boundedWide(info.ProviderName, LINE_LEN));
+    SYSTEMTIME st{};
+    FileTimeToSystemTime(&info.DriverDate, &st);
+    d.year = st.wYear;
+    d.month = st.wMonth;
+    d.day = st.wDay;
+    d.version = info.DriverVersion;
+    out.push_back(std::move(d));
+  }
+  SetupDiDestroyDriverInfoList(list->get(), &dev, SPDIT_CLASSDRIVER);
   return result;
 }
 
 }  // namespace
 
-uint32_t setupDiBuildDriverInfoList(const DevInfoSet&, const DevInfoData& data) {
-  return withDriverList(data.devInst, [](HDEVINFO, SP_DEVINFO_DATA*) { return kErrorSuccess; });
+uint32_t setupDiBuildDriverInfoList(const DevInfoSet& set, const DevInfoData& data) {
+  std::vector<DriverInfo> drivers;
+  uint32_t result = installedDrivers(data.devInst, drivers);
+  if (result == kErrorSuccess) set.driverLists[data.devInst] = std::move(drivers);
+  return result;
 }
 
-uint32_t setupDiEnumDriverInfo(const DevInfoSet&, const DevInfoData& data, uint32_t index, DriverInfo* out) {
-  return withDriverList(data.devInst, [&](HDEVINFO list, SP_DEVINFO_DATA* dev) -> uint32_t {
-    SP_DRVINFO_DATA_W info{};
-    info.cbSize = sizeof(info);
-    if (!SetupDiEnumDriverInfoW(list, dev, SPDIT_COMPATDRIVER, index, &info)) {
-      DWORD error = GetLastError();
-      return error == ERROR_NO_MORE_ITEMS ? kErrorNoMoreItems : error;
-    }
-    if (out) {
-      out->description = win32::narrow(win32::boundedWide(info.Description, LINE_LEN));
-      out->provider = win32::narrow(win32::boundedWide(info.ProviderName, LINE_LEN));
-      SYSTEMTIME st{};
-      FileTimeToSystemTime(&info.DriverDate, &st);
-      out->year = st.wYear;
-      out->month = st.wMonth;
-      out->day = st.wDay;
-      out->version = info.DriverVersion;
-    }
-    return kErrorSuccess;
-  });
+uint32_t setupDiEnumDriverInfo(const DevInfoSet& set, const DevInfoData& data, uint32_t index, DriverInfo* out) {
+  auto it = set.driverLists.find(data.devInst);
+  if (it == set.driverLists.end()) {
+    // Not built yet for this set: built now, and kept.
+    if (uint32_t e = setupDiBuildDriverInfoList(set, data); e != kErrorSuccess) return e;
+    it = set.driverLists.find(data.devInst);
+  }
+  if (index >= it->second.size()) return kErrorNoMoreItems;
+  if (out) *out = it->second[index];
+  return kErrorSuccess;
 }
 
 }  // namespace plat

@@ -1,4 +1,7 @@
-// Raw ICMP sockets over Windows sockets (started by the module's attach).
+// Raw ICMP sockets over Windows sockets. Each socket holds one start of the
+// sockets layer (WSAStartup counts them), taken when it opens and given back
+// when it closes: nothing of it runs in the DLL's attach, under the loader
+// lock.
 #include "plat/socket.h"
 #include "wtext.h"
 
@@ -21,8 +24,19 @@ SOCKET S(Socket s) { return static_cast<SOCKET>(s); }
 }  // namespace
 
 Socket openRawIcmpSocket() {
+  WSADATA data;
+  if (int error = WSAStartup(MAKEWORD(2, 2), &data)) {
+    WSASetLastError(error);
+    return kNoSocket;
+  }
   SOCKET s = WSASocketW(AF_INET, SOCK_RAW, IPPROTO_ICMP, nullptr, 0, WSA_FLAG_NO_HANDLE_INHERIT);
-  return s == INVALID_SOCKET ? kNoSocket : static_cast<Socket>(s);
+  if (s == INVALID_SOCKET) {
+    int error = WSAGetLastError();
+    WSACleanup();
+    WSASetLastError(error);  // for socketError()
+    return kNoSocket;
+  }
+  return static_cast<Socket>(s);
 }
 
 bool setSocketTtl(Socket s, int ttl) {
@@ -58,7 +72,9 @@ int64_t receiveFrom(Socket s, void* buffer, uint32_t size) {
 }
 
 void closeSocket(Socket s) {
-  if (s != kNoSocket) closesocket(S(s));
+  if (s == kNoSocket) return;
+  closesocket(S(s));
+  WSACleanup();
 }
 
 int socketError() { return WSAGetLastError(); }

@@ -50,6 +50,8 @@ Variant scalarOf(VARTYPE vt, const void* data) {
     case VT_I8: v.i = *static_cast<const LONGLONG*>(data); break;
     case VT_UI8: v.i = static_cast<int64_t>(*static_cast<const ULONGLONG*>(data)); break;
     case VT_BOOL: v.i = *static_cast<const VARIANT_BOOL*>(data) ? -1 : 0; break;
+    case VT_R4: v.r = *static_cast<const FLOAT*>(data); break;
+    case VT_R8: v.r = *static_cast<const DOUBLE*>(data); break;
     case VT_BSTR: v.s = fromBstr(*static_cast<const BSTR*>(data)); break;
     case VT_UNKNOWN: {
       IUnknown* unknown = *static_cast<IUnknown* const*>(data);
@@ -97,7 +99,7 @@ bool toVariant(const Variant& v, VARIANT* out) {
   if (v.isArray()) {
     VARTYPE elem = v.elemType();
     if (elem != VT_UI1 && elem != VT_I4 && elem != VT_BSTR && elem != VT_UI4 && elem != VT_UI2 && elem != VT_I2 &&
-        elem != VT_BOOL)
+        elem != VT_BOOL && elem != VT_R4 && elem != VT_R8)
       return false;
     SAFEARRAY* sa = SafeArrayCreateVector(elem, 0, static_cast<ULONG>(v.elems.size()));
     if (!sa) return false;
@@ -109,6 +111,12 @@ bool toVariant(const Variant& v, VARIANT* out) {
         hr = SafeArrayPutElement(sa, &i, b.get());  // copies the text
       } else if (elem == VT_BOOL) {
         VARIANT_BOOL value = e.i ? VARIANT_TRUE : VARIANT_FALSE;
+        hr = SafeArrayPutElement(sa, &i, &value);
+      } else if (elem == VT_R4) {
+        FLOAT value = static_cast<FLOAT>(e.r);
+        hr = SafeArrayPutElement(sa, &i, &value);
+      } else if (elem == VT_R8) {
+        DOUBLE value = e.r;
         hr = SafeArrayPutElement(sa, &i, &value);
       } else {
         int64_t value = e.i;  // little-endian: the low bytes are the element
@@ -132,6 +140,14 @@ bool toVariant(const Variant& v, VARIANT* out) {
       out->vt = VT_BOOL;
       out->boolVal = v.i ? VARIANT_TRUE : VARIANT_FALSE;
       return true;
+    case VT_R4:
+      out->vt = VT_R4;
+      out->fltVal = static_cast<FLOAT>(v.r);
+      return true;
+    case VT_R8:
+      out->vt = VT_R8;
+      out->dblVal = v.r;
+      return true;
     case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4:
       // WMI takes the small integer types as VT_I4 (and VT_UI1 as such).
       out->vt = v.vt == VT_UI1 ? VT_UI1 : v.vt == VT_I2 ? VT_I2 : VT_I4;
@@ -149,36 +165,6 @@ bool toVariant(const Variant& v, VARIANT* out) {
     default:
       return false;
   }
-}
-
-uint16_t declaredType(CIMTYPE cim) {
-  bool array = (cim & CIM_FLAG_ARRAY) != 0;
-  uint16_t base;
-  switch (cim & ~CIM_FLAG_ARRAY) {
-    case CIM_SINT8: base = VT_I1; break;
-    case CIM_UINT8: base = VT_UI1; break;
-    case CIM_SINT16: base = VT_I2; break;
-    case CIM_UINT16: base = VT_UI2; break;
-    case CIM_SINT32: base = VT_I4; break;
-    case CIM_UINT32: base = VT_UI4; break;
-    case CIM_SINT64: base = VT_I8; break;
-    case CIM_UINT64: base = VT_UI8; break;
-    case CIM_BOOLEAN: base = VT_BOOL; break;
-    case CIM_OBJECT: base = VT_UNKNOWN; break;
-    default: base = VT_BSTR; break;  // strings, dates, references
-  }
-  return array ? static_cast<uint16_t>(base | VT_ARRAY) : base;
-}
-
-// 64-bit integers and others that WMI hands over as texts, read back as numbers.
-Variant asDeclared(Variant v, uint16_t declared) {
-  if (v.vt == VT_BSTR && (declared == VT_I8 || declared == VT_UI8)) {
-    Variant n;
-    n.vt = declared;
-    n.i = static_cast<int64_t>(std::wcstoull(wide16(v.s).c_str(), nullptr, 10));
-    return n;
-  }
-  return v;
 }
 
 std::shared_ptr<const WmiObject> toObject(IWbemClassObject* o, bool withMethods) {
@@ -201,8 +187,9 @@ std::shared_ptr<const WmiObject> toObject(IWbemClassObject* o, bool withMethods)
     BSTR name = nullptr;
     CIMTYPE cim = 0;
     while (o->Next(0, &name, &var, &cim, nullptr) == WBEM_S_NO_ERROR) {
-      uint16_t declared = declaredType(cim);
-      obj->addProperty(fromBstr(name), declared, asDeclared(fromVariant(var), declared));
+      // The value stays in the variant type WMI gave for its CIM type, as the
+      // simulated host hands it out.
+      obj->addProperty(fromBstr(name), variantTypeOf(static_cast<uint16_t>(cim)), fromVariant(var));
       SysFreeString(name);
       name = nullptr;
       VariantClear(&var);

@@ -1,4 +1,4 @@
-// Texts between the library (UTF-8 in std::string, UTF-16 in char16_t) and
+// Texts between the library (8-bit in std::string, UTF-16 in char16_t) and
 // the wide-character Windows calls. Every conversion is given the text's real
 // length, never a guessed or larger one.
 #pragma once
@@ -6,27 +6,22 @@
 #include <winsock2.h>  // before windows.h, which would bring the older sockets header
 #include <windows.h>
 
+#include "plat/text.h"
+
 #include <string>
 #include <string_view>
 
 namespace plat::win32 {
 
+// The library's 8-bit texts by the one text rule (plat/text.h): the ANSI code
+// page here.
 inline std::wstring widen(std::string_view text) {
-  if (text.empty()) return std::wstring();
-  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (n <= 0) return std::wstring();
-  std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n);
-  return out;
+  std::u16string w = textToUtf16(text);
+  return std::wstring(w.begin(), w.end());
 }
 
 inline std::string narrow(std::wstring_view text) {
-  if (text.empty()) return std::string();
-  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return std::string();
-  std::string out(static_cast<size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
+  return textFromUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
 // wchar_t is UTF-16 on Windows: the library's char16_t texts pass as they are.

@@ -12,6 +12,7 @@
 #include "cnaUtil.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -145,7 +146,11 @@ uint32_t cnaConnectToWMIService(const char16_t* ns, WmiServices** out) {
     --gOwnSecurityShares;
     state.securityShare = false;
   };
-  if (!state.securityShare && (hr == plat::kRPC_E_TOO_LATE || hr == plat::kE_INVALIDARG)) {
+  // RPC_E_TOO_LATE: the process set its own security already (a caller that
+  // initialises COM itself); the calls go on with that.
+  if (!state.securityShare && hr == plat::kRPC_E_TOO_LATE) {
+    LOG_TRACE("CoInitializeSecurity: the process's own security stands (status 0x%x)", hex(hr));
+  } else if (!state.securityShare && hr == plat::kE_INVALIDARG) {
     LOG_TRACE("CoInitializeSecurity failed with status 0x%x", hex(hr));
     uninit();
     return CNA_STATUS_COM_ERROR;
@@ -237,28 +242,37 @@ bool GetPropString(const WmiObject* obj, const char16_t* name, char* out, uint32
   return true;
 }
 
-bool GetPropUInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
-  Variant v;
-  if (out == nullptr || !getValue(obj, name, v) || v.vt != plat::VT_UI4) return false;
-  *out = static_cast<uint32_t>(v.i);
-  return true;
-}
-
 namespace {
 
-// Reads an integer property of one variant type; a failed Get or another type
-// is logged under the reader's name.
+// The variant types a reader takes for the CIM type it reads: WMI hands
+// uint16 and uint32 out as VT_I4; the unsigned type of the width is taken too.
+struct IntegerReader {
+  const char* name;
+  uint16_t types[2];
+  int64_t min;
+  int64_t max;
+};
+constexpr IntegerReader kUInt32Reader{"GetPropUInt32", {plat::VT_I4, plat::VT_UI4}, INT32_MIN, UINT32_MAX};
+constexpr IntegerReader kInt32Reader{"GetPropInt32", {plat::VT_I4, plat::VT_UI4}, INT32_MIN, UINT32_MAX};
+constexpr IntegerReader kUInt16Reader{"GetPropInt16", {plat::VT_I4, plat::VT_UI2}, 0, UINT16_MAX};
+
+bool readerTakes(const IntegerReader& r, uint16_t vt, int64_t value) {
+  return (vt == r.types[0] || vt == r.types[1]) && value >= r.min && value <= r.max;
+}
+
+// Reads an integer property; a failed Get, or a type or value the reader's
+// CIM type cannot come as, is logged under the reader's name when asked.
 template <class T>
-bool getLoggedInteger(const char* reader, const WmiObject* obj, const char16_t* name, uint16_t vt, T* out) {
+bool getInteger(const IntegerReader& r, bool logged, const WmiObject* obj, const char16_t* name, T* out) {
   Variant v;
   HResult hr = 0;
   if (out == nullptr) return false;
   if (!getValue(obj, name, v, &hr)) {
-    LOG_ERROR("%s() error - Get() operation failed with error: %d", reader, hr);
+    if (logged) LOG_ERROR("%s() error - Get() operation failed with error: %d", r.name, hr);
     return false;
   }
-  if (v.vt != vt) {
-    LOG_ERROR("%s() error - unexpected val type: %u", reader, v.vt);
+  if (!readerTakes(r, v.vt, v.i)) {
+    if (logged) LOG_ERROR("%s() error - unexpected val type: %u", r.name, v.vt);
     return false;
   }
   *out = static_cast<T>(v.i);
@@ -267,12 +281,16 @@ bool getLoggedInteger(const char* reader, const WmiObject* obj, const char16_t* 
 
 }  // namespace
 
+bool GetPropUInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
+  return getInteger(kUInt32Reader, false, obj, name, out);
+}
+
 bool GetPropInt32(const WmiObject* obj, const char16_t* name, uint32_t* out) {
-  return getLoggedInteger("GetPropInt32", obj, name, plat::VT_I4, out);
+  return getInteger(kInt32Reader, true, obj, name, out);
 }
 
 bool GetPropInt16(const WmiObject* obj, const char16_t* name, uint16_t* out) {
-  return getLoggedInteger("GetPropInt16", obj, name, plat::VT_UI2, out);
+  return getInteger(kUInt16Reader, true, obj, name, out);
 }
 
 bool GetPropBool(const WmiObject* obj, const char16_t* name, uint8_t* out) {
@@ -299,7 +317,9 @@ bool GetPropByteArray(const WmiObject* obj, const char16_t* name, uint8_t* out, 
 bool GetPropInt32Array(const WmiObject* obj, const char16_t* name, uint32_t** out, uint32_t* count) {
   Variant v;
   if (out == nullptr || count == nullptr || !getValue(obj, name, v)) return false;
-  if (v.vt != (plat::VT_ARRAY | plat::VT_I4) || v.elems.empty()) return false;
+  if (!v.isArray() || v.elems.empty()) return false;
+  for (const Variant& e : v.elems)
+    if (!readerTakes(kUInt32Reader, static_cast<uint16_t>(v.vt & ~plat::VT_ARRAY), e.i)) return false;
   auto* values = static_cast<uint32_t*>(std::malloc(v.elems.size() * sizeof(uint32_t)));
   if (values == nullptr) return false;
   for (size_t i = 0; i < v.elems.size(); ++i) values[i] = static_cast<uint32_t>(v.elems[i].i);

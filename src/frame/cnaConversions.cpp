@@ -4,6 +4,7 @@
 #include "cnaUtil.h"
 
 #include "cnaCommon.h"
+#include "plat/text.h"
 
 #define CNA_LOG_UNIT "cnaConversions"
 #include "cnaLog.h"
@@ -377,14 +378,8 @@ const char* cnaGUIDToStr(const GUID* guid) {
   return text;
 }
 
-std::string cnaUtf16ToAnsi(std::u16string_view text) {
-  std::string out;
-  for (char16_t c : text) {
-    if (c >= 0xDC00 && c <= 0xDFFF) continue;  // second half of a pair: one '?' is enough
-    out.push_back((c < 0x80 || (c >= 0xA0 && c <= 0xFF)) ? static_cast<char>(c) : '?');
-  }
-  return out;
-}
+// The platform's one rule for 8-bit text (plat/text.h).
+std::string cnaUtf16ToAnsi(std::u16string_view text) { return plat::textFromUtf16(text); }
 
 const char* cnaWStrToStr(const char16_t* text) {
   thread_local char out[kTextSize];

@@ -4,6 +4,7 @@
 #include "cnaConversions.h"
 #include "ipv6addr.h"
 #include "plat/files.h"
+#include "plat/text.h"
 
 #include <libxml/parser.h>
 #include <libxml/xmlsave.h>
@@ -83,6 +84,29 @@ std::string macText(const uint8_t* bytes) {
 
 // ---- writing --------------------------------------------------------------
 
+// libxml2 holds texts in UTF-8, the library's are 8-bit by the platform's
+// text rule. Control characters that XML cannot carry become '?' as well:
+// the file written always parses.
+std::string toXml(const std::string& text) {
+  std::string utf8 = plat::textToUtf8(text);
+  for (char& c : utf8)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = plat::kUnrepresentable;
+  return utf8;
+}
+
+std::string fromXml(const xmlChar* text) {
+  return text ? plat::textFromUtf8(reinterpret_cast<const char*>(text)) : std::string();
+}
+
+// libxml2 opens a file name as UTF-8 on Windows and as it is elsewhere.
+std::string xmlPath(const char* path) {
+#ifdef _WIN32
+  return plat::textToUtf8(path);
+#else
+  return path;
+#endif
+}
+
 class Writer {
  public:
   Writer() = default;
@@ -97,11 +121,12 @@ class Writer {
   // A leaf with text; the text is escaped.
   void leaf(xmlNodePtr parent, const char* name, const std::string& text, const char* where) {
     if (!ok_) return;
-    if (xmlNewTextChild(parent, nullptr, BAD_CAST name, BAD_CAST text.c_str()) == nullptr) fail(where, "xmlNewChild");
+    if (xmlNewTextChild(parent, nullptr, BAD_CAST name, BAD_CAST toXml(text).c_str()) == nullptr)
+      fail(where, "xmlNewChild");
   }
   void attribute(xmlNodePtr node, const char* name, const std::string& value, const char* where) {
     if (!ok_ || node == nullptr) return;
-    if (xmlSetProp(node, BAD_CAST name, BAD_CAST value.c_str()) == nullptr) fail(where, "xmlSetProp");
+    if (xmlSetProp(node, BAD_CAST name, BAD_CAST toXml(value).c_str()) == nullptr) fail(where, "xmlSetProp");
   }
 
  private:
@@ -204,7 +229,7 @@ int lineOf(xmlNodePtr n) { return n ? int(xmlGetLineNo(n)) : 0; }
 
 std::string textOf(xmlNodePtr n) {
   xmlChar* t = xmlNodeGetContent(n);
-  std::string s = t ? reinterpret_cast<const char*>(t) : "";
+  std::string s = fromXml(t);
   xmlFree(t);
   return s;
 }
@@ -212,7 +237,7 @@ std::string textOf(xmlNodePtr n) {
 bool attributeOf(xmlNodePtr n, const char* name, std::string& out) {
   xmlChar* v = xmlGetProp(n, BAD_CAST name);
   if (v == nullptr) return false;
-  out = reinterpret_cast<const char*>(v);
+  out = fromXml(v);
   xmlFree(v);
   return true;
 }
@@ -578,7 +603,7 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
     return CNA_STATUS_FILE_ACCESS;
   }
   xmlKeepBlanksDefault(0);
-  if (xmlSaveFormatFileEnc(fresh.c_str(), doc, "UTF-16", 1) < 0) {
+  if (xmlSaveFormatFileEnc(xmlPath(fresh.c_str()).c_str(), doc, "UTF-16", 1) < 0) {
     LOG_TRACE("SaveTeamVLANConfigurations() - xmlSaveFormatFileEnc(%s) failed", fresh.c_str());
     std::remove(fresh.c_str());
     return CNA_STATUS_FILE_ACCESS;
@@ -596,7 +621,7 @@ CNA_STATUS readTeamFile(const char* path, TeamFileDocument& document, TeamFile& 
     LOG_TRACE("RestoreTeamVlanConfigurations() - file %s does not exists", path ? path : "");
     return CNA_STATUS_FILE_ACCESS;
   }
-  document.doc = xmlReadFile(path, nullptr, XML_PARSE_NONET);
+  document.doc = xmlReadFile(xmlPath(path).c_str(), nullptr, XML_PARSE_NONET);
   xmlNodePtr root = document.doc ? xmlDocGetRootElement(document.doc) : nullptr;
   // A team file has no document type: entities declared in one could make
   // a small file expand without bound when its texts are read.

@@ -357,7 +357,7 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
   const char* uname = t.uname.c_str();
   // A name the record cannot hold whole is not cut into another team's name.
   if (t.uname.size() >= sizeof config.u.activeBackup.UName) {
-    LOG_TRACE("RestoreTeamCfg() - team name of %zu characters does not fit", t.uname.size());
+    LOG_TRACE("RestoreTeamCfg() - team name of %u characters does not fit", static_cast<unsigned>(t.uname.size()));
     uint32_t answer = problem(2, CNA_STATUS_OUT_OF_RANGE, t.configNode, "Failed to create team=%.128s", uname);
     return answer;
   }
@@ -453,7 +453,7 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
     const TeamFileVlan& f = e.vlans[k];
     // A name the entry cannot hold whole is refused, not cut.
     if (f.name.size() >= sizeof v.Name) {
-      LOG_TRACE("RestoreVLANEntry() - VLAN name of %zu characters does not fit", f.name.size());
+      LOG_TRACE("RestoreVLANEntry() - VLAN name of %u characters does not fit", static_cast<unsigned>(f.name.size()));
       if (uint32_t answer = problem(4, CNA_STATUS_OUT_OF_RANGE, e.node,
                                     "Failed to create VLANs on =%.64s for VLANID=%d Name=%.128s", e.key.c_str(),
                                     int(f.id), f.name.c_str()))

@@ -97,6 +97,29 @@ TEST_F(EnableHost, DisablingCallsTheMethodOnTheAdaptersPath) {
   EXPECT_EQ(on, 0);
 }
 
+// StatusInfo (a uint16) and the method's ReturnValue (a uint32) come as VT_I4,
+// as WMI hands them out: the fallback reads the state and the switch its answer.
+TEST_F(EnableHost, TheStatusInfoFallbackSwitchesAndReadsTheAnswer) {
+  sim::update([&](sim::Node& r) {
+    sim::removeWmiInstances(r, sim::kNsCimv2, "Win32_NetworkAdapter", "DeviceID", "8");
+    sim::addWmiInstance(r, sim::kNsCimv2, "Win32_NetworkAdapter",
+                        {{"DeviceID", Variant::ofStr(u"8")},
+                         {"MACAddress", Variant::ofStr(sim::toU16(mac(CORLA)))},
+                         {"StatusInfo", Variant::ofI4(4)}});
+  });
+  uint8_t on = 9;
+  ASSERT_EQ(cnaGetPortEnabled(openPort(CORLA), &on), 0u);
+  EXPECT_EQ(on, 0);
+  ASSERT_EQ(cnaSetPortEnabled(openPort(CORLA), 1), 0u);
+  ASSERT_EQ(calls().size(), 1u);
+  EXPECT_EQ(calls()[0], "Win32_NetworkAdapter.Enable Win32_NetworkAdapter.CreationClassName=\"Win32_NetworkAdapter\",DeviceID=\"8\"");
+  sim::update([&](sim::Node& r) {
+    sim::setWmiMethodResult(r, sim::kNsCimv2, "Win32_NetworkAdapter", "DeviceID", "8", "Disable",
+                            {{"ReturnValue", Variant::ofI4(5)}});
+  });
+  EXPECT_EQ(cnaSetPortEnabled(openPort(CORLA), 0), CNA_STATUS_WMI_ATTRIBUTE);
+}
+
 TEST_F(EnableHost, TheLastMatchIsReadAndTheFirstIsSwitched) {
   uint8_t on = 9;
   ASSERT_EQ(cnaGetPortEnabled(openPort(BRISA), &on), 0u);

@@ -414,8 +414,9 @@ TEST(GUIDText, BadTextsLeaveTheNilGUID) {
 
 TEST(WStrToStr, ConvertsAndCuts) {
   EXPECT_STREQ(cnaWStrToStr(u"Local Area Connection"), "Local Area Connection");
-  EXPECT_STREQ(cnaWStrToStr(u"caf\u00e9 \u4e2d"), "caf\xe9 ?");
-  EXPECT_STREQ(cnaWStrToStr(u"a\U0001F600b"), "a?b");
+  // 8-bit text is UTF-8 here.
+  EXPECT_STREQ(cnaWStrToStr(u"caf\u00e9 \u4e2d"), "caf\xc3\xa9 \xe4\xb8\xad");
+  EXPECT_STREQ(cnaWStrToStr(u"a\U0001F600b"), "a\xf0\x9f\x98\x80""b");
   EXPECT_STREQ(cnaWStrToStr(nullptr), "");
   std::u16string longText(400, u'w');
   const char* text = cnaWStrToStr(longText.c_str());

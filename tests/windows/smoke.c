@@ -4,6 +4,7 @@
  * Written against the public header only, as any caller would be. */
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
+#include <objbase.h>
 
 #include <stdarg.h>
 #include <stdio.h>
@@ -350,6 +351,78 @@ static void demo(void) {
   free(text);
 }
 
+/* ---- the team file: a host without teaming, and a file naming a team ------- */
+static int gProblems;
+static char gProblem[256];
+
+static uint32_t noteProblem(CNA_RESTORE_PROBLEM* p) {
+  ++gProblems;
+  snprintf(gProblem, sizeof gProblem, "%s", p->message);
+  return 0;
+}
+
+static void teamFile(void) {
+  char folder[MAX_PATH], path[MAX_PATH + 16], named[MAX_PATH + 16];
+  programFolder(folder, sizeof folder);
+  snprintf(path, sizeof path, "%steams.xml", folder);
+  snprintf(named, sizeof named, "%snamed.xml", folder);
+  check(cnaLoadLibrary() == 0, "cnaLoadLibrary");
+  CNA_STATUS st = cnaSaveConfigToFile(path);
+  check(st == 0, "a host without teaming saves its configuration (%u, %s)", st, cnaGetStatusDescription(st));
+  /* UTF-16 with its byte order mark, root element and empty lists. */
+  FILE* f = fopen(path, "rb");
+  char bytes[512] = {0};
+  size_t n = f ? fread(bytes, 1, sizeof bytes, f) : 0;
+  if (f) fclose(f);
+  static const char kRoot[] = "T\0E\0A\0M\0S\0_\0V\0L\0A\0N\0S\0";
+  int hasRoot = 0;
+  for (size_t i = 0; i + sizeof kRoot - 1 <= n && !hasRoot; ++i) hasRoot = memcmp(bytes + i, kRoot, sizeof kRoot - 1) == 0;
+  check(n > 2 && (unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE && hasRoot,
+        "the file is UTF-16 with the root element (%u bytes)", (unsigned)n);
+  gProblems = 0;
+  st = cnaRestoreConfigFromFile(path, noteProblem);
+  check(st == 0 && gProblems == 0, "the empty configuration restores with 0 (%u) and no problem (%d)", st, gProblems);
+
+  /* A team of a port this host does not have: the callback hears of it. */
+  f = fopen(named, "wb");
+  if (f) {
+    fputs("<?xml version=\"1.0\"?>\n<TEAMS_VLANS Version=\"1\">\n<TEAMS>\n<TEAM Name=\"T\">\n"
+          "<TEAM_CFG Mode=\"1\">\n<Members>\n<Member Name=\"0a:0b:0c:0d:0e:0f\"/>\n</Members>\n</TEAM_CFG>\n"
+          "</TEAM>\n</TEAMS>\n</TEAMS_VLANS>\n", f);
+    fclose(f);
+  }
+  gProblems = 0;
+  gProblem[0] = 0;
+  st = cnaRestoreConfigFromFile(named, noteProblem);
+  check(gProblems > 0 && gProblem[0] != 0, "a file naming a team reports to the callback: \"%s\" (status %u)",
+        gProblem, st);
+  check(cnaRestoreConfigFromFile(NULL, noteProblem) == 1, "a null path answers 1");
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
+}
+
+/* ---- a caller that initialised COM and set the process's security first ---- */
+static void comCaller(void) {
+  HRESULT hr = CoInitializeEx(NULL, COINIT_MULTITHREADED);
+  check(SUCCEEDED(hr), "the caller's CoInitializeEx (0x%08lx)", (unsigned long)hr);
+  hr = CoInitializeSecurity(NULL, -1, NULL, NULL, RPC_C_AUTHN_LEVEL_PKT, RPC_C_IMP_LEVEL_IDENTIFY, NULL, EOAC_NONE,
+                            NULL);
+  check(SUCCEEDED(hr), "the caller's own CoInitializeSecurity (0x%08lx)", (unsigned long)hr);
+  check(cnaLoadLibrary() == 0, "cnaLoadLibrary");
+  /* A WMI connection under the caller's security: whatever the namespace
+   * answers, it is not refused as a COM error (22). */
+  uint8_t running = 9;
+  CNA_STATUS st = cnaGetHyperVStatus(&running);
+  check(st != 22 && (st != 0 || running == 1), "cnaGetHyperVStatus under the caller's security answers %u (%s)", st,
+        cnaGetStatusDescription(st));
+  cnaInterface* list = NULL;
+  uint32_t count = 0;
+  st = cnaGetInterfaces(&list, &count);
+  check(st == 0, "cnaGetInterfaces answers %u (%s)", st, cnaGetStatusDescription(st));
+  if (list) cnaFreeMem(list);
+  check(cnaFreeLibrary() == 0, "cnaFreeLibrary");
+  CoUninitialize();
+}
+
 int main(int argc, char** argv) {
   setvbuf(stdout, NULL, _IONBF, 0);
   const char* group = argc > 1 ? argv[1] : "";
@@ -360,8 +433,10 @@ int main(int argc, char** argv) {
   else if (strcmp(group, "host") == 0) hostAndCache();
   else if (strcmp(group, "handles") == 0) handleCount();
   else if (strcmp(group, "demo") == 0) demo();
+  else if (strcmp(group, "teamfile") == 0) teamFile();
+  else if (strcmp(group, "com") == 0) comCaller();
   else {
-    fprintf(stderr, "usage: smoke frame|mutex|host|handles|demo\n");
+    fprintf(stderr, "usage: smoke frame|mutex|host|handles|demo|teamfile|com\n");
     return 2;
   }
   showGroupLog();

@@ -13,7 +13,12 @@ using namespace plat;
 
 namespace {
 
-using ComTest = wmitest::WmiHost;
+class ComTest : public wmitest::WmiHost {
+ protected:
+  void addObjects(sim::SimHost& h) override {
+    h.addNdisAdapter({"Tarvex 10G", "{11111111-0000-0000-0000-000000000002}", wmitest::mac(2), wmitest::mac(2)});
+  }
+};
 
 TEST_F(ComTest, InitialisationIsCountedPerThread) {
   EXPECT_EQ(coInitializeEx(kCoInitMultithreaded), kS_OK);
@@ -50,18 +55,47 @@ TEST_F(ComTest, ConnectAndDisconnectBalanceCom) {
   EXPECT_FALSE(sim::comSecuritySet());
 }
 
-TEST_F(ComTest, SecurityAlreadySetByTheHostAnswers22) {
+// A caller that initialised COM and set the process's security itself: the
+// connection goes on with that security, and the calls on it answer.
+TEST_F(ComTest, SecuritySetByTheCallerIsUsed) {
   ASSERT_EQ(coInitializeEx(kCoInitMultithreaded), kS_OK);
   ASSERT_EQ(coInitializeSecurity(kAuthnServicesAll, 0, kImpLevelImpersonate, 0), kS_OK);
-  WmiServices* svc = reinterpret_cast<WmiServices*>(1);
-  EXPECT_EQ(cnaConnectToWMIService(u"root\\wmi", &svc), 22u);
-  EXPECT_EQ(svc, nullptr);
-  EXPECT_EQ(sim::comInitCount(), 1u);  // the connect undid its own initialisation
-  EXPECT_TRUE(logged("CoInitializeSecurity failed with status 0x80010119"));
-  // And so does every function built on a connection.
+  WmiServices* svc = nullptr;
+  ASSERT_EQ(cnaConnectToWMIService(u"root\\wmi", &svc), 0u);
+  ASSERT_NE(svc, nullptr);
+  EXPECT_TRUE(logged("CoInitializeSecurity: the process's own security stands (status 0x80010119)"));
+  EXPECT_NE(wmiExecQueryFirst(svc, "SELECT * FROM MSNdis_VlanIdentifier"), nullptr);
+  EXPECT_EQ(cnaDisconnectFromWMIService(svc), 0u);
+  EXPECT_EQ(sim::comInitCount(), 1u);  // the caller's own initialisation stays
+  EXPECT_TRUE(sim::comSecuritySet());
   char name[256] = {};
-  EXPECT_EQ(getNDisInstanceNameFromDeviceGUID("{00000000-0000-0000-0000-000000000000}", name, sizeof name), 22u);
+  EXPECT_NE(getNDisInstanceNameFromDeviceGUID("{00000000-0000-0000-0000-000000000000}", name, sizeof name), 22u);
   coUninitialize();
+}
+
+// What the COM layer answers to CoInitializeSecurity, and what the connection
+// makes of it.
+TEST_F(ComTest, SecurityAnswersOfTheComLayer) {
+  struct Case {
+    uint32_t fault;
+    uint32_t status;
+  } cases[] = {
+      {static_cast<uint32_t>(kRPC_E_TOO_LATE), 0},
+      {static_cast<uint32_t>(kE_INVALIDARG), 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    sim::update([&](sim::Node& root) { sim::setFault(root, "wmi.CoInitializeSecurity", c.fault); });
+    WmiServices* svc = nullptr;
+    EXPECT_EQ(cnaConnectToWMIService(u"root\\wmi", &svc), c.status);
+    EXPECT_EQ(svc != nullptr, c.status == 0);
+    if (svc) {
+      EXPECT_NE(wmiExecQueryFirst(svc, "SELECT * FROM MSNdis_VlanIdentifier"), nullptr);
+      EXPECT_EQ(cnaDisconnectFromWMIService(svc), 0u);
+    }
+    EXPECT_EQ(sim::comInitCount(), 0u);
+    sim::update([](sim::Node& root) { sim::clearFaults(root); });
+  }
 }
 
 TEST_F(ComTest, NestedAndConcurrentConnectionsShareTheLibrarysSecurity) {

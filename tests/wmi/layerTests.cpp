@@ -1,6 +1,8 @@
 // The WMI access layer over a host with NDIS and adapter-driver objects.
 #include "wmiFixture.h"
 
+#include "cnaMVCache.h"
+#include "cnaMVCacheEnrich.h"
 #include "cnaWMI.h"
 #include "sim/wmi.h"
 #include "wzhw.h"
@@ -218,6 +220,26 @@ TEST_F(WmiLayer, LinkAndHardwareStatus) {
   EXPECT_EQ(ha, 0u);
 }
 
+// The FCoE VLAN ID of the adapter driver's NPIV object, a uint32 that WMI
+// hands out as VT_I4, reaches the port's record.
+TEST_F(WmiLayer, NpivVlanIdReachesTheRecord) {
+  const std::array<uint8_t, 8> wwn{0x20, 0, 0x02, 0x5a, 0x1d, 1, 2, 3};
+  const char16_t* name = u"PCI\\VEN_1\\FCoE_0";
+  sim::update([&](sim::Node& r) {
+    sim::addWmiInstance(r, sim::kNsWmi, "WZ_FibrePortNPIVAttributes",
+                        {{"InstanceName", Variant::ofStr(name)}, {"WWPN", Variant::ofBytes(wwn)}});
+    sim::addWmiInstance(r, sim::kNsWmi, "WZ_FibrePortNPIVAttributesV2",
+                        {{"InstanceName", Variant::ofStr(name)}, {"VLANID", Variant::ofUI4(1002)}});
+  });
+  CacheCNAPort p{};
+  p.portHandle = openPort(mac(1), {}, wwn);
+  std::snprintf(p.interface.name, sizeof p.interface.name, "%s", "{11111111-0000-0000-0000-000000000001}");
+  std::snprintf(p.interface.description, sizeof p.interface.description, "%s", kNameA);
+  addCacheCNAPortLinkageData(&p);
+  EXPECT_EQ(p.fcoeLinkage[0].fcoeVlanID, 1002);
+  EXPECT_FALSE(logged("Error retrieving WZ_FibrePortNPIVAttributes2::VLANID parameter"));
+}
+
 TEST_F(WmiLayer, NpivInstanceByWwn) {
   const std::array<uint8_t, 8> wwn{0x20, 0, 0x02, 0x5a, 0x1d, 1, 2, 3};
   std::array<uint8_t, 8> other = wwn;
@@ -283,6 +305,55 @@ TEST_F(Readers, QueryFirstLogsFailuresUnlessQuiet) {
   EXPECT_TRUE(logged("Query: \"SELECT * FROM\" failed with error -2147217385"));
 }
 
+// Each integer reader takes the variant types WMI hands its CIM type out in,
+// and nothing else.
+TEST(IntegerReaders, TakeTheTypesWindowsHandsOut) {
+  struct Case {
+    Variant value;
+    bool uint32Read, int32Read, uint16Read;
+  } cases[] = {
+      {Variant::ofI4(7), true, true, true},
+      {Variant::ofI4(-1), true, true, false},
+      {Variant::ofI4(0x10000), true, true, false},
+      {Variant::ofUI4(0xFFFFFFFFu), true, true, false},
+      {Variant::ofUI2(0xFFFF), false, false, true},
+      {Variant::ofI2(7), false, false, false},
+      {Variant::ofUI1(7), false, false, false},
+      {Variant::ofBool(true), false, false, false},
+      {Variant::ofStr(u"7"), false, false, false},
+      {Variant::null(), false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "vt " << c.value.vt << " value " << c.value.i);
+    WmiObject o(u"X", false);
+    o.addProperty(u"p", c.value.vt, c.value);
+    uint32_t u32 = 0, i32 = 0;
+    uint16_t u16 = 0;
+    EXPECT_EQ(GetPropUInt32(&o, u"p", &u32), c.uint32Read);
+    EXPECT_EQ(GetPropInt32(&o, u"p", &i32), c.int32Read);
+    EXPECT_EQ(GetPropInt16(&o, u"p", &u16), c.uint16Read);
+    if (c.uint32Read) {
+      EXPECT_EQ(u32, static_cast<uint32_t>(c.value.i));
+    }
+    if (c.uint16Read) {
+      EXPECT_EQ(u16, static_cast<uint16_t>(c.value.i));
+    }
+  }
+  WmiObject o(u"X", false);
+  o.addProperty(u"a", VT_ARRAY | VT_UI4, Variant::ofArray(VT_UI4, {Variant::ofUI4(1), Variant::ofUI4(2)}));
+  o.addProperty(u"b", VT_ARRAY | VT_I4, Variant::ofArray(VT_I4, {Variant::ofI4(3)}));
+  o.addProperty(u"c", VT_ARRAY | VT_BSTR, Variant::ofStrArray({u"3"}));
+  for (const char16_t* name : {u"a", u"b"}) {
+    uint32_t* values = nullptr;
+    uint32_t count = 0;
+    EXPECT_TRUE(GetPropInt32Array(&o, name, &values, &count));
+    std::free(values);
+  }
+  uint32_t* values = nullptr;
+  uint32_t count = 0;
+  EXPECT_FALSE(GetPropInt32Array(&o, u"c", &values, &count));
+}
+
 TEST_F(Readers, TypedReaders) {
   auto obj = wmiExecQueryFirst(svc_, ("SELECT * FROM MSNdis_VlanIdentifier WHERE InstanceName = '" +
                                       wqlLiteral(kNameA) + "'").c_str());
@@ -290,7 +361,9 @@ TEST_F(Readers, TypedReaders) {
   uint32_t u = 0;
   EXPECT_TRUE(GetPropInt32(obj.get(), u"NdisVlanId", &u));
   EXPECT_EQ(u, 0x10005u);
-  EXPECT_FALSE(GetPropUInt32(obj.get(), u"NdisVlanId", &u));  // a VT_I4
+  u = 0;
+  EXPECT_TRUE(GetPropUInt32(obj.get(), u"NdisVlanId", &u));  // a uint32, handed out as VT_I4
+  EXPECT_EQ(u, 0x10005u);
   uint8_t b = 0;
   EXPECT_TRUE(GetPropBool(obj.get(), u"Active", &b));
   EXPECT_EQ(b, 0xFF);
@@ -424,7 +497,7 @@ TEST(TextHelpers, AnsiAndWide) {
   EXPECT_EQ(std::u16string(w), u"a\u00e9");
   char* a = wideToAnsi(u"x\u00e9\u4e2d");
   ASSERT_NE(a, nullptr);
-  EXPECT_STREQ(a, "x\xe9?");
+  EXPECT_STREQ(a, "x\xc3\xa9\xe4\xb8\xad");  // UTF-8, the 8-bit text here
   std::free(w);
   std::free(a);
   EXPECT_EQ(ansiToWide(nullptr), nullptr);

@@ -116,7 +116,11 @@ class SimServices : public wmitest::WmiHost {
     h.addWmiInstance(sim::kNsCimv2, "Win32_NetworkAdapter",
                      {{"DeviceID", Variant::ofStr(u"7")},
                       {"MACAddress", Variant::ofStr(u"02:5A:1D:10:AB:01")},
-                      {"NetEnabled", Variant::ofBool(true)}});
+                      {"NetEnabled", Variant::ofBool(true)},
+                      {"StatusInfo", Variant::ofUI2(3)}});
+    h.addWmiInstance(sim::kNsCimv2, "Win32_NetworkAdapterConfiguration",
+                     {{"Index", Variant::ofUI4(7)},
+                      {"GatewayCostMetric", Variant::ofArray(VT_UI2, {Variant::ofUI2(1), Variant::ofUI2(20)})}});
   }
   void SetUp() override {
     WmiHost::SetUp();
@@ -373,7 +377,7 @@ TEST_F(SimServices, ObjectsKeptBetweenWalksFollowEveryChange) {
          sim::update([](sim::Node& root) {
            sim::addWmiClass(root, {sim::kNsWmi,
                                    "MSNdis_VlanIdentifier",
-                                   {{"InstanceName", VT_BSTR, true}, {"Active", VT_BOOL}, {"NdisVlanId", VT_BOOL}},
+                                   {{"InstanceName", CIM_STRING, true}, {"Active", CIM_BOOLEAN}, {"NdisVlanId", CIM_BOOLEAN}},
                                    {}});
          });
        },
@@ -489,7 +493,7 @@ TEST_F(SimServices, MethodsChangeTheHostAndAreRecorded) {
   ASSERT_EQ(cimv2_->execMethod(path, u"Disable", nullptr, &out), kS_OK);
   Variant rv;
   ASSERT_EQ(out->get(u"ReturnValue", rv), kS_OK);
-  EXPECT_EQ(rv.vt, VT_UI4);
+  EXPECT_EQ(rv.vt, VT_I4);  // a uint32
   EXPECT_EQ(rv.i, 0);
 
   std::unique_ptr<WmiObject> obj;
@@ -553,10 +557,91 @@ TEST(SimSchema, BuilderRefusesUnknownClassesAndProperties) {
   EXPECT_THROW(
       sim::addWmiInstance(root, sim::kNsWmi, "MSNdis_VlanIdentifier", {{"NdisVlanId", Variant::ofStr(u"1")}}),
       std::invalid_argument);
-  sim::addWmiClass(root, {"root\\virtualization", "Msvm_ComputerSystem", {{"Name", VT_BSTR, true}}, {}});
+  sim::addWmiClass(root, {"root\\virtualization", "Msvm_ComputerSystem", {{"Name", CIM_STRING, true}}, {}});
   EXPECT_TRUE(sim::wmiNamespaceExists(root, "root\\virtualization"));
   EXPECT_NO_THROW(
       sim::addWmiInstance(root, "root\\virtualization", "Msvm_ComputerSystem", {{"Name", Variant::ofStr(u"h")}}));
+}
+
+// Every property of the built-in classes, as the services hand out its class
+// and its instances, comes in the variant type WMI gives its CIM type.
+TEST_F(SimServices, EveryPropertyComesInTheVariantTypeOfItsCimType) {
+  const std::pair<uint16_t, uint16_t> kWindows[] = {
+      {CIM_UINT8, VT_UI1},      {CIM_SINT8, VT_I2},       {CIM_SINT16, VT_I2},     {CIM_CHAR16, VT_I2},
+      {CIM_UINT16, VT_I4},      {CIM_SINT32, VT_I4},      {CIM_UINT32, VT_I4},     {CIM_SINT64, VT_BSTR},
+      {CIM_UINT64, VT_BSTR},    {CIM_DATETIME, VT_BSTR},  {CIM_REAL32, VT_R4},     {CIM_REAL64, VT_R8},
+      {CIM_BOOLEAN, VT_BOOL},   {CIM_STRING, VT_BSTR},    {CIM_OBJECT, VT_UNKNOWN},
+  };
+  auto expected = [&](uint16_t cim) {
+    for (const auto& [c, vt] : kWindows)
+      if (c == (cim & ~CIM_FLAG_ARRAY)) return static_cast<uint16_t>((cim & CIM_FLAG_ARRAY) ? vt | VT_ARRAY : vt);
+    ADD_FAILURE() << "no variant type for CIM type " << cim;
+    return uint16_t{VT_EMPTY};
+  };
+  for (const auto& [c, vt] : kWindows) {
+    EXPECT_EQ(variantTypeOf(c), vt) << cimTypeName(c);
+    EXPECT_EQ(variantTypeOf(c | CIM_FLAG_ARRAY), vt | VT_ARRAY) << cimTypeName(c);
+  }
+  const std::pair<const char*, const char16_t*> kClasses[] = {
+      {sim::kNsWmi, u"MSNdis_EnumerateAdapter"},         {sim::kNsWmi, u"MSNdis_NetworkAddress"},
+      {sim::kNsWmi, u"MSNdis_EthernetPermanentAddress"}, {sim::kNsWmi, u"MSNdis_EthernetCurrentAddress"},
+      {sim::kNsWmi, u"MSNdis_VlanIdentifier"},           {sim::kNsWmi, u"MSNdis_MediaConnectStatus"},
+      {sim::kNsWmi, u"MSNdis_HardwareStatus"},           {sim::kNsWmi, u"MSNdis_ReceiveError"},
+      {sim::kNsWmi, u"MSNdis_TransmitsError"},           {sim::kNsWmi, u"MSNdis_VendorDescription"},
+      {sim::kNsWmi, u"WZ_FibrePortNPIVAttributes"},      {sim::kNsWmi, u"WZ_FibrePortNPIVAttributesV2"},
+      {sim::kNsWmi, u"WZ_FibrePortNPIVMethods"},         {sim::kNsCimv2, u"Win32_NetworkAdapter"},
+      {sim::kNsCimv2, u"Win32_NetworkAdapterConfiguration"},
+  };
+  sim::Node root("host");
+  for (const auto& [ns, name] : kClasses) {
+    SCOPED_TRACE(sim::toUtf8(name));
+    auto decl = sim::wmiClass(root, ns, sim::toUtf8(name));
+    ASSERT_TRUE(decl);
+    WmiServices& svc = std::string_view(ns) == sim::kNsWmi ? *wmi_ : *cimv2_;
+    std::unique_ptr<WmiObject> cls;
+    ASSERT_EQ(svc.getObject(name, cls), kS_OK);
+    for (const sim::WmiPropertyDecl& d : decl->properties) {
+      Variant v;
+      EXPECT_EQ(cls->get(sim::toU16(d.name), v), kS_OK) << d.name;
+    }
+    for (const WmiObject::Property& p : cls->properties()) {
+      const sim::WmiPropertyDecl* d = nullptr;
+      for (const auto& x : decl->properties)
+        if (sim::toU16(x.name) == p.name) d = &x;
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(p.type, expected(d->cim)) << d->name;
+    }
+    for (const WmiObject::Method& m : cls->methods()) {
+      Variant rv;
+      if (m.out && m.out->get(u"ReturnValue", rv) == kS_OK) {
+        EXPECT_EQ(m.out->properties().back().type, VT_I4);
+      }
+    }
+    std::unique_ptr<WmiEnumerator> en;
+    ASSERT_EQ(svc.createInstanceEnum(name, 0, en), kS_OK);
+    std::vector<std::unique_ptr<WmiObject>> all;
+    en->next(kWbemInfinite, 1000, all);
+    for (const auto& o : all)
+      for (const WmiObject::Property& p : o->properties()) {
+        if (p.value.vt == VT_NULL) continue;
+        EXPECT_EQ(p.value.vt, p.type) << sim::toUtf8(p.name);
+        for (const Variant& e : p.value.elems) EXPECT_EQ(e.vt, p.value.elemType()) << sim::toUtf8(p.name);
+      }
+  }
+  // Given as the unsigned types, kept as WMI hands them out.
+  std::unique_ptr<WmiObject> adapter, config;
+  ASSERT_EQ(cimv2_->getObject(uR"(Win32_NetworkAdapter.DeviceID="7")", adapter), kS_OK);
+  ASSERT_EQ(cimv2_->getObject(uR"(Win32_NetworkAdapterConfiguration.Index=7)", config), kS_OK);
+  Variant info, metric, index;
+  ASSERT_EQ(adapter->get(u"StatusInfo", info), kS_OK);
+  EXPECT_EQ(info.vt, VT_I4);
+  EXPECT_EQ(info.i, 3);
+  ASSERT_EQ(config->get(u"GatewayCostMetric", metric), kS_OK);
+  EXPECT_EQ(metric.vt, VT_ARRAY | VT_I4);
+  ASSERT_EQ(metric.elems.size(), 2u);
+  EXPECT_EQ(metric.elems[1].i, 20);
+  ASSERT_EQ(config->get(u"Index", index), kS_OK);
+  EXPECT_EQ(index.vt, VT_I4);
 }
 
 TEST(SimVariants, SurviveTheStateRoundTrip) {
@@ -565,6 +650,7 @@ TEST(SimVariants, SurviveTheStateRoundTrip) {
   emb->addProperty(u"Address", VT_ARRAY | VT_UI1, Variant::ofBytes(bytes));
   const Variant cases[] = {Variant::ofStr(u"a\\'b \u00e9"), Variant::ofI4(-5),  Variant::ofUI4(0xFFFFFFFFu),
                            Variant::ofUI2(3),                Variant::ofBool(true), Variant::null(),
+                           Variant::ofR8(-0.1),              Variant::ofR4(2.5f),
                            Variant::ofStrArray({u"1.2.3.4", u""}), Variant::ofObject(emb)};
   for (const Variant& v : cases) {
     sim::Node n("prop");
@@ -573,6 +659,7 @@ TEST(SimVariants, SurviveTheStateRoundTrip) {
     EXPECT_EQ(back.vt, v.vt);
     EXPECT_EQ(back.i, v.i);
     EXPECT_EQ(back.s, v.s);
+    EXPECT_EQ(back.r, v.r);
     EXPECT_EQ(back.elems.size(), v.elems.size());
     if (v.obj) {
       Variant a;

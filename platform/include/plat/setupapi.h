@@ -75,12 +75,21 @@ struct PropChangeParams {
 
 // The devices of one class, in the host's order, with the class install
 // parameters set on them and their install flags.
+struct DriverInfo {
+  std::string description;
+  std::string provider;
+  uint16_t year = 0, month = 0, day = 0;
+  uint64_t version = 0;  // four 16-bit parts, high to low
+};
+
 struct DevInfoSet {
   std::string classGuid;
   std::vector<DevInst> devices;
   uint32_t machine = 0;  // the local machine
   std::map<DevInst, PropChangeParams> classInstallParams;
   std::map<DevInst, uint32_t> installFlags;
+  // A device's driver list as it was built, read from then on (Windows).
+  mutable std::map<DevInst, std::vector<DriverInfo>> driverLists;
 };
 
 // false with *error set when the list cannot be had.
@@ -143,12 +152,6 @@ uint32_t cmGetNextResDes(const ResDes& current, uint32_t type, ResDes* out);
 uint32_t cmGetResDesData(const ResDes& des, ResData* out);
 
 // ---- drivers ----------------------------------------------------------------------
-struct DriverInfo {
-  std::string description;
-  std::string provider;
-  uint16_t year = 0, month = 0, day = 0;
-  uint64_t version = 0;  // four 16-bit parts, high to low
-};
 uint32_t setupDiBuildDriverInfoList(const DevInfoSet& set, const DevInfoData& data);
 // kErrorNoMoreItems past the last driver.
 uint32_t setupDiEnumDriverInfo(const DevInfoSet& set, const DevInfoData& data, uint32_t index, DriverInfo* out);

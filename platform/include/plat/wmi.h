@@ -75,6 +75,8 @@ enum VarType : uint16_t {
   VT_NULL = 1,
   VT_I2 = 2,
   VT_I4 = 3,
+  VT_R4 = 4,
+  VT_R8 = 5,
   VT_BSTR = 8,
   VT_BOOL = 11,
   VT_UNKNOWN = 13,
@@ -87,6 +89,34 @@ enum VarType : uint16_t {
   VT_ARRAY = 0x2000,
 };
 
+// The CIM type of a property (the numbers are WMI's CIMTYPE values).
+enum CimType : uint16_t {
+  CIM_SINT16 = 2,
+  CIM_SINT32 = 3,
+  CIM_REAL32 = 4,
+  CIM_REAL64 = 5,
+  CIM_STRING = 8,
+  CIM_BOOLEAN = 11,
+  CIM_OBJECT = 13,
+  CIM_SINT8 = 16,
+  CIM_UINT8 = 17,
+  CIM_UINT16 = 18,
+  CIM_UINT32 = 19,
+  CIM_SINT64 = 20,
+  CIM_UINT64 = 21,
+  CIM_DATETIME = 101,
+  CIM_REFERENCE = 102,
+  CIM_CHAR16 = 103,
+  CIM_FLAG_ARRAY = 0x2000,
+};
+
+// The variant type WMI hands out a value of that CIM type in: small integers
+// widened to VT_I2 or VT_I4, 64-bit integers and dates as decimal texts.
+uint16_t variantTypeOf(uint16_t cimType);
+// The name of a CIM type ("uint32", "string[]"), and back.
+std::string cimTypeName(uint16_t cimType);
+bool cimTypeFromName(std::string_view name, uint16_t& cimType);
+
 class WmiObject;
 
 // One value: a scalar of the type vt, or (vt has VT_ARRAY) an array of
@@ -94,6 +124,7 @@ class WmiObject;
 struct Variant {
   uint16_t vt = VT_EMPTY;
   int64_t i = 0;                          // integer types; VT_BOOL: -1 true, 0 false
+  double r = 0;                           // VT_R4, VT_R8
   std::u16string s;                       // VT_BSTR
   std::shared_ptr<const WmiObject> obj;   // VT_UNKNOWN (an embedded object)
   std::vector<Variant> elems;             // arrays
@@ -110,6 +141,8 @@ struct Variant {
   static Variant ofUI1(uint8_t v);
   static Variant ofI2(int16_t v);
   static Variant ofBool(bool v);
+  static Variant ofR4(float v);
+  static Variant ofR8(double v);
   static Variant ofObject(std::shared_ptr<const WmiObject> o);
   static Variant ofBytes(std::span<const uint8_t> bytes);          // VT_ARRAY | VT_UI1
   static Variant ofI4Array(std::span<const int32_t> values);       // VT_ARRAY | VT_I4

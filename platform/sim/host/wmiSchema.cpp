@@ -1,6 +1,8 @@
 // The WMI classes the host knows, and the WMI part of the host state.
 #include "sim/wmi.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace sim {
@@ -9,75 +11,75 @@ using namespace plat;
 
 namespace {
 
-constexpr uint16_t kBytes = VT_ARRAY | VT_UI1;
-constexpr uint16_t kTexts = VT_ARRAY | VT_BSTR;
+constexpr uint16_t kBytes = CIM_FLAG_ARRAY | CIM_UINT8;
+constexpr uint16_t kTexts = CIM_FLAG_ARRAY | CIM_STRING;
 
 // Properties every class of root\wmi carries.
 std::vector<WmiPropertyDecl> wmiBase(std::vector<WmiPropertyDecl> more) {
-  std::vector<WmiPropertyDecl> v{{"InstanceName", VT_BSTR, true}, {"Active", VT_BOOL, false}};
+  std::vector<WmiPropertyDecl> v{{"InstanceName", CIM_STRING, true}, {"Active", CIM_BOOLEAN, false}};
   v.insert(v.end(), more.begin(), more.end());
   return v;
 }
 
-// uint32 properties come as VT_I4, as WMI hands them to automation callers.
+// Each property with its CIM type as the classes declare it.
 const std::vector<WmiClassDecl>& builtins() {
   static const std::vector<WmiClassDecl> classes = {
-      {kNsWmi, "MSNdis_EnumerateAdapter", wmiBase({{"DeviceName", VT_BSTR}}), {}},
+      {kNsWmi, "MSNdis_EnumerateAdapter", wmiBase({{"DeviceName", CIM_STRING}}), {}},
       {kNsWmi, "MSNdis_NetworkAddress", {{"Address", kBytes}}, {}},
-      {kNsWmi, "MSNdis_EthernetPermanentAddress", wmiBase({{"NdisPermanentAddress", VT_UNKNOWN}}), {}},
-      {kNsWmi, "MSNdis_EthernetCurrentAddress", wmiBase({{"NdisCurrentAddress", VT_UNKNOWN}}), {}},
-      {kNsWmi, "MSNdis_VlanIdentifier", wmiBase({{"NdisVlanId", VT_I4}}), {}},
-      {kNsWmi, "MSNdis_MediaConnectStatus", wmiBase({{"NdisMediaConnectStatus", VT_I4}}), {}},
-      {kNsWmi, "MSNdis_HardwareStatus", wmiBase({{"NdisHardwareStatus", VT_I4}}), {}},
-      {kNsWmi, "MSNdis_ReceiveError", wmiBase({{"NdisReceiveError", VT_I4}}), {}},
-      {kNsWmi, "MSNdis_TransmitsError", wmiBase({{"NdisTransmitsError", VT_I4}}), {}},
-      {kNsWmi, "MSNdis_VendorDescription", wmiBase({{"NdisVendorDescription", VT_BSTR}}), {}},
+      {kNsWmi, "MSNdis_EthernetPermanentAddress", wmiBase({{"NdisPermanentAddress", CIM_OBJECT}}), {}},
+      {kNsWmi, "MSNdis_EthernetCurrentAddress", wmiBase({{"NdisCurrentAddress", CIM_OBJECT}}), {}},
+      {kNsWmi, "MSNdis_VlanIdentifier", wmiBase({{"NdisVlanId", CIM_UINT32}}), {}},
+      {kNsWmi, "MSNdis_MediaConnectStatus", wmiBase({{"NdisMediaConnectStatus", CIM_UINT32}}), {}},
+      {kNsWmi, "MSNdis_HardwareStatus", wmiBase({{"NdisHardwareStatus", CIM_UINT32}}), {}},
+      {kNsWmi, "MSNdis_ReceiveError", wmiBase({{"NdisReceiveError", CIM_UINT32}}), {}},
+      {kNsWmi, "MSNdis_TransmitsError", wmiBase({{"NdisTransmitsError", CIM_UINT32}}), {}},
+      {kNsWmi, "MSNdis_VendorDescription", wmiBase({{"NdisVendorDescription", CIM_STRING}}), {}},
       {kNsWmi, "WZ_FibrePortNPIVAttributes",
-       wmiBase({{"WWPN", kBytes}, {"MPIFirmwareVersion", VT_ARRAY | VT_I4}}), {}},
-      {kNsWmi, "WZ_FibrePortNPIVAttributesV2", wmiBase({{"VLANID", VT_I4}}), {}},
+       wmiBase({{"WWPN", kBytes}, {"MPIFirmwareVersion", CIM_FLAG_ARRAY | CIM_UINT32}}), {}},
+      {kNsWmi, "WZ_FibrePortNPIVAttributesV2", wmiBase({{"VLANID", CIM_UINT32}}), {}},
       {kNsWmi,
        "WZ_FibrePortNPIVMethods",
        wmiBase({}),
        {{"WZGetDCBXParameters",
          {},
-         {{"Status", VT_I4}, {"DCBXDataLength", VT_I4}, {"DCBXDataBuffer", kBytes}}},
+         {{"Status", CIM_UINT32}, {"DCBXDataLength", CIM_UINT32}, {"DCBXDataBuffer", kBytes}}},
         {"WZGetXGMACStatistics",
-         {{"DataLength", VT_I4}},
-         {{"Status", VT_I4}, {"XGMACDataLength", VT_I4}, {"XGMACDataBuffer", kBytes}}}}},
+         {{"DataLength", CIM_UINT32}},
+         {{"Status", CIM_UINT32}, {"XGMACDataLength", CIM_UINT32}, {"XGMACDataBuffer", kBytes}}}}},
       {kNsCimv2,
        "Win32_NetworkAdapter",
-       {{"DeviceID", VT_BSTR, true},
-        {"CreationClassName", VT_BSTR},
-        {"Name", VT_BSTR},
-        {"Description", VT_BSTR},
-        {"GUID", VT_BSTR},
-        {"MACAddress", VT_BSTR},
-        {"NetConnectionID", VT_BSTR},
-        {"PNPDeviceID", VT_BSTR},
-        {"Index", VT_I4},
-        {"NetEnabled", VT_BOOL},
-        {"StatusInfo", VT_UI2}},
-       {{"Enable", {}, {{"ReturnValue", VT_UI4}}}, {"Disable", {}, {{"ReturnValue", VT_UI4}}}}},
+       {{"DeviceID", CIM_STRING, true},
+        {"CreationClassName", CIM_STRING},
+        {"Name", CIM_STRING},
+        {"Description", CIM_STRING},
+        {"GUID", CIM_STRING},
+        {"MACAddress", CIM_STRING},
+        {"NetConnectionID", CIM_STRING},
+        {"PNPDeviceID", CIM_STRING},
+        {"Index", CIM_UINT32},
+        {"NetEnabled", CIM_BOOLEAN},
+        {"StatusInfo", CIM_UINT16}},
+       {{"Enable", {}, {{"ReturnValue", CIM_UINT32}}}, {"Disable", {}, {{"ReturnValue", CIM_UINT32}}}}},
       {kNsCimv2,
        "Win32_NetworkAdapterConfiguration",
-       {{"Index", VT_I4, true},
-        {"SettingID", VT_BSTR},
-        {"Description", VT_BSTR},
-        {"MACAddress", VT_BSTR},
-        {"DHCPEnabled", VT_BOOL},
-        {"IPEnabled", VT_BOOL},
+       {{"Index", CIM_UINT32, true},
+        {"SettingID", CIM_STRING},
+        {"Description", CIM_STRING},
+        {"MACAddress", CIM_STRING},
+        {"DHCPEnabled", CIM_BOOLEAN},
+        {"IPEnabled", CIM_BOOLEAN},
         {"IPAddress", kTexts},
         {"IPSubnet", kTexts},
         {"DefaultIPGateway", kTexts},
-        {"GatewayCostMetric", VT_ARRAY | VT_UI2},
+        {"GatewayCostMetric", CIM_FLAG_ARRAY | CIM_UINT16},
         {"DNSServerSearchOrder", kTexts}},
-       {{"EnableStatic", {{"IPAddress", kTexts}, {"SubnetMask", kTexts}}, {{"ReturnValue", VT_UI4}}},
-        {"ReleaseDHCPLease", {}, {{"ReturnValue", VT_UI4}}},
+       {{"EnableStatic", {{"IPAddress", kTexts}, {"SubnetMask", kTexts}}, {{"ReturnValue", CIM_UINT32}}},
+        {"ReleaseDHCPLease", {}, {{"ReturnValue", CIM_UINT32}}},
         {"SetGateways",
-         {{"DefaultIPGateway", kTexts}, {"GatewayCostMetric", VT_ARRAY | VT_UI2}},
-         {{"ReturnValue", VT_UI4}}},
-        {"EnableDHCP", {}, {{"ReturnValue", VT_UI4}}},
-        {"SetDNSServerSearchOrder", {{"DNSServerSearchOrder", kTexts}}, {{"ReturnValue", VT_UI4}}}}},
+         {{"DefaultIPGateway", kTexts}, {"GatewayCostMetric", CIM_FLAG_ARRAY | CIM_UINT16}},
+         {{"ReturnValue", CIM_UINT32}}},
+        {"EnableDHCP", {}, {{"ReturnValue", CIM_UINT32}}},
+        {"SetDNSServerSearchOrder", {{"DNSServerSearchOrder", kTexts}}, {{"ReturnValue", CIM_UINT32}}}}},
   };
   return classes;
 }
@@ -101,7 +103,7 @@ std::vector<WmiPropertyDecl> readDecls(const Node* n) {
   for (const Node* p : n->all("property")) {
     WmiPropertyDecl d;
     d.name = p->get("name");
-    d.type = varTypeFromName(p->get("type")).value_or(VT_BSTR);
+    if (!cimTypeFromName(p->get("cim"), d.cim)) d.cim = CIM_STRING;
     d.key = p->getU("key") != 0;
     out.push_back(d);
   }
@@ -110,7 +112,7 @@ std::vector<WmiPropertyDecl> readDecls(const Node* n) {
 
 void writeDecls(Node& n, const std::vector<WmiPropertyDecl>& decls) {
   for (const auto& d : decls)
-    n.add("property").set("name", d.name).set("type", varTypeName(d.type)).setU("key", d.key ? 1 : 0);
+    n.add("property").set("name", d.name).set("cim", cimTypeName(d.cim)).setU("key", d.key ? 1 : 0);
 }
 
 }  // namespace
@@ -146,7 +148,7 @@ void addWmiClass(Node& root, const WmiClassDecl& decl) {
     std::vector<WmiPropertyDecl> out = m.out;
     bool hasReturn = false;
     for (const auto& o : out) hasReturn = hasReturn || iequals(o.name, "ReturnValue");
-    if (!hasReturn) out.push_back({"ReturnValue", VT_UI4, false});
+    if (!hasReturn) out.push_back({"ReturnValue", CIM_UINT32, false});
     writeDecls(mn.ensure("out"), out);
   }
 }
@@ -170,7 +172,7 @@ void addWmiInstance(Node& root, std::string_view ns, std::string_view cls, const
     for (const auto& d : decl->properties) {
       if (!iequals(d.name, name)) continue;
       found = true;
-      if (!fits(d.type, value)) throw std::invalid_argument("WMI property of another type: " + name);
+      if (!fits(d.vt(), value)) throw std::invalid_argument("WMI property of another type: " + name);
     }
     if (!found) throw std::invalid_argument("WMI class " + decl->name + " has no property " + name);
   }
@@ -237,7 +239,7 @@ void addNdisAdapter(Node& root, const NdisAdapterSpec& s) {
 
 namespace {
 const std::pair<uint16_t, const char*> kTypeNames[] = {
-    {VT_EMPTY, "VT_EMPTY"}, {VT_NULL, "VT_NULL"}, {VT_I2, "VT_I2"},   {VT_I4, "VT_I4"},
+    {VT_EMPTY, "VT_EMPTY"}, {VT_NULL, "VT_NULL"}, {VT_I2, "VT_I2"},   {VT_I4, "VT_I4"}, {VT_R4, "VT_R4"}, {VT_R8, "VT_R8"},
     {VT_BSTR, "VT_BSTR"},   {VT_BOOL, "VT_BOOL"}, {VT_UNKNOWN, "VT_UNKNOWN"}, {VT_I1, "VT_I1"},
     {VT_UI1, "VT_UI1"},     {VT_UI2, "VT_UI2"},   {VT_UI4, "VT_UI4"}, {VT_I8, "VT_I8"},
     {VT_UI8, "VT_UI8"},
@@ -277,6 +279,10 @@ void writeScalar(Node& n, const Variant& v) {
         pn.set("declared", varTypeName(p.type));
       }
     }
+  } else if (v.vt == VT_R4 || v.vt == VT_R8) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", v.r);
+    n.set("value", text);
   } else {
     n.set("value", std::to_string(v.i));
   }
@@ -303,6 +309,9 @@ Variant readScalar(const Node& n, uint16_t vt) {
       }
       v.obj = obj;
     }
+  } else if (vt == VT_R4 || vt == VT_R8) {
+    const std::string* text = n.attr("value");
+    v.r = text ? std::strtod(text->c_str(), nullptr) : 0;
   } else {
     const std::string* text = n.attr("value");
     v.i = text ? std::strtoll(text->c_str(), nullptr, 10) : 0;

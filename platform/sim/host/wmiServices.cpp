@@ -60,24 +60,24 @@ void addInstanceProperty(WmiObject& o, const WmiClassDecl& decl, const WmiProper
   Variant v = p ? readVariant(*p) : Variant::null();
   // CIM classes name themselves in CreationClassName.
   if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(toU16(decl.name));
-  o.addProperty(toU16(d.name), d.type, v);
+  o.addProperty(toU16(d.name), d.vt(), v);
 }
 
 std::shared_ptr<WmiObject> signature(const std::u16string& name, const std::vector<WmiPropertyDecl>& decls) {
   if (decls.empty()) return nullptr;
   auto o = std::make_shared<WmiObject>(name, true);
-  for (const auto& d : decls) o->addProperty(toU16(d.name), d.type, Variant::null());
+  for (const auto& d : decls) o->addProperty(toU16(d.name), d.vt(), Variant::null());
   return o;
 }
 
 std::unique_ptr<WmiObject> classObject(const WmiClassDecl& decl) {
   auto o = std::make_unique<WmiObject>(toU16(decl.name), true);
-  for (const auto& d : decl.properties) o->addProperty(toU16(d.name), d.type, Variant::null());
+  for (const auto& d : decl.properties) o->addProperty(toU16(d.name), d.vt(), Variant::null());
   for (const auto& m : decl.methods) {
     std::vector<WmiPropertyDecl> out = m.out;
     bool hasReturn = false;
     for (const auto& x : out) hasReturn = hasReturn || iequals(x.name, "ReturnValue");
-    if (!hasReturn) out.push_back({"ReturnValue", VT_UI4, false});
+    if (!hasReturn) out.push_back({"ReturnValue", CIM_UINT32, false});
     o->addMethod({toU16(m.name), signature(u"__PARAMETERS", m.in), signature(u"__PARAMETERS", out)});
   }
   o->setPaths(toU16(decl.name), u"\\\\SIMHOST\\" + toU16(decl.ns) + u":" + toU16(decl.name));
@@ -143,7 +143,7 @@ struct Query {
 bool comparesTexts(const WmiClassDecl& decl, const WqlCondition& c) {
   if (c.literal.vt != VT_BSTR || iequals(c.property, "CreationClassName")) return false;
   for (const auto& d : decl.properties)
-    if (iequals(d.name, c.property) && d.type != VT_BSTR) return false;
+    if (iequals(d.name, c.property) && d.vt() != VT_BSTR) return false;
   return true;
 }
 
@@ -286,7 +286,7 @@ bool sameObjects(const WmiClassDecl& a, const WmiClassDecl& b) {
   for (size_t i = 0; i < a.properties.size(); ++i) {
     const WmiPropertyDecl& x = a.properties[i];
     const WmiPropertyDecl& y = b.properties[i];
-    if (x.name != y.name || x.type != y.type || x.key != y.key) return false;
+    if (x.name != y.name || x.cim != y.cim || x.key != y.key) return false;
   }
   return true;
 }
@@ -314,7 +314,7 @@ WmiObject instanceObject(const Shape& sh, const Node& inst) {
     Variant v = props[i] ? readVariant(*props[i]) : Variant::null();
     // CIM classes name themselves in CreationClassName.
     if (v.vt == VT_NULL && iequals(d.name, "CreationClassName")) v = Variant::ofStr(sh.cls);
-    o.addProperty(sh.names[i], d.type, std::move(v));
+    o.addProperty(sh.names[i], d.vt(), std::move(v));
     if (!d.key) continue;
     Variant k;
     o.get(sh.names[i], k);

@@ -5,9 +5,9 @@
 //   wmi
 //     namespace [name]                       namespaces beyond root\wmi and root\cimv2
 //       class [name]                         classes beyond the built-in ones
-//         property [name, type, key]
-//         method [name] / in / property [name, type]
-//                       / out / property [name, type]
+//         property [name, cim, key]          cim: the CIM type's name ("uint32")
+//         method [name] / in / property [name, cim]
+//                       / out / property [name, cim]
 //       instance [class]
 //         prop [name, type, value, null]     arrays: e [value] children;
 //                                            embedded objects: object [class] / prop ...
@@ -37,15 +37,18 @@ namespace sim {
 // Properties of an instance in the order given.
 using WmiProps = std::vector<std::pair<std::string, plat::Variant>>;
 
+// A property is declared by its CIM type; the variant type its values come in
+// follows from that alone (plat::variantTypeOf).
 struct WmiPropertyDecl {
   std::string name;
-  uint16_t type = plat::VT_BSTR;
+  uint16_t cim = plat::CIM_STRING;
   bool key = false;
+  uint16_t vt() const { return plat::variantTypeOf(cim); }
 };
 struct WmiMethodDecl {
   std::string name;
   std::vector<WmiPropertyDecl> in;
-  std::vector<WmiPropertyDecl> out;  // ReturnValue (VT_UI4) is added when missing
+  std::vector<WmiPropertyDecl> out;  // ReturnValue (uint32) is added when missing
 };
 struct WmiClassDecl {
   std::string ns;
