@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ inline int writeSeedsIfAsked(std::initializer_list<std::string_view> seeds) {
   }
   return 0;
 }
+
+// A text field handed back keeps its terminator inside the field.
+inline bool terminatedWithin(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
 
 // The input as a file of its own (the readers under test take paths), in a
 // folder of this process under TMPDIR so that nothing else lies beside it;

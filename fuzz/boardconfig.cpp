@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t count = 0;
   if (parseBoardConfigBuffer(n, text, &items, &count) == 0) {
     for (uint32_t i = 0; i < count; ++i) {
-      if (std::memchr(items[i].ID, '\0', sizeof items[i].ID) == nullptr) std::abort();
+      if (!terminatedWithin(items[i].ID, sizeof items[i].ID)) std::abort();
       if (items[i].bitOffset > 7) std::abort();
     }
   }

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool terminated(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
-
 std::string seed(size_t size, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
   std::string s(size, '\0');
   for (auto [at, v] : bytes) s[at] = char(v);
@@ -42,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   mvOperDCBXEnabledFrom(tlv);
   cnaBandwidthConfig bw{};
   if (mvOperBandwidthFrom(tlv, &bw) == 0) {
-    if (!terminated(bw.firstGroupPriorities, sizeof bw.firstGroupPriorities) ||
-        !terminated(bw.secondGroupPriorities, sizeof bw.secondGroupPriorities))
+    if (!terminatedWithin(bw.firstGroupPriorities, sizeof bw.firstGroupPriorities) ||
+        !terminatedWithin(bw.secondGroupPriorities, sizeof bw.secondGroupPriorities))
       std::abort();
   }
 

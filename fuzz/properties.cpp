@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     demoGetUINT32(file.get(), k, &u32);
     demoGetUINT64(file.get(), k, &u64);
     demoGetBOOLEAN(file.get(), k, &flag);
-    if (demoGetString(file.get(), k, text, sizeof text) <= 2 && std::memchr(text, '\0', sizeof text) == nullptr)
+    if (demoGetString(file.get(), k, text, sizeof text) <= 2 && !terminatedWithin(text, sizeof text))
       std::abort();
     demoGetMACADDR(file.get(), k, &mac);
     demoGetWWN(file.get(), k, wwn);

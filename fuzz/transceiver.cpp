@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-bool terminated(const char* text, size_t size) { return std::memchr(text, '\0', size) != nullptr; }
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string sfp(512, '\0');
   sfp[0] = 0x03;   // SFP
@@ -38,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (auto [text, room] : {std::pair{media.Vendor, sizeof media.Vendor}, {media.MediaType, sizeof media.MediaType},
                               {media.PartNumber, sizeof media.PartNumber}, {media.Revision, sizeof media.Revision},
                               {media.SerialNumber, sizeof media.SerialNumber}})
-      if (!terminated(text, room)) std::abort();
+      if (!terminatedWithin(text, room)) std::abort();
   }
   cnaDecodeTransceiverPages(pages.data(), size, &media, nullptr);
   cnaDecodeTransceiverPages(pages.data(), size, nullptr, &sensors);

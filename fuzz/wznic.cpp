@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (wznicLoadList(&first, &count) == 0) {
     uint32_t seen = 0;
     for (const wznicNicEntry* e = first; e != nullptr; e = e->next, ++seen) {
-      if (std::memchr(e->instanceName, '\0', sizeof e->instanceName) == nullptr) std::abort();
+      if (!terminatedWithin(e->instanceName, sizeof e->instanceName)) std::abort();
       if (std::strncmp(e->instanceName, "eth", 3) != 0) std::abort();
     }
     if (seen != count) std::abort();
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint32_t room : {uint32_t(sizeof value), 1u}) {
       std::memset(value, 'x', sizeof value);
       const uint32_t st = wznicFindWParamVal(dump, name, value, room);
-      if (std::memchr(value, '\0', room) == nullptr) std::abort();
+      if (!terminatedWithin(value, room)) std::abort();
       if (st == 0 && std::strlen(value) >= room) std::abort();
     }
   }

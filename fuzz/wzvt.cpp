@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint32_t count = 0;
   if (wzvtGetAllAdapters(&adapters, &count) == 0) {
     for (uint32_t i = 0; i < count; ++i)
-      if (std::memchr(adapters[i].name, '\0', sizeof adapters[i].name) == nullptr) std::abort();
+      if (!terminatedWithin(adapters[i].name, sizeof adapters[i].name)) std::abort();
   }
   std::free(adapters);
 
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       const wzvtTeamEntry& t = teams[i];
       if (t.mode != CNA_TEAM_LOAD_BALANCE && t.mode != CNA_TEAM_ACTIVE_BACKUP) std::abort();
       for (const auto& member : t.members)
-        if (std::memchr(member, '\0', sizeof member) == nullptr) std::abort();
+        if (!terminatedWithin(member, sizeof member)) std::abort();
     }
   }
   std::free(teams);
