@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace toolstub {
@@ -23,6 +24,15 @@ inline void start() { plat::setTimeScale(0); }
 inline void setOutput(const uint8_t* data, size_t size) {
   gData = data;
   gSize = size;
+}
+
+// A renamed or re-typed tool call is no longer wrapped and the real one runs:
+// the target then stops at once instead of fuzzing nothing.
+inline void checkWrapped() {
+  if (gRuns == 0) {
+    std::fprintf(stderr, "the tool run is not replaced: check fuzz_tool_calls in fuzz/CMakeLists.txt\n");
+    std::abort();
+  }
 }
 }  // namespace toolstub
 

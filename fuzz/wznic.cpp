@@ -42,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (seen != count) std::abort();
   }
   wznicFreeList(first);
+  toolstub::checkWrapped();
 
   std::stringstream dump;
   wznicLoadWParamAll("eth0", dump);

@@ -36,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!terminatedWithin(adapters[i].name, sizeof adapters[i].name)) std::abort();
   }
   std::free(adapters);
+  toolstub::checkWrapped();
 
   wzvtTeamEntry* teams = nullptr;
   count = 0;
