@@ -1,5 +1,6 @@
 // The team file's reading from outside: any file is read and checked without
 // a sanitizer report, and nothing outside the document is fetched.
+#include "FuzzCorpus.h"
 #include "TeamFileFixtures.h"
 #include "cnaTeamFile.h"
 
@@ -13,27 +14,22 @@
 #include <string>
 
 namespace {
-std::string gPath;
+FuzzInputFile gFile("fuzz_teamfile.xml");
 void quiet(void*, const char*, ...) {}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   xmlInitParser();
   xmlSetGenericErrorFunc(nullptr, quiet);
-  const char* tmp = std::getenv("TMPDIR");
-  gPath = std::string(tmp ? tmp : "/tmp") + "/fuzz_teamfile." + std::to_string(getpid()) + ".xml";
   if (const char* dir = std::getenv("NETMIVO_FUZZ_WRITE_CORPUS")) fixtures::writeTeamFileCorpus(dir);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(gPath.c_str(), "wb");
-  if (f == nullptr) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  if (!gFile.write(data, size)) return 0;
   TeamFileDocument document;
   TeamFile file;
-  readTeamFile(gPath.c_str(), document, file);
-  std::remove(gPath.c_str());
+  readTeamFile(gFile.path.c_str(), document, file);
+  gFile.remove();
   return 0;
 }

@@ -46,7 +46,8 @@
  * A CNA_HANDLE names an open adapter or port; it comes from an open function and stays valid
  * until the matching close function or cnaDeleteCacheHandles. Buffers are the caller's; the few
  * arrays the library allocates are released with cnaFreeMem. A text returned as const char* lives
- * in a static buffer of the library, valid until the next call of the same function.
+ * in a buffer of the library kept per thread, valid until the same thread's next call of the same
+ * function; another thread's calls do not overwrite it.
  *
  * @par Port functions
  * Each function taking a port handle checks, in this order: the library is loaded (else 11),
@@ -385,21 +386,21 @@ CNA_API const char* cnaTeamModeToStr(uint32_t mode);
  * @brief Bytes as lower-case hexadecimal pairs joined by ':' (at most 85 bytes; more are cut).
  * @param[in] bytes  The bytes (NULL gives an empty text).
  * @param[in] count  How many bytes.
- * @return Text in a static buffer of this function, valid until its next call (shared by all threads).
+ * @return Text in this thread's buffer of this function, valid until the thread's next call of it.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API const char* cnaByteToStr(const uint8_t* bytes, uint32_t count);
 /**
  * @brief A MAC address as "xx:xx:xx:xx:xx:xx" (lower-case hexadecimal).
  * @param[in] mac  The address (by value).
- * @return Text in a static buffer of this function, valid until its next call.
+ * @return Text in this thread's buffer of this function, valid until the thread's next call of it.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API const char* cnaMACAddrToStr(MACADDR mac);
 /**
  * @brief A Fibre Channel address as six upper-case hexadecimal digits, byte 0 first.
  * @param[in] address  The address (by value).
- * @return Text in a static buffer of this function, valid until its next call.
+ * @return Text in this thread's buffer of this function, valid until the thread's next call of it.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API const char* cnaFCADDRToStr(FCADDR address);
@@ -416,7 +417,7 @@ CNA_API char* cnaWWNToPropertyStr(WWN wwn, char* buffer, size_t size);
 /**
  * @brief A world-wide name as lower-case pairs joined by ':', byte 0 first.
  * @param[in] wwn  The name (by value).
- * @return Text in a static buffer of this function, valid until its next call.
+ * @return Text in this thread's buffer of this function, valid until the thread's next call of it.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API const char* cnaWWNToStr(WWN wwn);
@@ -447,7 +448,7 @@ CNA_API cnaIPAddr* cnaPrefixLenToIPv4SubNetMask(uint8_t prefixLength, cnaIPAddr*
  * @brief An IP address record as text: dotted decimal for IPv4, hexadecimal groups for IPv6 with the
  * first run of zero groups shortened to "::"; empty for NULL or a record of kind none.
  * @param[in] address  The record.
- * @return Text in a static buffer of this function, valid until its next call.
+ * @return Text in this thread's buffer of this function, valid until the thread's next call of it.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API const char* cnaIPAddrToStr(const cnaIPAddr* address);

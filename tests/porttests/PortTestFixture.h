@@ -27,19 +27,21 @@ struct EventSink {
     std::lock_guard<std::mutex> l(m);
     return ofFirst ? first : second;
   }
-  // A worker posts a test's last status after it has set the state a caller
-  // sees, so what it posts may come a little later: waits (at most 10 s) for
-  // n events of the first callback, then gives what came.
-  std::vector<cnaEventRecord> firstAfter(size_t n) {
+  // A worker posts a test's last status or ping reply after it has set the
+  // state a caller sees, so what it posts may come a little later: waits (at
+  // most 10 s) for n events of the first (or the second) callback, then gives
+  // what came.
+  std::vector<cnaEventRecord> after(size_t n, bool ofFirst) {
     for (int i = 0; i < 2000; ++i) {
       {
         std::lock_guard<std::mutex> l(m);
-        if (first.size() >= n) break;
+        if ((ofFirst ? first : second).size() >= n) break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return copy(true);
+    return copy(ofFirst);
   }
+  std::vector<cnaEventRecord> firstAfter(size_t n) { return after(n, true); }
 };
 inline EventSink gSink;
 inline void firstCallback(cnaEventRecord* e) {

@@ -200,7 +200,7 @@ TEST_F(PortTestTest, PingOf127001ReachesBothCallbacksThenStopsAndIsDestroyed) {
   EXPECT_EQ(s.failed, 0u);
   EXPECT_EQ(s.timeouts, 0u);
   for (bool which : {true, false}) {
-    auto events = gSink.copy(which);
+    auto events = gSink.after(3, which);
     ASSERT_EQ(events.size(), 3u);  // the ping posts no status events
     for (uint32_t i = 0; i < 3; ++i) {
       EXPECT_EQ(events[i].type, CNA_EVENT_PING_REPLY);
@@ -228,7 +228,7 @@ TEST_F(PortTestTest, PingWithoutRepliesInTimeEndsFailedWithATimeOutPerEcho) {
   EXPECT_EQ(s.failed, 4u);
   EXPECT_EQ(s.timeouts, 4u);
   EXPECT_EQ(s.passed, 0u);
-  auto events = gSink.copy(true);
+  auto events = gSink.firstAfter(4);
   ASSERT_EQ(events.size(), 4u);
   for (const auto& e : events) {
     EXPECT_EQ(e.data.ping.result, CNA_PING_TIMEOUT);
