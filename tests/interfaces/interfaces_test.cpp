@@ -281,7 +281,10 @@ TEST_F(Interfaces, AdapterAddressFailureIsReturned) {
 
 TEST_F(Interfaces, UnlistedDisabledPortOfTheMakerIsAppendedAsNonTarvex) {
   std::string hidden = r4vPorts()[1];
-  sim::update([&](sim::Node& r) { sim::findInterface(r, hidden)->setU("listed", 0); });
+  sim::update([&](sim::Node& r) {
+    sim::findInterface(r, hidden)->setU("listed", 0);
+    sim::removeNdisAdapter(r, hidden);
+  });
   List l;
   ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
   const cnaInterface* r = l.find(hidden);

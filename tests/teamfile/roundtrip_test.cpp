@@ -134,9 +134,7 @@ uint32_t onProblem(CNA_RESTORE_PROBLEM* p) {
 class RoundTrip : public TestHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
-    sim::SimHost h = sim::SimHost::defaultHost(folder);
-    fixtures::addPortMacs(h);
-    return h;
+    return sim::SimHost::defaultHost(folder);
   }
   void SetUp() override {
     TestHost::SetUp();
@@ -217,6 +215,19 @@ TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
   ASSERT_EQ(cnaSaveConfigToFile(again.c_str()), 0u);
   auto slurp = [](const std::string& p) { return std::string(std::istreambuf_iterator<char>(std::ifstream(p).rdbuf()), {}); };
   EXPECT_EQ(slurp(again), slurp(path_));
+}
+
+// The embedded default host as it is: its ports carry their permanent MACs,
+// so its own team saves and comes back.
+TEST_F(RoundTrip, TheDefaultHostSavesAndRestoresItsOwnTeam) {
+  const Snapshot before = snapshot();
+  ASSERT_EQ(before.teams.size(), 1u);
+  ASSERT_EQ(before.teams.count("Team - 1"), 1u);
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  ASSERT_TRUE(snapshot().teams.empty());
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  EXPECT_TRUE(snapshot().teams == before.teams);
 }
 
 // A stop asked for while a team is being built takes that team down again;
