@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,7 +42,7 @@ struct Vlan {
   uint16_t id;
   uint8_t tagged;
   std::string name;
-  std::string ip;  // the IPv4 address and DHCP flag of its interface
+  std::string ip;  // the IPv4 address, mask, gateway and DHCP flag of its interface
   bool operator==(const Vlan& o) const { return std::tie(id, tagged, name, ip) == std::tie(o.id, o.tagged, o.name, o.ip); }
 };
 struct Team {
@@ -69,7 +70,11 @@ std::vector<Vlan> vlansOf(const char* ifName) {
     std::string ip;
     ipProperties* block = nullptr;
     if (cnaGetIPPropertiesV2(e.IfName, &block, 1) == 0 && block) {
-      ip = std::string(cnaIPAddrToStr(&block->ipv4Address)) + (block->dhcpEnabled ? " dhcp" : " static");
+      // One text at a time: the conversion answers in one buffer.
+      ip = cnaIPAddrToStr(&block->ipv4Address);
+      ip += std::string(" mask ") + cnaIPAddrToStr(&block->ipv4SubnetMask);
+      ip += std::string(" gateway ") + cnaIPAddrToStr(&block->ipv4Gateway);
+      ip += block->dhcpEnabled ? " dhcp" : " static";
       cnaFreeMem(block);
     }
     out.push_back({e.VLANId, e.Tagged, e.Name, ip});
@@ -117,6 +122,32 @@ CNA_VLAN_ID_ENTRY vlan(uint16_t id, const char* name) {
   e.Tagged = id != 0;
   std::strcpy(e.Name, name);
   return e;
+}
+
+// A saved file as text (its characters are ASCII), the zone IDs left out.
+std::string withoutZones(const std::string& path) {
+  std::string text;
+  for (char c : std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}))
+    if (c != 0) text += c;
+  return std::regex_replace(text, std::regex("<InterfaceScopeID>[0-9]*</InterfaceScopeID>"), "<InterfaceScopeID/>");
+}
+
+// The interface of a team's VLAN, found by team name and VLAN ID.
+std::string vlanInterface(const char* teamName, uint16_t id) {
+  Owned<cnaInterface> ifs;
+  EXPECT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
+  for (uint32_t i = 0; i < ifs.count; ++i) {
+    if (!ifs.items[i].isTeam) continue;
+    CNA_TEAM_CONFIG c{};
+    if (cnaGetTeamConfig(ifs.items[i].name, &c) != 0) continue;
+    const char* name = c.Mode == CNA_TEAM_ACTIVE_BACKUP ? c.u.activeBackup.UName : c.u.linkAggregation.UName;
+    if (std::strcmp(name, teamName) != 0) continue;
+    Owned<CNA_VLAN_ID_ENTRY> list;
+    EXPECT_EQ(cnaGetVLANIDList(ifs.items[i].name, &list.items, &list.count), 0u);
+    for (uint32_t v = 0; v < list.count; ++v)
+      if (list.items[v].VLANId == id) return list.items[v].IfName;
+  }
+  return {};
 }
 
 struct Problem {
@@ -205,16 +236,42 @@ TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
   const Snapshot after = snapshot();
   EXPECT_TRUE(after.teams == before.teams);
   EXPECT_TRUE(after.adapters == before.adapters);
-  // The IP settings of a VLAN cannot be applied yet; nothing else is reported.
-  for (const Problem& p : gProblems) {
-    EXPECT_EQ(p.kind, 8u) << p.message;
-    EXPECT_EQ(p.status, 29u) << p.message;
-  }
-  // A second save of the restored host writes the same file.
+  for (const Problem& p : gProblems) ADD_FAILURE() << p.kind << " " << p.status << " " << p.message;
+  // A second save of the restored host writes the same file, but for the
+  // IPv6 zones of the VLANs' new interfaces.
   const std::string again = hostDir() + "/again.xml";
   ASSERT_EQ(cnaSaveConfigToFile(again.c_str()), 0u);
-  auto slurp = [](const std::string& p) { return std::string(std::istreambuf_iterator<char>(std::ifstream(p).rdbuf()), {}); };
-  EXPECT_EQ(slurp(again), slurp(path_));
+  EXPECT_EQ(withoutZones(again), withoutZones(path_));
+}
+
+// A VLAN's interface is one of Windows' own: static IPv4 settings set on it
+// are saved with the VLAN and set again on its new interface by the restore.
+TEST_F(RoundTrip, AVlansStaticIPv4SettingsSurviveSaveDeleteAndRestore) {
+  buildSetUp();
+  const std::string ten = vlanInterface("Agg", 10);
+  ASSERT_FALSE(ten.empty());
+  cnaIPSettings s{};
+  s.ipv4Address = fixtures::ip("10.20.30.40");
+  s.ipv4SubnetMask = fixtures::ip("255.255.255.0");
+  s.defaultGateway = fixtures::ip("10.20.30.1");
+  s.gatewayCostMetric = 1;
+  ASSERT_EQ(cnaSetInterfaceIPSettings(ten.c_str(), &s), 0u);
+  const Snapshot before = snapshot();
+  const std::string want = "10.20.30.40 mask 255.255.255.0 gateway 10.20.30.1 static";
+  ASSERT_EQ(before.teams.at("Agg").vlans.at(0).ip, want);
+  const std::string twenty = before.teams.at("Agg").vlans.at(1).ip;
+  EXPECT_EQ(twenty.substr(twenty.size() - 5), " dhcp") << twenty;  // the other VLAN stays on DHCP
+
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  EXPECT_TRUE(vlanInterface("Agg", 10).empty());
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  EXPECT_TRUE(gProblems.empty());
+  const std::string again = vlanInterface("Agg", 10);
+  ASSERT_FALSE(again.empty());
+  EXPECT_NE(again, ten);  // a new interface
+  EXPECT_EQ(snapshot().teams.at("Agg").vlans.at(0).ip, want);
+  EXPECT_TRUE(snapshot().teams == before.teams);
 }
 
 // The embedded default host as it is: its ports carry their permanent MACs,
