@@ -103,9 +103,9 @@ void removeVirtual(Node& root, const std::string& guid) {
     netif->removeIf([&](const Node& n) { return n.name == "interface" && iequals(n.get("guid"), guid); });
 }
 
-// The legacy driver's parameters: one Adapters subkey per adapter with its
-// team number and the miniports it is bound to, one Teams subkey per team or
-// VLAN interface.
+// The legacy driver's parameters: one Adapters subkey per adapter in a team
+// or carrying VLANs, with its team number and the miniports it is bound to,
+// one Teams subkey per team or VLAN interface.
 void writeLegacyParameters(Node& root, const Node& t) {
   const std::string adaptersKey = std::string(kLegacyTeamingKey) + "\\Adapters";
   const std::string teamsKey = std::string(kLegacyTeamingKey) + "\\Teams";
@@ -130,6 +130,8 @@ void writeLegacyParameters(Node& root, const Node& t) {
         for (const Node* v : team->all("vlan")) bindings.push_back(v->get("guid"));
       }
     }
+    // The driver keeps only the adapters bound to one of its miniports.
+    if (bindings.empty()) continue;
     const std::string key = adaptersKey + "\\" + guid;
     dword(key, "TeamId", teamId);
     reg::setValue(root, key, "MiniportBindingList", plat::RegValue::ofMulti(bindings));

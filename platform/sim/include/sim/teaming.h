@@ -80,6 +80,7 @@ Node* findTeam(Node& root, std::string_view guid);
 std::string teamGuid(const Node& root, std::string_view name);
 
 // The legacy driver's parameters: Adapters\<guid> [TeamId, MiniportBindingList]
+// for the adapters bound to its miniports
 // and Teams\<guid> [TeamId, VlanId, TeamType] for its teams and VLANs.
 constexpr char kLegacyTeamingKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZVTIDP\\Parameters";
 // The utility's team type of a driver team type (0: none, as for VLANs
