@@ -138,6 +138,12 @@ TEST_F(LegacyRoad, ATeamWithAVlanIsMadeReadChangedAndDeleted) {
   ASSERT_EQ(cnaGetTeamConfig(name, &read), 0u);
   EXPECT_EQ(read.Mode, CNA_TEAM_ACTIVE_BACKUP);
   for (const char* m : {kA, kB}) EXPECT_EQ(interfaceNamed(m)->isSlave, 1) << m;
+  CNA_TEAM_PROPERTIES props{};
+  ASSERT_EQ(cnaGetTeamProperties(name, &props), 0u);
+  EXPECT_EQ(props.Valid, 1);
+  EXPECT_EQ(props.MemberCount, 2u);
+  EXPECT_EQ(props.Mode, CNA_TEAM_ACTIVE_BACKUP);
+  EXPECT_EQ(cnaGetTeamProperties(kA, &props), CNA_STATUS_NOT_FOR_PORT_TYPE);  // a member is no team
 
   ASSERT_EQ(setVlans(name, {42}), 0u);
   EXPECT_EQ(vlans(name), (std::vector<std::pair<uint16_t, bool>>{{42, true}}));
