@@ -9,6 +9,7 @@
 #include "cnaTeamFile.h"
 #include "netMIVOAPI.h"
 #include "plat/wmi.h"
+#include "sim/state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -272,6 +273,44 @@ TEST_F(RoundTrip, AVlansStaticIPv4SettingsSurviveSaveDeleteAndRestore) {
   EXPECT_NE(again, ten);  // a new interface
   EXPECT_EQ(snapshot().teams.at("Agg").vlans.at(0).ip, want);
   EXPECT_TRUE(snapshot().teams == before.teams);
+}
+
+// A driver that refuses a change during the restore: the team change (kind
+// 3), the team's properties (kind 7) or a VLAN's IP settings (kind 8) are
+// reported with the driver's status; going on restores the rest, a stop
+// answers the callback's value (kinds 3 and 8) or 12 (kind 7).
+TEST_F(RoundTrip, RefusedChangesAreReportedByKindAndAStopEndsTheRestore) {
+  buildSetUp();  // a team property off its default, so the restore sets it
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  struct Case {
+    const char* fault;
+    uint32_t kind;
+    const char* message;
+    CNA_STATUS stopped;  // what a stop answers
+  } cases[] = {
+      {"vk.VkUiModifyTeam", 3, "Failed to create team=Team - 1", 7},
+      {"vk.VkUiModifyProperties", 7, "Failed to set interface ", 12},
+      {"wmi.ExecMethod", 8, "Failed to set IP settings on =", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    for (uint32_t stop : {0u, c.kind}) {
+      deleteEverything();
+      sim::update([&](sim::Node& r) { sim::setFault(r, c.fault, 0x80004005u); });
+      gProblems.clear();
+      gStopAtKind = stop;
+      const CNA_STATUS st = cnaRestoreConfigFromFile(path_.c_str(), onProblem);
+      sim::update([](sim::Node& r) { sim::clearFaults(r); });
+      EXPECT_EQ(st, stop ? c.stopped : 0u);
+      ASSERT_FALSE(gProblems.empty());
+      EXPECT_EQ(gProblems[0].kind, c.kind);
+      EXPECT_NE(gProblems[0].status, 0u);
+      EXPECT_EQ(gProblems[0].message.rfind(c.message, 0), 0u) << gProblems[0].message;
+      if (!stop) {
+        EXPECT_EQ(snapshot().teams.count("Team - 1"), 1u);  // the rest was restored
+      }
+    }
+  }
 }
 
 // The embedded default host as it is: its ports carry their permanent MACs,
