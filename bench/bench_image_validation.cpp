@@ -1,5 +1,6 @@
-// Validating a 16 MiB combined image against a plain byte sum of the same
-// buffer, both in bytes per second.
+// Validating a 16 MiB combined image against the fastest plain read of every
+// byte of the same buffer (a 32-bit byte sum the compiler vectorises), both in
+// bytes per second.
 #include "ImageFixtures.h"
 #include "wzfuCardType.h"
 #include "wzfuIlt.h"
@@ -7,7 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <numeric>
+#include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -40,10 +42,27 @@ void BM_ValidateImage(benchmark::State& state) {
 }
 BENCHMARK(BM_ValidateImage);
 
+// Blocks of a fixed length, so that gcc vectorises the sum at -O2 (a loop of
+// unknown length stays scalar there).
+uint32_t byteSum32(const uint8_t* p, size_t n) {
+  constexpr size_t kBlock = 256;
+  uint32_t sum = 0;
+  size_t i = 0;
+  for (; i + kBlock <= n; i += kBlock) {
+    const uint8_t* q = p + i;
+    uint32_t block = 0;
+    for (size_t j = 0; j < kBlock; ++j) block += q[j];
+    sum += block;
+  }
+  for (; i < n; ++i) sum += p[i];
+  return sum;
+}
+
 void BM_ByteSum(benchmark::State& state) {
   const auto& bytes = image16MiB();
   for (auto _ : state) {
-    uint64_t sum = std::accumulate(bytes.begin(), bytes.end(), uint64_t(0));
+    benchmark::DoNotOptimize(bytes.data());
+    uint32_t sum = byteSum32(bytes.data(), bytes.size());
     benchmark::DoNotOptimize(sum);
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));

@@ -101,6 +101,7 @@ static CNA_STATUS demoPortProperties(CNA_HANDLE port, cnaPortProperties* p) {
 static void printPort(CNA_HANDLE adapter, uint32_t index, int settings) {
   CNA_HANDLE port = 0;
   cnaPortProperties p;
+  uint8_t enabled = 0;
   CNA_STATUS status = cnaOpenPortByAdapter(adapter, index, &port);
   if (status != 0) {
     printf("  port %u: %s\n", (unsigned)index, cnaGetStatusDescription(status));
@@ -127,6 +128,8 @@ static void printPort(CNA_HANDLE adapter, uint32_t index, int settings) {
     printf("          flow control    %s\n", flowControlText(p.flowControl));
     printf("          port VLAN ID    %u%s\n", (unsigned)p.portVLANID, p.portVLANID == 0 ? " (untagged)" : "");
     printf("          RSS             %s, %u rings\n", p.rssEnabled ? "on" : "off", (unsigned)p.rssRingCount);
+    status = cnaGetPortEnabled(port, &enabled);
+    printf("          enabled         %s\n", status != 0 ? cnaGetStatusDescription(status) : enabled ? "yes" : "no");
   }
   cnaClosePort(port);
 }

@@ -415,8 +415,9 @@ WZFU_STATUS compareRegion(const Run& run, uint32_t code, uint32_t regionSize, co
     return WZFU_STATUS_POST_VALIDATION_FAILURE;
   }
   WZFU_STATUS status = WZFU_STATUS_SUCCESS;
-  std::memset(expected.get(), 0xFF, regionSize);
+  // The component, then erased flash to the end of the region.
   std::memcpy(expected.get(), component->data(), length);
+  std::memset(expected.get() + length, 0xFF, regionSize - length);
   if ((code == 0x07 || code == 0x4F || code == 0xA2) &&
       wzfuPreserveKTPDefaults(flash.get(), expected.get(), regionSize) != 0) {
     wzfuLog(WZFU_LOG_TRACE, "%s: Region No=0x%02x wzfuPreserveKTPDefaults() failed", name, code);

@@ -148,8 +148,19 @@ uint16_t HLPR_Sum16(const void* words, uint32_t count, WzfuCopy copy) {
 uint32_t wzfuHLPR_Sum32(const void* words, uint32_t count) {
   const auto* p = static_cast<const uint8_t*>(words);
   wzfuLog(wzfuimg::kTrace, "wzfuHLPR_Sum32: size=%u (4byte) words", count);
+  // Blocks of a fixed word count: the compiler vectorises those at -O2, and
+  // whole firmware images are summed here.
+  constexpr size_t kBlock = 64;
+  const size_t total = count;
   uint32_t sum = 0;
-  for (uint32_t i = 0; i < count; ++i) sum += wzfuimg::rd32(p + 4 * size_t(i));
+  size_t i = 0;
+  for (; i + kBlock <= total; i += kBlock) {
+    const uint8_t* q = p + 4 * i;
+    uint32_t block = 0;
+    for (size_t j = 0; j < kBlock; ++j) block += wzfuimg::rd32(q + 4 * j);
+    sum += block;
+  }
+  for (; i < total; ++i) sum += wzfuimg::rd32(p + 4 * i);
   const uint32_t result = 0u - sum;
   wzfuLog(wzfuimg::kTrace, "wzfuHLPR_Sum32: raw sum=%x", sum);
   wzfuLog(wzfuimg::kTrace, "wzfuHLPR_Sum32: result = two's complement of sum=%x", result);

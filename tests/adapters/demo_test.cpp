@@ -2,6 +2,7 @@
 #include "AdapterFixture.h"
 #include "FreshProcess.h"
 #include "cnaAdapters.h"
+#include "cnaDemoPorts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -151,6 +152,33 @@ TEST_F(DemoAdapters, WithoutThePropertyFile12) {
   // The numbering that failed is tried again.
   EXPECT_EQ(cnaOpenAdapter(0, &h), 0u);
   EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0002"), 1u);
+}
+
+// The enumeration answers the status of its last read: a last port without
+// a MAC gives 25, the ports read before it are registered all the same, and
+// an hba without a port count is skipped.
+class DemoLastMacMissing : public DemoAdaptersBase {
+ protected:
+  std::string content() const override {
+    return "host.demomode=1\n"
+           "host.cna.ethernet.hba.count=3\n"
+           "host.cna.ethernet.hba.0.port.count=1\n"
+           "host.cna.ethernet.hba.0.port.0.serial=DEMO0001\n"
+           "host.cna.ethernet.hba.0.port.0.mac.address=025a1d000010\n"
+           "host.cna.ethernet.hba.1.port.0.serial=DEMO0002\n"
+           "host.cna.ethernet.hba.1.port.0.mac.address=025a1d000020\n"
+           "host.cna.ethernet.hba.2.port.count=2\n"
+           "host.cna.ethernet.hba.2.port.0.serial=DEMO0003\n"
+           "host.cna.ethernet.hba.2.port.0.mac.address=025a1d000030\n";
+  }
+};
+using DemoEnumeration = FreshProcess<DemoLastMacMissing>;
+
+TEST_F(DemoEnumeration, ALastPortWithoutAMacAnswers25AndKeepsTheOthers) {
+  if (ranInFreshProcess()) return;
+  EXPECT_EQ(demoEnumerateAdapters(), 25u);
+  EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0001"), 0u);
+  EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0003"), 1u);  // DEMO0002 has no port count
 }
 
 // Counts in the file far beyond any adapter are not walked to their end.

@@ -1,5 +1,6 @@
 // The host interface list and the registry and device lookups behind it, on
 // simulated hosts built per test.
+#include "EventLogCapture.h"
 #include "TestHost.h"
 #include "sim/teaming.h"
 
@@ -281,7 +282,10 @@ TEST_F(Interfaces, AdapterAddressFailureIsReturned) {
 
 TEST_F(Interfaces, UnlistedDisabledPortOfTheMakerIsAppendedAsNonTarvex) {
   std::string hidden = r4vPorts()[1];
-  sim::update([&](sim::Node& r) { sim::findInterface(r, hidden)->setU("listed", 0); });
+  sim::update([&](sim::Node& r) {
+    sim::findInterface(r, hidden)->setU("listed", 0);
+    sim::removeNdisAdapter(r, hidden);
+  });
   List l;
   ASSERT_EQ(cnaGetInterfaces(&l.items, &l.count), 0u);
   const cnaInterface* r = l.find(hidden);
@@ -302,6 +306,16 @@ TEST_F(Interfaces, NicLibraryFailureFailsTheLegacyRoad) {
   EXPECT_EQ(cnaGetInterfaces(&l.items, &l.count), 14u);
   EXPECT_EQ(l.items, nullptr);
   EXPECT_EQ(l.count, 0u);
+}
+
+TEST_F(Interfaces, ANetworkClassKeyThatCannotBeOpenedFailsTheLegacyRoad) {
+  EventLogCapture log;
+  sim::update([](sim::Node& r) { sim::reg::deleteKey(r, sim::kNetClassKey); });
+  List l;
+  EXPECT_EQ(cnaGetInterfaces(&l.items, &l.count), 14u);
+  EXPECT_EQ(l.items, nullptr);
+  EXPECT_EQ(l.count, 0u);
+  EXPECT_TRUE(log.contains("appendRegistrySlaveInterfaces: RegOpenKeyEx("));
 }
 
 // A legacy team of two ports with one VLAN on it.

@@ -197,4 +197,53 @@ TEST_F(ReadyHost, WaitsReportReadinessAndTimeOuts) {
   EXPECT_NE(waitForPortReadyWithPortHandle(openPort(BRISA)), CNA_STATUS_TIMEOUT);
 }
 
+// The embedded default host as Windows has it: a network adapter object for
+// every network function, so every port of every family reads enabled, and a
+// switch-off reads back.
+class DefaultHostPorts : public TestHost {
+ protected:
+  void SetUp() override {
+    TestHost::SetUp();
+    ASSERT_EQ(cnaLoadLibrary(), 0u);
+    ASSERT_EQ(cnaSetCacheDataMode(1), 0u);
+    ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  }
+  void TearDown() override {
+    cnaDeleteCacheData();
+    cnaFreeLibrary();
+    TestHost::TearDown();
+  }
+};
+
+TEST_F(DefaultHostPorts, EveryPortReadsEnabledAndASwitchOffReadsBack) {
+  uint32_t adapters = 0;
+  ASSERT_EQ(cnaGetNumberOfAdapters(&adapters), 0u);
+  ASSERT_EQ(adapters, 4u);
+  std::vector<CNA_HANDLE> ports;
+  for (uint32_t a = 0; a < adapters; ++a) {
+    CNA_HANDLE adapter = 0;
+    ASSERT_EQ(cnaOpenAdapter(a, &adapter), 0u);
+    adapterProperties props{};
+    const CNA_STATUS st = cnaGetAdapterProperties(adapter, &props);
+    ASSERT_TRUE(st == 0 || st == CNA_STATUS_DRIVER_NOT_INSTALLED) << st;
+    for (uint32_t p = 0; p < props.portCount; ++p) {
+      CNA_HANDLE port = 0;
+      ASSERT_EQ(cnaOpenPortByAdapter(adapter, p, &port), 0u) << a << "/" << p;
+      uint8_t on = 9;
+      EXPECT_EQ(cnaGetPortEnabled(port, &on), 0u) << "adapter " << a << " port " << p;
+      EXPECT_EQ(on, 1) << "adapter " << a << " port " << p;
+      ports.push_back(port);
+    }
+    cnaCloseAdapter(adapter);
+  }
+  EXPECT_EQ(ports.size(), 10u);  // 2 Dravent, 2 R4V, 2 Corla, 4 Brisa
+  ASSERT_EQ(cnaSetPortEnabled(ports.back(), 0), 0u);
+  uint8_t on = 9;
+  ASSERT_EQ(cnaGetPortEnabled(ports.back(), &on), 0u);
+  EXPECT_EQ(on, 0);
+  ASSERT_EQ(cnaGetPortEnabled(ports.front(), &on), 0u);
+  EXPECT_EQ(on, 1);  // the others stay on
+  for (CNA_HANDLE p : ports) cnaClosePort(p);
+}
+
 }  // namespace

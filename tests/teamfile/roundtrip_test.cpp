@@ -9,12 +9,14 @@
 #include "cnaTeamFile.h"
 #include "netMIVOAPI.h"
 #include "plat/wmi.h"
+#include "sim/state.h"
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,7 +43,7 @@ struct Vlan {
   uint16_t id;
   uint8_t tagged;
   std::string name;
-  std::string ip;  // the IPv4 address and DHCP flag of its interface
+  std::string ip;  // the IPv4 address, mask, gateway and DHCP flag of its interface
   bool operator==(const Vlan& o) const { return std::tie(id, tagged, name, ip) == std::tie(o.id, o.tagged, o.name, o.ip); }
 };
 struct Team {
@@ -69,7 +71,11 @@ std::vector<Vlan> vlansOf(const char* ifName) {
     std::string ip;
     ipProperties* block = nullptr;
     if (cnaGetIPPropertiesV2(e.IfName, &block, 1) == 0 && block) {
-      ip = std::string(cnaIPAddrToStr(&block->ipv4Address)) + (block->dhcpEnabled ? " dhcp" : " static");
+      // One text at a time: the conversion answers in one buffer.
+      ip = cnaIPAddrToStr(&block->ipv4Address);
+      ip += std::string(" mask ") + cnaIPAddrToStr(&block->ipv4SubnetMask);
+      ip += std::string(" gateway ") + cnaIPAddrToStr(&block->ipv4Gateway);
+      ip += block->dhcpEnabled ? " dhcp" : " static";
       cnaFreeMem(block);
     }
     out.push_back({e.VLANId, e.Tagged, e.Name, ip});
@@ -119,6 +125,32 @@ CNA_VLAN_ID_ENTRY vlan(uint16_t id, const char* name) {
   return e;
 }
 
+// A saved file as text (its characters are ASCII), the zone IDs left out.
+std::string withoutZones(const std::string& path) {
+  std::string text;
+  for (char c : std::string(std::istreambuf_iterator<char>(std::ifstream(path, std::ios::binary).rdbuf()), {}))
+    if (c != 0) text += c;
+  return std::regex_replace(text, std::regex("<InterfaceScopeID>[0-9]*</InterfaceScopeID>"), "<InterfaceScopeID/>");
+}
+
+// The interface of a team's VLAN, found by team name and VLAN ID.
+std::string vlanInterface(const char* teamName, uint16_t id) {
+  Owned<cnaInterface> ifs;
+  EXPECT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
+  for (uint32_t i = 0; i < ifs.count; ++i) {
+    if (!ifs.items[i].isTeam) continue;
+    CNA_TEAM_CONFIG c{};
+    if (cnaGetTeamConfig(ifs.items[i].name, &c) != 0) continue;
+    const char* name = c.Mode == CNA_TEAM_ACTIVE_BACKUP ? c.u.activeBackup.UName : c.u.linkAggregation.UName;
+    if (std::strcmp(name, teamName) != 0) continue;
+    Owned<CNA_VLAN_ID_ENTRY> list;
+    EXPECT_EQ(cnaGetVLANIDList(ifs.items[i].name, &list.items, &list.count), 0u);
+    for (uint32_t v = 0; v < list.count; ++v)
+      if (list.items[v].VLANId == id) return list.items[v].IfName;
+  }
+  return {};
+}
+
 struct Problem {
   uint32_t kind, status;
   std::string message;
@@ -134,9 +166,7 @@ uint32_t onProblem(CNA_RESTORE_PROBLEM* p) {
 class RoundTrip : public TestHost {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
-    sim::SimHost h = sim::SimHost::defaultHost(folder);
-    fixtures::addPortMacs(h);
-    return h;
+    return sim::SimHost::defaultHost(folder);
   }
   void SetUp() override {
     TestHost::SetUp();
@@ -207,16 +237,93 @@ TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
   const Snapshot after = snapshot();
   EXPECT_TRUE(after.teams == before.teams);
   EXPECT_TRUE(after.adapters == before.adapters);
-  // The IP settings of a VLAN cannot be applied yet; nothing else is reported.
-  for (const Problem& p : gProblems) {
-    EXPECT_EQ(p.kind, 8u) << p.message;
-    EXPECT_EQ(p.status, 29u) << p.message;
-  }
-  // A second save of the restored host writes the same file.
+  for (const Problem& p : gProblems) ADD_FAILURE() << p.kind << " " << p.status << " " << p.message;
+  // A second save of the restored host writes the same file, but for the
+  // IPv6 zones of the VLANs' new interfaces.
   const std::string again = hostDir() + "/again.xml";
   ASSERT_EQ(cnaSaveConfigToFile(again.c_str()), 0u);
-  auto slurp = [](const std::string& p) { return std::string(std::istreambuf_iterator<char>(std::ifstream(p).rdbuf()), {}); };
-  EXPECT_EQ(slurp(again), slurp(path_));
+  EXPECT_EQ(withoutZones(again), withoutZones(path_));
+}
+
+// A VLAN's interface is one of Windows' own: static IPv4 settings set on it
+// are saved with the VLAN and set again on its new interface by the restore.
+TEST_F(RoundTrip, AVlansStaticIPv4SettingsSurviveSaveDeleteAndRestore) {
+  buildSetUp();
+  const std::string ten = vlanInterface("Agg", 10);
+  ASSERT_FALSE(ten.empty());
+  cnaIPSettings s{};
+  s.ipv4Address = fixtures::ip("10.20.30.40");
+  s.ipv4SubnetMask = fixtures::ip("255.255.255.0");
+  s.defaultGateway = fixtures::ip("10.20.30.1");
+  s.gatewayCostMetric = 1;
+  ASSERT_EQ(cnaSetInterfaceIPSettings(ten.c_str(), &s), 0u);
+  const Snapshot before = snapshot();
+  const std::string want = "10.20.30.40 mask 255.255.255.0 gateway 10.20.30.1 static";
+  ASSERT_EQ(before.teams.at("Agg").vlans.at(0).ip, want);
+  const std::string twenty = before.teams.at("Agg").vlans.at(1).ip;
+  EXPECT_EQ(twenty.substr(twenty.size() - 5), " dhcp") << twenty;  // the other VLAN stays on DHCP
+
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  EXPECT_TRUE(vlanInterface("Agg", 10).empty());
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  EXPECT_TRUE(gProblems.empty());
+  const std::string again = vlanInterface("Agg", 10);
+  ASSERT_FALSE(again.empty());
+  EXPECT_NE(again, ten);  // a new interface
+  EXPECT_EQ(snapshot().teams.at("Agg").vlans.at(0).ip, want);
+  EXPECT_TRUE(snapshot().teams == before.teams);
+}
+
+// A driver that refuses a change during the restore: the team change (kind
+// 3), the team's properties (kind 7) or a VLAN's IP settings (kind 8) are
+// reported with the driver's status; going on restores the rest, a stop
+// answers the callback's value (kinds 3 and 8) or 12 (kind 7).
+TEST_F(RoundTrip, RefusedChangesAreReportedByKindAndAStopEndsTheRestore) {
+  buildSetUp();  // a team property off its default, so the restore sets it
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  struct Case {
+    const char* fault;
+    uint32_t kind;
+    const char* message;
+    CNA_STATUS stopped;  // what a stop answers
+  } cases[] = {
+      {"vk.VkUiModifyTeam", 3, "Failed to create team=Team - 1", 7},
+      {"vk.VkUiModifyProperties", 7, "Failed to set interface ", 12},
+      {"wmi.ExecMethod", 8, "Failed to set IP settings on =", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    for (uint32_t stop : {0u, c.kind}) {
+      deleteEverything();
+      sim::update([&](sim::Node& r) { sim::setFault(r, c.fault, 0x80004005u); });
+      gProblems.clear();
+      gStopAtKind = stop;
+      const CNA_STATUS st = cnaRestoreConfigFromFile(path_.c_str(), onProblem);
+      sim::update([](sim::Node& r) { sim::clearFaults(r); });
+      EXPECT_EQ(st, stop ? c.stopped : 0u);
+      ASSERT_FALSE(gProblems.empty());
+      EXPECT_EQ(gProblems[0].kind, c.kind);
+      EXPECT_NE(gProblems[0].status, 0u);
+      EXPECT_EQ(gProblems[0].message.rfind(c.message, 0), 0u) << gProblems[0].message;
+      if (!stop) {
+        EXPECT_EQ(snapshot().teams.count("Team - 1"), 1u);  // the rest was restored
+      }
+    }
+  }
+}
+
+// The embedded default host as it is: its ports carry their permanent MACs,
+// so its own team saves and comes back.
+TEST_F(RoundTrip, TheDefaultHostSavesAndRestoresItsOwnTeam) {
+  const Snapshot before = snapshot();
+  ASSERT_EQ(before.teams.size(), 1u);
+  ASSERT_EQ(before.teams.count("Team - 1"), 1u);
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+  deleteEverything();
+  ASSERT_TRUE(snapshot().teams.empty());
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+  EXPECT_TRUE(snapshot().teams == before.teams);
 }
 
 // A stop asked for while a team is being built takes that team down again;

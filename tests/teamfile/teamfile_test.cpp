@@ -10,6 +10,7 @@
 #include "wzLock.h"
 
 #include "sim/teaming.h"
+#include "sim/wmi.h"
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -279,10 +280,11 @@ TEST_F(TeamFileTest, TheDhcpFlagFollowsItsElementOrTheServerCount) {
   }
 }
 
-// A save that cannot finish (here a team whose configuration cannot be read)
+// A save that cannot finish (here a team member whose MAC cannot be read)
 // leaves the old file as it was and no new file beside it.
 TEST_F(TeamFileTest, AFailedSaveLeavesTheOldFile) {
   writeText(path_, "old contents");
+  sim::update([](sim::Node& r) { sim::removeNdisAdapter(r, "{CBB96AE6-8020-0000-0000-000000000001}"); });
   EXPECT_NE(cnaSaveConfigToFile(path_.c_str()), 0u);
   EXPECT_EQ(slurp(path_), "old contents");
   EXPECT_EQ(cnaSaveConfigToFile(nullptr), 1u);
@@ -362,9 +364,7 @@ uint32_t record(CNA_RESTORE_PROBLEM* p) {
 class RestoreReports : public TeamFileTest {
  protected:
   sim::SimHost buildHost(const std::string& folder) override {
-    sim::SimHost h = sim::SimHost::defaultHost(folder);
-    fixtures::addPortMacs(h);
-    return h;
+    return sim::SimHost::defaultHost(folder);
   }
   void SetUp() override {
     TeamFileTest::SetUp();

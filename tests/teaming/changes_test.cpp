@@ -55,6 +55,34 @@ class TeamingChanges : public TeamingHost {
   }
 };
 
+// An 802.3ad team keeps its type, so its members are not asked again: only
+// the LACP mode is checked, 0 and 1 stored, 2 and above refused.
+TEST_F(TeamingChanges, ModifyOfAn8023adTeamChecksTheLacpMode) {
+  sim::update([](sim::Node& root) {
+    sim::TeamSpec lacp;
+    lacp.name = "Lacp";
+    lacp.type = 3;
+    lacp.distribution = 1;
+    lacp.members = {kPart1};
+    sim::addTeam(root, lacp);
+  });
+  auto list = teams();
+  const vkTeam* t = byName(*list, "Lacp");
+  ASSERT_NE(t, nullptr);
+  struct {
+    uint32_t mode;
+    WZVT_STATUS status;
+  } cases[] = {{2, WZVT_STATUS_INVALID_LACP}, {7, WZVT_STATUS_INVALID_LACP}, {1, WZVT_STATUS_SUCCESS}};
+  for (const auto& c : cases) {
+    auto m = modify(*t);
+    m->DistributionType = 1;
+    m->LacpMode = c.mode;
+    EXPECT_EQ(wzvt_modify_team(m.get()), c.status) << c.mode;
+  }
+  const std::string guid = sim::readValue<std::string>([](const sim::Node& r) { return sim::teamGuid(r, "Lacp"); });
+  EXPECT_EQ(attr(guid, "lacp"), "1");
+}
+
 TEST_F(TeamingChanges, MacTextsOfATeam) {
   struct {
     const char16_t* text;

@@ -48,7 +48,63 @@ void appendKeyword(std::vector<uint8_t>& out, const char* key, const std::string
   out.insert(out.end(), value.begin(), value.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
+void putBE16(std::vector<uint8_t>& out, size_t at, uint16_t v) {
+  out[at] = static_cast<uint8_t>(v >> 8);
+  out[at + 1] = static_cast<uint8_t>(v);
+}
+
+void putBlankPadded(std::vector<uint8_t>& out, size_t at, const std::string& text, size_t width) {
+  std::memset(out.data() + at, ' ', width);
+  std::memcpy(out.data() + at, text.data(), std::min(width, text.size()));
+}
+
 }  // namespace
+
+std::vector<uint8_t> transceiverPages(const TransceiverModuleSpec& m) {
+  std::vector<uint8_t> pages(kModulePagesSize, 0);
+  constexpr size_t a2 = 256;
+  pages[0] = 0x03;  // SFP or SFP+
+  pages[1] = 0x04;
+  pages[2] = 0x07;  // LC connector
+  pages[3] = m.compliance;
+  putBlankPadded(pages, 20, m.vendor, 16);
+  std::copy(m.oui.begin(), m.oui.end(), pages.begin() + 37);
+  putBlankPadded(pages, 40, m.partNumber, 16);
+  putBlankPadded(pages, 56, m.revision, 4);
+  putBlankPadded(pages, 68, m.serial, 16);
+  pages[92] = m.diagnostics;
+  pages[93] = m.options;
+  if (m.makersModule) std::memcpy(pages.data() + 96, "Tarvex", 6);
+  // Thresholds: high alarm, low alarm, high warning, low warning per sensor.
+  const uint16_t limits[5][4] = {{80 * 256, uint16_t(-5 * 256), 75 * 256, 0},
+                                 {36000, 29000, 35000, 30000},
+                                 {6000, 500, 5000, 1000},
+                                 {10000, 1000, 8000, 2000},
+                                 {10000, 100, 8000, 200}};
+  for (size_t s = 0; s < 5; ++s)
+    for (size_t i = 0; i < 4; ++i) putBE16(pages, a2 + 8 * s + 2 * i, limits[s][i]);
+  // Unit slopes for an externally calibrated module.
+  for (size_t at : {76u, 80u, 84u, 88u}) putBE16(pages, a2 + at, 256);
+  putBE16(pages, a2 + 96, static_cast<uint16_t>(m.temperature));
+  putBE16(pages, a2 + 98, m.voltage);
+  putBE16(pages, a2 + 100, m.bias);
+  putBE16(pages, a2 + 102, m.txPower);
+  putBE16(pages, a2 + 104, m.rxPower);
+  return pages;
+}
+
+void setTransceiverModule(Node& root, std::string_view serial, uint32_t portNumber,
+                          const std::optional<std::vector<uint8_t>>& pages) {
+  if (pages && pages->size() != kModulePagesSize) throw std::invalid_argument("module pages are 512 bytes");
+  Node* dravent = root.child("dravent");
+  Node* adapter = dravent ? dravent->find("adapter", "serial", serial) : nullptr;
+  Node* port = adapter ? adapter->find("port", "portNumber", std::to_string(portNumber)) : nullptr;
+  if (!port) throw std::invalid_argument("no Dravent port " + std::to_string(portNumber) + " of " + std::string(serial));
+  if (pages)
+    port->set("module", hexEncode(*pages));
+  else
+    port->unset("module");
+}
 
 std::string hexEncode(const std::vector<uint8_t>& bytes) {
   static const char* digits = "0123456789abcdef";
@@ -253,7 +309,8 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
       .setU("beacon", desc.beacon);
   for (size_t i = 0; i < desc.ports.size(); ++i) {
     const DraventPortSpec& p = desc.ports[i];
-    a.add("port")
+    Node& port = a.add("port");
+    port
         .setU("instance", first + i)
         .setU("portNumber", p.portNumber)
         .set("portWwn", hexEncode({p.wwn.begin(), p.wwn.end()}))
@@ -263,9 +320,16 @@ void addDraventAdapter(Node& root, const DraventAdapterSpec& desc) {
         .set("fcoeMac", macToText(p.fcoeMac.data()))
         .setU("vlan", p.vlan)
         .setU("notReady", p.notReady ? 1 : 0)
-        .setU("transceiver", p.transceiver ? 1 : 0)
         .setU("txFrames", 0)
         .setU("rxFrames", 0);
+    if (p.transceiver && !p.modulePages.empty()) {
+      if (p.modulePages.size() != kModulePagesSize) throw std::invalid_argument("module pages are 512 bytes");
+      port.set("module", hexEncode(p.modulePages));
+    } else if (p.transceiver) {
+      TransceiverModuleSpec module;
+      module.serial = desc.serial + std::to_string(p.portNumber);
+      port.set("module", hexEncode(transceiverPages(module)));
+    }
   }
 
   std::map<uint32_t, std::vector<uint8_t>> regions;
@@ -355,6 +419,12 @@ std::optional<std::vector<uint8_t>> draventNvramArea(const Node& adapter, uint32
 
 SimHost& SimHost::addDraventAdapter(const DraventAdapterSpec& desc) {
   sim::addDraventAdapter(root_, desc);
+  return *this;
+}
+
+SimHost& SimHost::setTransceiverModule(const std::string& serial, uint32_t portNumber,
+                                       const std::optional<std::vector<uint8_t>>& pages) {
+  sim::setTransceiverModule(root_, serial, portNumber, pages);
   return *this;
 }
 

@@ -1,6 +1,14 @@
 // Flash regions of the simulated adapters and the record of their writes.
 #include "sim/SimFlash.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
 #include <stdexcept>
 
 namespace sim {
@@ -18,6 +26,92 @@ void putLe32(Bytes& b, size_t at, uint32_t v) {
 Node* regionNode(Node& adapter, uint32_t code) {
   Node* flash = adapter.child("flash");
   return flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
+}
+
+// Region writes of at least this size keep their bytes in a file of the host
+// folder's "flash" folder rather than in the store: a store commit of a whole
+// firmware image costs several times the write itself.
+constexpr size_t kFileBackedMin = 1u << 20;
+
+namespace fs = std::filesystem;
+
+fs::path regionFilePath(const std::string& name) { return fs::path(hostFolder()) / "flash" / name; }
+
+// The bytes of the region file this process last wrote or read. File names
+// are never used twice, so the kept bytes stay true while the name is seen.
+struct RegionFileCache {
+  std::mutex m;
+  std::string name;
+  std::shared_ptr<const std::string> bytes;
+};
+RegionFileCache& regionFileCache() {
+  static auto* c = new RegionFileCache;
+  return *c;
+}
+
+void keepRegionFile(const std::string& name, std::shared_ptr<const std::string> bytes) {
+  RegionFileCache& c = regionFileCache();
+  std::lock_guard<std::mutex> g(c.m);
+  c.name = name;
+  c.bytes = std::move(bytes);
+}
+
+std::shared_ptr<const std::string> regionFileBytes(const std::string& name) {
+  RegionFileCache& c = regionFileCache();
+  {
+    std::lock_guard<std::mutex> g(c.m);
+    if (c.name == name) return c.bytes;
+  }
+  auto bytes = std::make_shared<std::string>();
+  const int fd = ::open(regionFilePath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return bytes;  // a region whose file is gone reads as zeros
+  const off_t size = ::lseek(fd, 0, SEEK_END);
+  bytes->resize(size > 0 ? size_t(size) : 0);
+  size_t done = 0;
+  while (done < bytes->size()) {
+    const ssize_t n = ::pread(fd, bytes->data() + done, bytes->size() - done, off_t(done));
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  ::close(fd);
+  bytes->resize(done);
+  keepRegionFile(name, bytes);
+  return bytes;
+}
+
+// Writes a new region file; its name, or empty when it cannot be written.
+std::string writeRegionFile(const std::string& serial, uint32_t code, const uint8_t* data, size_t size) {
+  static std::atomic<uint64_t> made{0};
+  char name[160];
+  std::snprintf(name, sizeof name, "%s-%02x-%d-%llu-%llu.bin", serial.c_str(), code & 0xFF, int(::getpid()),
+                static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()),
+                static_cast<unsigned long long>(++made));
+  std::error_code ec;
+  fs::create_directories(regionFilePath(name).parent_path(), ec);
+  const int fd = ::open(regionFilePath(name).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return {};
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  ::close(fd);
+  if (done != size) {
+    fs::remove(regionFilePath(name), ec);
+    return {};
+  }
+  keepRegionFile(name, std::make_shared<const std::string>(reinterpret_cast<const char*>(data), size));
+  return name;
+}
+
+// The region keeps its bytes in the store again: its file goes.
+void dropRegionFile(Node& region) {
+  const std::string* name = region.attr("file");
+  if (!name) return;
+  std::error_code ec;
+  fs::remove(regionFilePath(*name), ec);
+  region.unset("file");
 }
 
 Node& adapterOrThrow(Node& root, std::string_view serial) {
@@ -40,6 +134,7 @@ const Node* findAdapterBySerial(const Node& root, std::string_view serial) {
 void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t attributes) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) r = &adapter.ensure("flash").add("region").setU("code", code);
+  dropRegionFile(*r);
   r->setU("attributes", attributes).setU("size", data.size()).set("data", asText(data));
   r->unset("write");
 }
@@ -47,6 +142,7 @@ void setFlashRegion(Node& adapter, uint32_t code, const Bytes& data, uint8_t att
 bool storeFlashRegion(Node& adapter, uint32_t code, const Bytes& data) {
   Node* r = regionNode(adapter, code);
   if (r == nullptr) return false;
+  dropRegionFile(*r);
   r->setU("size", data.size()).set("data", asText(data));
   r->unset("write");
   return true;
@@ -56,10 +152,17 @@ std::optional<FlashRegionView> flashRegionView(const Node& adapter, uint32_t cod
   const Node* flash = adapter.child("flash");
   const Node* r = flash ? flash->find("region", "code", std::to_string(code)) : nullptr;
   if (r == nullptr) return std::nullopt;
-  const std::string* raw = r->attr("data");
-  std::string_view bytes = raw ? std::string_view(*raw) : std::string_view();
-  const size_t size = size_t(r->getU("size", bytes.size()));
-  return FlashRegionView{size, bytes.substr(0, size)};
+  FlashRegionView view;
+  std::string_view bytes;
+  if (const std::string* file = r->attr("file")) {
+    view.owned = regionFileBytes(*file);
+    bytes = *view.owned;
+  } else if (const std::string* raw = r->attr("data")) {
+    bytes = *raw;
+  }
+  view.size = size_t(r->getU("size", bytes.size()));
+  view.bytes = bytes.substr(0, view.size);
+  return view;
 }
 
 std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code) {
@@ -114,7 +217,7 @@ std::vector<FlashWrite> flashWrites(const Node& adapter) {
     // The bytes are kept once, in the region, for as long as it holds them.
     const Node* r = flash->find("region", "code", std::to_string(fw.region));
     if (r != nullptr && r->has("write") && r->getU("write") == fw.seq)
-      if (const std::string* raw = r->attr("data")) fw.data = asBytes(*raw);
+      if (auto view = flashRegionView(adapter, fw.region)) fw.data = asBytes(view->bytes);
     out.push_back(std::move(fw));
   }
   return out;
@@ -127,7 +230,15 @@ bool writeFlashRegion(Node& adapter, uint32_t code, const uint8_t* data, size_t 
   const uint64_t seq = flash.getU("writes", 0) + 1;
   flash.setU("writes", seq);
   flash.add("write").setU("seq", seq).setU("region", code).setU("size", size);
-  r->setU("size", size).set("data", std::string_view(reinterpret_cast<const char*>(data), size)).setU("write", seq);
+  dropRegionFile(*r);
+  const std::string file = size >= kFileBackedMin ? writeRegionFile(adapter.get("serial"), code, data, size) : "";
+  if (!file.empty()) {
+    r->unset("data");
+    r->set("file", file);
+  } else {
+    r->set("data", std::string_view(reinterpret_cast<const char*>(data), size));
+  }
+  r->setU("size", size).setU("write", seq);
   return true;
 }
 

@@ -89,6 +89,22 @@ SimHost SimHost::defaultHost(std::string folder) {
     team.vlans = {{"Vlan100", 100, true}};
     addTeam(root, team);
   });
+  // What Windows keeps of every port: its NDIS objects (named like the
+  // interface) and a network adapter object for every network function.
+  h.edit([&](Node& root) {
+    for (const AdapterSpec* a : {&r4v, &corla, &brisa})
+      for (const PortSpec& p : a->ports) {
+        const Node* iface = findInterface(root, p.name);
+        NdisAdapterSpec ndis;
+        ndis.instanceName = iface ? iface->get("description") : p.name;
+        ndis.guid = p.name;
+        ndis.permanentMac = p.permanentMac;
+        ndis.currentMac = p.currentMac;
+        ndis.connected = p.linkUp;
+        sim::addNdisAdapter(root, ndis);
+      }
+    addNetworkAdapterObjects(root);
+  });
   return h;
 }
 

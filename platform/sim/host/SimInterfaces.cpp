@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 namespace sim {
 
@@ -110,6 +111,36 @@ void syncAdapterConfiguration(Node& root, const Node& iface) {
       return;
     }
   addWmiInstance(root, kNsCimv2, "Win32_NetworkAdapterConfiguration", props);
+}
+
+void addNetworkAdapterObjects(Node& root) {
+  const Node* devices = root.child("devices");
+  if (!devices) return;
+  std::vector<WmiProps> made;
+  for (const Node* d : devices->all("device")) {
+    if (!iequals(d->get("classGuid"), kNetClassGuidText) || !d->getU("present", 1) || !d->has("driverKey")) continue;
+    const std::string guid = d->get("guid");
+    // The object's DeviceID and Index are the class instance number.
+    const std::string key = d->get("driverKey");
+    const uint32_t index = static_cast<uint32_t>(std::strtoul(key.substr(key.rfind('\\') + 1).c_str(), nullptr, 10));
+    const Node* iface = root.child("netif") ? root.child("netif")->find("interface", "guid", guid, true) : nullptr;
+    const std::string mac = iface ? macWithColons(iface->get("mac")) : std::string();
+    made.push_back({{"DeviceID", plat::Variant::ofStr(toU16(std::to_string(index)))},
+                    {"CreationClassName", plat::Variant::ofStr(u"Win32_NetworkAdapter")},
+                    {"Name", plat::Variant::ofStr(toU16(d->get("description")))},
+                    {"Description", plat::Variant::ofStr(toU16(d->get("description")))},
+                    {"GUID", plat::Variant::ofStr(toU16(guid))},
+                    {"MACAddress", mac.empty() ? plat::Variant::null() : plat::Variant::ofStr(toU16(mac))},
+                    {"NetConnectionID", iface ? plat::Variant::ofStr(toU16(iface->get("alias"))) : plat::Variant::null()},
+                    {"PNPDeviceID", plat::Variant::ofStr(toU16(d->get("instanceId")))},
+                    {"Index", plat::Variant::ofI4(static_cast<int32_t>(index))},
+                    {"NetEnabled", plat::Variant::ofBool(iface != nullptr)},
+                    {"StatusInfo", plat::Variant::ofUI2(iface ? 3 : 4)}});
+  }
+  for (const WmiProps& props : made) {
+    removeWmiInstances(root, kNsCimv2, "Win32_NetworkAdapter", "DeviceID", toUtf8(props[0].second.s));
+    addWmiInstance(root, kNsCimv2, "Win32_NetworkAdapter", props);
+  }
 }
 
 std::string newGuidText(Node& root) {

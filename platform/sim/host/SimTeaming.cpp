@@ -441,7 +441,10 @@ class SimVkNotify : public IVkNotify {
     std::optional<HResult> f = opFault(op, target);
     if (f && failed(*f)) return *f;
     HResult hr = kS_OK;
-    update([&](Node& r) { hr = fn(r.ensure("teaming"), r); });
+    update([&](Node& r) {
+      hr = fn(r.ensure("teaming"), r);
+      if (hr == kS_OK) syncTeamingInterfaces(r);
+    });
     if (hr == kS_OK && f) hr = *f;
     return hr;
   }
@@ -589,6 +592,7 @@ SimHost& removeTeaming(SimHost& host) {
   host.edit([](Node& root) {
     root.removeIf([](const Node& n) { return n.name == "teaming"; });
     reg::deleteKey(root, kServiceKey);
+    syncTeamingInterfaces(root);
   });
   return host;
 }
@@ -629,6 +633,7 @@ std::string addTeam(Node& root, const TeamSpec& s) {
     n.add("vlan").set("guid", newGuidText(root)).set("name", v.name).setU("tagged", v.tagged ? 1 : 0).setU("vlanId", v.vlanId);
   for (const Node* p : t.all("property"))
     n.add("property").set("id", p->get("id")).set("name", p->get("name")).set("value", p->get("value")).setU("word", 0);
+  syncTeamingInterfaces(root);
   return guid;
 }
 

@@ -235,6 +235,25 @@ void addNdisAdapter(Node& root, const NdisAdapterSpec& s) {
                  {name(), active(), {"NdisTransmitsError", i4(s.transmitErrors)}});
 }
 
+void removeNdisAdapter(Node& root, std::string_view guid) {
+  const std::string device = "\\DEVICE\\" + std::string(guid);
+  std::string instanceName;
+  if (const Node* ns = root.child("wmi") ? root.child("wmi")->find("namespace", "name", kNsWmi, true) : nullptr)
+    for (const Node* i : ns->all("instance")) {
+      const Node* d = i->find("prop", "name", "DeviceName", true);
+      const Node* n = i->find("prop", "name", "InstanceName", true);
+      if (iequals(i->get("class"), "MSNdis_EnumerateAdapter") && d && n && iequals(d->get("value"), device))
+        instanceName = n->get("value");
+    }
+  if (instanceName.empty()) return;
+  Node& n = nsNodeMut(root, kNsWmi);
+  n.removeIf([&](const Node& i) {
+    if (i.name != "instance" || !i.get("class").starts_with("MSNdis_")) return false;
+    const Node* p = i.find("prop", "name", "InstanceName", true);
+    return p && p->get("value") == instanceName;
+  });
+}
+
 // ---- variants in the state ---------------------------------------------------
 
 namespace {

@@ -414,20 +414,12 @@ MV_ENTRY uint32_t MVGetOptionRomOffset(uint32_t deviceHandle, uint16_t selector,
 MV_ENTRY uint32_t MVGetSFPData(uint32_t deviceHandle, uint16_t selector, void* buffer, uint32_t length) {
   if (!buffer || length == 0) return kInvalidParameter;
   return readDevice("MVGetSFPData", deviceHandle, [&](ConstDevice d) -> uint32_t {
-    if (!d.port->getU("transceiver", 1)) return kNotFound;
-    // Pages A0h and A2h: identifier, connector, vendor and serial texts, and
-    // a temperature reading.
-    uint8_t pages[kSfpDataSize] = {};
-    pages[0] = 0x03;
-    pages[2] = 0x07;
-    std::memcpy(pages + 20, "TARVEX OPTICS   ", 16);
-    std::memcpy(pages + 40, "TXS-10G-SR      ", 16);
-    std::string sn = d.adapter->get("serial") + std::to_string(d.port->getU("portNumber"));
-    std::memset(pages + 68, ' ', 16);
-    std::memcpy(pages + 68, sn.data(), std::min<size_t>(16, sn.size()));
-    pages[256 + 96] = 30;
+    // The module's pages as it keeps them; an empty cage does not answer.
+    const std::string* module = d.port->attr("module");
+    if (!module) return kNotFound;
+    const std::vector<uint8_t> pages = sim::hexDecode(*module);
     std::memset(buffer, 0, length);
-    std::memcpy(buffer, pages, std::min<size_t>(length, sizeof pages));
+    std::memcpy(buffer, pages.data(), std::min<size_t>(length, pages.size()));
     return kSuccess;
   });
 }

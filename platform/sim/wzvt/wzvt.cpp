@@ -28,14 +28,7 @@ enum : uint32_t { kOk = 0, kNoAdapter = 2, kNoTeam = 3, kBadType = 4, kTeamExist
                   kNoVlan = 8 };
 
 // The utility's team types and the driver's.
-uint32_t toolType(uint64_t driverType) {
-  switch (driverType) {
-    case 1: return 3;
-    case 5: return 2;
-    case 2: return 4;
-    default: return 0;
-  }
-}
+uint32_t toolType(uint64_t driverType) { return sim::legacyTeamType(driverType); }
 uint32_t driverType(uint32_t type) {
   switch (type) {
     case 3: return 1;
@@ -79,15 +72,7 @@ int listAdapters() {
   return 0;
 }
 
-uint32_t teamNumber(const sim::Node& teaming, const sim::Node& team) {
-  if (team.has("toolNumber")) return static_cast<uint32_t>(team.getU("toolNumber"));
-  uint32_t n = 0;
-  for (const sim::Node* t : teaming.all("team")) {
-    ++n;
-    if (t == &team) break;
-  }
-  return n;
-}
+uint32_t teamNumber(const sim::Node& teaming, const sim::Node& team) { return sim::legacyTeamNumber(teaming, team); }
 
 int listTeams() {
   std::string text;
@@ -201,6 +186,8 @@ uint32_t change(const std::vector<std::string>& a) {
     } else {
       result = kBadType;
     }
+    // The driver makes and removes its miniports and parameters at once.
+    if (result == kOk) sim::syncTeamingInterfaces(root);
   });
   return result;
 }

@@ -1,19 +1,21 @@
 // Flash of the maker's adapters in the simulated host. The flash belongs to
 // the adapter (all its ports see the same regions):
 //   adapter / flash [tableVersion, layout, writes]
-//     region [code, attributes, size, data, write]
+//     region [code, attributes, size, data | file, write]
 //     write [seq, region, size]            one per region write that landed
 // data and layout are the raw bytes (stored as BLOBs). A region's write is the
 // seq of the write whose bytes it holds (none after any other change of the
 // region): the bytes of a write are kept once, in its region. layout, when present,
 // replaces the layout table the NIC library builds from the regions (broken
-// tables on demand).
+// tables on demand). A region write of 1 MiB or more keeps its bytes in the
+// file named by file, in the host folder's "flash" folder, instead of data.
 #pragma once
 
 #include "sim/SimHost.h"
 #include "sim/state.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,7 @@ std::optional<Bytes> flashRegion(const Node& adapter, uint32_t code);
 struct FlashRegionView {
   size_t size = 0;
   std::string_view bytes;
+  std::shared_ptr<const std::string> owned;  // holds bytes of a region kept in a file
 };
 std::optional<FlashRegionView> flashRegionView(const Node& adapter, uint32_t code);
 // Its size alone.

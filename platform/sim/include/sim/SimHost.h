@@ -14,7 +14,9 @@
 #include "sim/wmi.h"
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -38,6 +40,11 @@ class SimHost {
   // library stand-in (sim/dravent.h). Its NIC functions come from
   // addDraventNicFunctions (sim/nicdriver.h).
   SimHost& addDraventAdapter(const DraventAdapterSpec& desc);
+  // Puts a transceiver module with those pages (A0h then A2h, 512 bytes, see
+  // transceiverPages in sim/dravent.h) into a Dravent port's cage, or empties
+  // the cage (nullopt).
+  SimHost& setTransceiverModule(const std::string& serial, uint32_t portNumber,
+                                const std::optional<std::vector<uint8_t>>& pages);
 
   // Host interfaces and network-class devices (sim/interfaces.h).
   SimHost& addInterface(const InterfaceSpec& desc);

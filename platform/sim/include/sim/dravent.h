@@ -8,7 +8,9 @@
 //              optionRomVersion, efiVersion, fcodeVersion, nodeState, driverName,
 //              driverVersion, resetting, beacon]
 //       port [instance, portNumber, portWwn, portAddress, mac, clpMac, fcoeMac,
-//             vlan, notReady, transceiver, txFrames, rxFrames]
+//             vlan, notReady, module, txFrames, rxFrames]
+//         module: the transceiver module's pages, hex (A0h then A2h); no
+//         attribute: the port has no module
 //       region [code, data]     (raw bytes)
 //       nvram [area, data]      (raw bytes, 512 each)
 //       optionRomWrite [entry, region, length, status, data]
@@ -29,6 +31,27 @@ namespace sim {
 
 using Wwn = std::array<uint8_t, 8>;
 
+// A transceiver module as its two pages describe it (big-endian numbers, as
+// the module keeps them). Sensor readings are raw: internally calibrated
+// modules report them in their final units.
+struct TransceiverModuleSpec {
+  std::string vendor = "TARVEX OPTICS";
+  std::string partNumber = "TXS-10G-SR";
+  std::string revision = "A";
+  std::string serial;
+  std::array<uint8_t, 3> oui{0x00, 0x90, 0x65};
+  uint8_t compliance = 0x10;        // A0h byte 3: 10G Base-SR
+  uint8_t diagnostics = 0x60;       // A0h byte 92: implemented, internally calibrated
+  uint8_t options = 0x00;           // A0h byte 93: bit 7 alarm and warning flags
+  bool makersModule = true;         // "Tarvex" in the vendor-specific bytes
+  int16_t temperature = 30 * 256;   // A2h 96, 1/256 degree
+  uint16_t voltage = 33000, bias = 3000, txPower = 5000, rxPower = 4000;
+};
+
+// The 512 bytes the module gives: A0h at 0, A2h at 256.
+constexpr size_t kModulePagesSize = 512;
+std::vector<uint8_t> transceiverPages(const TransceiverModuleSpec& module);
+
 struct DraventPortSpec {
   uint32_t portNumber = 0;
   Mac mac{};
@@ -38,7 +61,10 @@ struct DraventPortSpec {
   std::array<uint8_t, 3> address{};
   uint16_t vlan = 0;
   bool notReady = false;     // present, but the library cannot open it now
+  // The module in the port's cage: empty, one made from the adapter's serial
+  // and the port number; no module at all when transceiver is false.
   bool transceiver = true;
+  std::vector<uint8_t> modulePages;
 };
 
 // The port settings in the port-configuration region (0x41): one block per
@@ -106,6 +132,12 @@ struct DraventDeviceT {
 };
 std::optional<DraventDeviceT<Node>> findDraventDevice(Node& root, uint32_t instance);
 std::optional<DraventDeviceT<const Node>> findDraventDevice(const Node& root, uint32_t instance);
+
+// Puts a module with those pages (kModulePagesSize bytes) into the cage of
+// the Dravent port with that serial and port number, or takes it out
+// (nullopt). Throws when there is no such port.
+void setTransceiverModule(Node& root, std::string_view serial, uint32_t portNumber,
+                          const std::optional<std::vector<uint8_t>>& pages);
 
 // Region and NVRAM bytes of an adapter node; nullopt when it has none of that code.
 std::optional<std::vector<uint8_t>> draventRegion(const Node& adapter, uint32_t code);

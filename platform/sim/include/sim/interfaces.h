@@ -94,6 +94,12 @@ std::string addNetDevice(Node& root, const NetDeviceSpec& desc);
 // The interface and PCI device of every port of an adapter of the maker.
 void addAdapterInterfaces(Node& root, const Node& adapter);
 
+// A Win32_NetworkAdapter object for every present network-class device,
+// replacing one of the same DeviceID (DeviceID and Index its class instance number, the MAC of its
+// interface, enabled while it has an interface), as Windows keeps one per
+// network function.
+void addNetworkAdapterObjects(Node& root);
+
 // A fresh braced GUID text, unique within the host.
 std::string newGuidText(Node& root);
 

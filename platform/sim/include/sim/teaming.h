@@ -18,7 +18,10 @@
 // no members),
 // "netcfg.create", "netcfg.QueryLock", "netcfg.Initialize",
 // "netcfg.FindComponent", and "ndis.open" / "ndis.query" by adapter GUID.
-// wzvt.exe (platform/sim/wzvt) answers from the same teams.
+// wzvt.exe (platform/sim/wzvt) answers from the same teams. Every VLAN, and on
+// the legacy driver every team, has a virtual miniport: an interface with its
+// IP configuration, a network-class device and NDIS objects, tagged
+// teamingVirtual (SimTeamInterfaces.cpp).
 #pragma once
 
 #include "sim/SimHost.h"
@@ -75,6 +78,21 @@ Node* findTeam(Node& root, std::string_view guid);
 
 // The whole text of one team's GUID made by the host.
 std::string teamGuid(const Node& root, std::string_view name);
+
+// The legacy driver's parameters: Adapters\<guid> [TeamId, MiniportBindingList]
+// for the adapters bound to its miniports
+// and Teams\<guid> [TeamId, VlanId, TeamType] for its teams and VLANs.
+constexpr char kLegacyTeamingKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Services\\WZVTIDP\\Parameters";
+// The utility's team type of a driver team type (0: none, as for VLANs
+// straight on an adapter), and the utility's number of a team.
+uint32_t legacyTeamType(uint64_t driverType);
+uint32_t legacyTeamNumber(const Node& teaming, const Node& team);
+// Makes the virtual miniports and the legacy driver's parameters match the
+// teams; every change of the teams calls it.
+void syncTeamingInterfaces(Node& root);
+// The host's teams belong to the legacy teaming driver that wzvt.exe drives;
+// the teaming library's driver is not installed.
+SimHost& useLegacyTeaming(SimHost& host);
 
 // Messages the library wrote to the debug output in this process.
 std::vector<std::string> debugOutput();

@@ -97,6 +97,9 @@ struct NdisAdapterSpec {
   uint32_t transmitErrors = 0;
 };
 void addNdisAdapter(Node& root, const NdisAdapterSpec& desc);
+// Takes the NDIS objects of the adapter with that interface GUID away again,
+// as when Windows disables it.
+void removeNdisAdapter(Node& root, std::string_view guid);
 
 // ---- variants in the state ------------------------------------------------------
 std::string varTypeName(uint16_t vt);              // "VT_UI4", "VT_ARRAY|VT_UI1"
