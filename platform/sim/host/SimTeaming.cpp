@@ -12,6 +12,7 @@
 #include "sim/wmi.h"
 #include "vknotify.h"
 #include "wzhw.h"
+#include "owner.h"
 
 #include <unistd.h>
 
@@ -196,14 +197,16 @@ class SimNetCfg : public NetCfg {
   bool lockHeld_ = false;
 };
 
-std::string lockOwner() { return std::to_string(::getpid()); }
+// The lock names its owning process with its start time: Windows frees the
+// lock of a process that ended, and a recycled pid is not its holder.
+std::string lockOwner() { return owner::self(); }
 
 class SimNetCfgLock : public NetCfgLock {
  public:
   explicit SimNetCfgLock(SimNetCfg* cfg) : cfg_(cfg) {}
   HResult acquireWriteLock(uint32_t, std::u16string_view client, std::u16string* holder) override {
     HResult hr = kS_OK;
-    update([&](Node& r) {
+    const bool written = update([&](Node& r) {
       Node& t = r.ensure("teaming");
       uint64_t attempts = t.getU("lockAttempts") + 1;
       t.setU("lockAttempts", attempts);
@@ -211,6 +214,10 @@ class SimNetCfgLock : public NetCfgLock {
       if (t.getU("freeLockAfter") && attempts >= t.getU("freeLockAfter")) {
         t.unset("lockHolder");
         t.unset("freeLockAfter");
+      }
+      if (t.has("lockOwner") && !owner::alive(t.get("lockOwner"))) {
+        t.unset("lockHolder");
+        t.unset("lockOwner");
       }
       std::string current = t.get("lockHolder");
       if (!current.empty()) {
@@ -220,6 +227,7 @@ class SimNetCfgLock : public NetCfgLock {
       }
       t.set("lockHolder", toUtf8(client)).set("lockOwner", lockOwner());
     });
+    if (!written && hr == kS_OK) hr = kE_UNEXPECTED;
     if (hr == kS_OK) cfg_->setLockHeld(true);
     return hr;
   }
@@ -441,7 +449,7 @@ class SimVkNotify : public IVkNotify {
     std::optional<HResult> f = opFault(op, target);
     if (f && failed(*f)) return *f;
     HResult hr = kS_OK;
-    update([&](Node& r) { hr = fn(r.ensure("teaming"), r); });
+    if (!update([&](Node& r) { hr = fn(r.ensure("teaming"), r); }) && !failed(hr)) hr = kE_UNEXPECTED;
     if (hr == kS_OK && f) hr = *f;
     return hr;
   }

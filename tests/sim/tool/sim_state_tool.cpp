@@ -12,10 +12,15 @@
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
 //   sim_state_tool drop-wmi <class> <InstanceName>
+//   sim_state_tool hold                    prints its pid and host folder, then
+//                                         waits to be killed
+//   sim_state_tool hold-netcfg-lock <client>  takes the network-configuration
+//                                         write lock, prints its pid, waits
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
 #include "plat/host.h"
+#include "plat/netcfg.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
@@ -26,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "get") == 0) {
@@ -135,6 +141,23 @@ int main(int argc, char** argv) {
       big.set("data", std::string(8u << 20, 'x'));
     });
     return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "hold") == 0) {
+    std::string folder = sim::hostFolder();
+    std::printf("%d %s\n", static_cast<int>(::getpid()), folder.c_str());
+    std::fflush(stdout);
+    for (;;) ::pause();
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "hold-netcfg-lock") == 0) {
+    plat::coInitializeEx(plat::kCoInitMultithreaded);
+    std::unique_ptr<plat::NetCfg> cfg;
+    std::unique_ptr<plat::NetCfgLock> lock;
+    if (plat::createNetCfg(cfg) != plat::kS_OK || cfg->queryLock(lock) != plat::kS_OK) return 1;
+    std::u16string client(argv[2], argv[2] + std::strlen(argv[2]));
+    if (lock->acquireWriteLock(0, client, nullptr) != plat::kS_OK) return 1;
+    std::printf("%d\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    for (;;) ::pause();
   }
   if (argc >= 2 && std::strcmp(argv[1], "gen") == 0) {
     std::printf("%llu\n", static_cast<unsigned long long>(sim::generation()));
