@@ -562,7 +562,9 @@ TEST_F(StoreTest, BinaryValuesKeepEveryByte) {
   EXPECT_EQ(sim::asBytes(stored->child("blob")->get("data")), bytes);
 }
 
-TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
+// A store that cannot be read is a host without state: reads see nothing,
+// changes are not kept, the problem names the folder and nothing is thrown.
+TEST_F(StoreTest, ADamagedOrMissingStoreIsAnEmptyHostNamingItsFolder) {
   const std::string bad = hostDir() + "/broken-host";
   fs::create_directories(bad);
   {
@@ -572,18 +574,46 @@ TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
   const std::string missing = hostDir() + "/no-host";
   fs::create_directories(missing);
   for (const std::string& folder : {bad, missing}) {
+    SCOPED_TRACE(folder);
     sim::useHost(folder);
-    try {
-      sim::read([](const sim::Node&) {});
-      ADD_FAILURE() << "no error for " << folder;
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
-    }
+    bool sawOs = true;
+    EXPECT_FALSE(sim::read([&](const sim::Node& r) { sawOs = r.child("os") != nullptr; }));
+    EXPECT_FALSE(sawOs);
+    EXPECT_FALSE(sim::update([](sim::Node& r) { r.set("kept", "no"); }));
+    EXPECT_EQ(rootAttr("kept"), "");
+    EXPECT_NE(sim::hostProblem().find(folder), std::string::npos) << sim::hostProblem();
   }
   EXPECT_THROW(sim::store::load(bad), std::runtime_error);
   EXPECT_FALSE(sim::store::load(missing));
+  EXPECT_EQ(std::distance(fs::directory_iterator(missing), fs::directory_iterator()), 0);
   sim::useHost(hostDir());
-  EXPECT_NE(sim::readValue<const sim::Node*>([](const sim::Node& r) { return r.child("os"); }), nullptr);
+  EXPECT_EQ(sim::hostProblem(), "");
+  EXPECT_TRUE(sim::read([](const sim::Node& r) { EXPECT_NE(r.child("os"), nullptr); }));
+}
+
+// A store whose rows go bad while a process reads them: the access that meets
+// them answers false on an empty host; the store is read again afterwards.
+TEST_F(StoreTest, AStoreDamagedUnderAReaderFailsThatAccessOnly) {
+  sim::update([](sim::Node& r) {
+    sim::Node& list = r.ensure("list");
+    for (int i = 0; i < 50; ++i) list.add("item").setU("n", i);
+  });
+  sim::useHost(hostDir());  // nothing of the tree read yet
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((fs::path(hostDir()) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET attrs = X'05' WHERE name = 'item'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  size_t items = 99;
+  EXPECT_FALSE(sim::read([&](const sim::Node& r) {
+    const sim::Node* list = r.child("list");
+    items = list ? list->all("item").size() : 0;
+  }));
+  EXPECT_EQ(items, 0u);
+  EXPECT_NE(sim::hostProblem().find("damaged"), std::string::npos) << sim::hostProblem();
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET attrs = X'' WHERE name = 'item'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_TRUE(sim::read([&](const sim::Node& r) { items = r.child("list")->all("item").size(); }));
+  EXPECT_EQ(items, 50u);
 }
 
 TEST_F(StoreTest, TheErrorReportingListChangesBesideTheTree) {

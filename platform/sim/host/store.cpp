@@ -17,7 +17,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -175,21 +177,34 @@ class StoreFailure : public std::runtime_error {
 
 namespace {
 
+// No room left for a write in folder: its file system is full, or this
+// process may not make files larger.
+bool noRoom(const std::string& folder) {
+  struct statvfs fsInfo {};
+  if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail == 0) return true;
+  rlimit lim{};
+  return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
+}
+
 // The cause of a failed SQLite call, in the words the failure is reported in.
-std::string storeCause(sqlite3* db) {
+std::string storeCause(sqlite3* db, const std::string& folder) {
   if (!db) return "out of memory";
-  const int code = sqlite3_errcode(db) & 0xFF;
+  const int code = sqlite3_extended_errcode(db);
   const int sys = sqlite3_system_errno(db);
-  if (code == SQLITE_FULL || sys == ENOSPC || sys == EFBIG || sys == EDQUOT) return "the disk is full";
-  if (code == SQLITE_READONLY || sys == EACCES || sys == EROFS || sys == EPERM)
+  const bool writeFailed = code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE ||
+                           code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_FSTAT;
+  if ((code & 0xFF) == SQLITE_FULL || sys == ENOSPC || sys == EFBIG || sys == EDQUOT ||
+      (writeFailed && noRoom(folder)))
+    return "the disk is full";
+  if ((code & 0xFF) == SQLITE_READONLY || sys == EACCES || sys == EROFS || sys == EPERM)
     return std::string("it is read-only (") + sqlite3_errmsg(db) + ")";
-  if (code == SQLITE_CORRUPT || code == SQLITE_NOTADB || code == SQLITE_ERROR)
+  if ((code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_ERROR)
     return std::string("it is damaged or not a host state (") + sqlite3_errmsg(db) + ")";
   return sqlite3_errmsg(db);
 }
 
 [[noreturn]] void storeError(const std::string& folder, const std::string& what, sqlite3* db) {
-  throw StoreFailure("sim host: " + what + " the state store in " + folder + ": " + storeCause(db));
+  throw StoreFailure("sim host: " + what + " the state store in " + folder + ": " + storeCause(db, folder));
 }
 
 class Stmt {
@@ -228,9 +243,13 @@ class Stmt {
   bool step() {
     int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW) return true;
+    // The cause is read before the reset clears the system's error.
+    const std::string cause = rc == SQLITE_DONE ? std::string() : storeCause(db_, *folder_);
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
-    if (rc != SQLITE_DONE) storeError(*folder_, "cannot use", db_);
+    if (rc != SQLITE_DONE)
+      throw StoreFailure("sim host: cannot " + std::string(sqlite3_stmt_readonly(s_) ? "read" : "write") +
+                         " the state store in " + *folder_ + ": " + cause);
     return false;
   }
   void run() {
@@ -273,7 +292,7 @@ class Conn {
     if (!create && !fs::exists(path))
       throw StoreFailure("sim host: no state store in " + folder + " (" + store::kStateFile + " is missing)");
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      std::string msg = storeCause(db_);
+      std::string msg = storeCause(db_, folder);
       sqlite3_close(db_);
       db_ = nullptr;
       throw StoreFailure("sim host: cannot open the state store in " + folder + ": " + msg);
@@ -444,7 +463,7 @@ struct Current {
   std::string encoded;  // the attributes of the node being written
   int unavailable = 0;  // accesses running on an empty host as the store failed
   std::string problem;  // the last failure met
-  std::unordered_set<std::string> reported;
+  std::unordered_set<std::string> reported;  // folders whose failure was told
 };
 
 namespace {
@@ -958,7 +977,7 @@ void commit(Current& c) {
 }
 
 // The store failed: its connection and tree go (the next access opens it
-// again), the message goes to standard error once.
+// again); the first failure of each folder goes to standard error.
 void storeFailed(Current& c, const StoreFailure& e) {
   if (c.writing) rollback(c);
   c.writing = false;
@@ -966,7 +985,7 @@ void storeFailed(Current& c, const StoreFailure& e) {
   c.depth = 0;
   closeStore(c);
   c.problem = e.what();
-  if (c.reported.insert(c.problem).second) std::fprintf(stderr, "%s\n", c.problem.c_str());
+  if (c.reported.insert(c.folder).second) std::fprintf(stderr, "%s\n", c.problem.c_str());
 }
 
 // fn on a host without state, as a host whose store cannot be read answers:
