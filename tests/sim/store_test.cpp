@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -758,4 +760,48 @@ TEST_F(StoreTest, ANodeWithCutAttributesNamesTheHostFolder) {
       EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
     }
   }
+}
+
+// A default host's folder lives as long as its process: one left by a killed
+// process goes when the next process makes a default host; the folder of a
+// live process and one kept on request stay.
+TEST_F(StoreTest, TheNextDefaultHostRemovesTheFolderOfAKilledProcess) {
+  const std::string tmp = hostDir() + "/tmp";
+  fs::create_directories(tmp);
+  const std::string env = "env -u NETMIVO_SIM_HOST TMPDIR=" + tmp + " ";
+  auto hosts = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().rfind("netmivo-host-", 0) == 0) names.push_back(e.path().string());
+    return names;
+  };
+  struct Holder {
+    FILE* pipe = nullptr;
+    int pid = 0;
+    std::string folder;
+  };
+  auto hold = [&] {
+    Holder h;
+    h.pipe = ::popen((env + TestHost::buildBin("sim_state_tool") + " hold").c_str(), "r");
+    char folder[4096] = {};
+    EXPECT_EQ(std::fscanf(h.pipe, "%d %4095s", &h.pid, folder), 2);
+    h.folder = folder;
+    return h;
+  };
+  Holder killed = hold();
+  Holder alive = hold();
+  ASSERT_TRUE(fs::exists(fs::path(killed.folder) / sim::store::kStateFile));
+  ASSERT_EQ(::kill(killed.pid, SIGKILL), 0);
+  ::pclose(killed.pipe);
+  EXPECT_TRUE(fs::exists(killed.folder));  // nothing removed it yet
+  const std::string tool = TestHost::buildBin("sim_state_tool");
+  ASSERT_EQ(std::system(("NETMIVO_SIM_KEEP_HOST=1 " + env + tool + " info >/dev/null 2>&1").c_str()), 0);
+  EXPECT_FALSE(fs::exists(killed.folder));
+  ASSERT_EQ(hosts().size(), 2u);  // the live one and the kept one
+  ASSERT_EQ(::kill(alive.pid, SIGKILL), 0);
+  ::pclose(alive.pipe);
+  ASSERT_EQ(std::system((env + tool + " info >/dev/null").c_str()), 0);
+  const auto left = hosts();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NE(left[0], alive.folder);  // the kept one
 }

@@ -441,7 +441,8 @@ int32_t regSetValue(const std::string& key, const std::string& name, const RegVa
 
 int32_t regDeleteValue(const std::string& key, const std::string& name) {
   bool done = false;
-  if (!sim::update([&](sim::Node& root) { done = sim::reg::deleteValue(root, key, name); }) && done) return kRegIoFailed;
+  const bool written = sim::update([&](sim::Node& root) { done = sim::reg::deleteValue(root, key, name); });
+  if (!written && done) return kRegIoFailed;
   return done ? kRegOk : kRegNotFound;
 }
 
