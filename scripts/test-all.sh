@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds and runs every test in the default build, installs that build into a
+# Builds and runs every test in the default build, runs them once more with
+# the simulated host's caches off (NETMIVO_SIM_NO_CACHE=1: a kept answer that
+# differs from the store's fails a test), installs that build into a
 # temporary prefix and builds and runs the example against it (pkg-config and
 # find_package), runs every test in the AddressSanitizer +
 # UndefinedBehaviorSanitizer build and in the ThreadSanitizer build, checks
@@ -17,6 +19,7 @@ run_tmp=$(mktemp -d "${TMPDIR:-/tmp}/netmivo-test-all-XXXXXX")
 trap 'rm -rf "$run_tmp"' EXIT
 export TMPDIR=$run_tmp
 cmake --workflow --preset default
+NETMIVO_SIM_NO_CACHE=1 ctest --preset default
 scripts/test-install.sh build/default
 cmake --workflow --preset asan
 cmake --workflow --preset tsan

@@ -805,3 +805,47 @@ TEST_F(StoreTest, TheNextDefaultHostRemovesTheFolderOfAKilledProcess) {
   ASSERT_EQ(left.size(), 1u);
   EXPECT_NE(left[0], alive.folder);  // the kept one
 }
+
+// The write-ahead log is folded back into the store long before it is many
+// times the store's size, and a change that changes nothing writes nothing.
+TEST_F(StoreTest, TheLogStaysBoundedAndAChangeOfNothingWritesNothing) {
+  const fs::path wal = fs::path(hostDir()) / (std::string(sim::store::kStateFile) + "-wal");
+  sim::update([](sim::Node& r) { r.set("warm", "1"); });
+  const uint64_t gen = sim::generation();
+  const auto walBefore = fs::file_size(wal);
+  for (int i = 0; i < 100; ++i) sim::update([](sim::Node& r) { r.set("warm", "1"); });
+  EXPECT_EQ(sim::generation(), gen);
+  EXPECT_EQ(fs::file_size(wal), walBefore);
+  uintmax_t largest = 0;
+  for (int i = 0; i < 400; ++i) {
+    sim::update([&](sim::Node& r) { r.ensure("bulk").set("data", std::string(20000, char('a' + i % 26))); });
+    largest = std::max(largest, fs::file_size(wal));
+  }
+  EXPECT_EQ(sim::generation(), gen + 400);
+  EXPECT_LE(largest, uintmax_t(2) << 20);
+}
+
+// With the caches off every access reads the store: a change made behind the
+// host's back (no change counter raised) is seen at the next read.
+TEST_F(StoreTest, WithoutCachesEveryReadGoesToTheStore) {
+  const std::string tool = TestHost::buildBin("sim_state_tool");
+  const std::string sql = " child-after-sql os \"UPDATE nodes SET name = 'renamed' WHERE name = 'os'\"";
+  struct Case {
+    const char* env;
+    const char* seen;  // the child before and after
+  } cases[] = {{"NETMIVO_SIM_NO_CACHE=0", "1 1\n"}, {"NETMIVO_SIM_NO_CACHE=1", "1 0\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(hostDir()) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET name = 'os' WHERE name = 'renamed'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    FILE* p = ::popen(("env " + std::string(c.env) + " " + tool + sql).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_STREQ(line, c.seen);
+  }
+}

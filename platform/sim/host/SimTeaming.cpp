@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -151,6 +152,8 @@ class SimNetCfgComponent : public NetCfgComponent {};
 
 class SimNetCfgLock;
 
+std::atomic<uint64_t> gNetCfgApplies{0};
+
 class SimNetCfg : public NetCfg {
  public:
   ~SimNetCfg() override;
@@ -182,9 +185,7 @@ class SimNetCfg : public NetCfg {
     return hr;
   }
   HResult apply() override {
-    update([](Node& r) {
-      if (Node* t = teaming(r)) t->setU("applied", t->getU("applied") + 1);
-    });
+    gNetCfgApplies.fetch_add(1, std::memory_order_relaxed);
     return kS_OK;
   }
   HResult cancel() override { return kS_OK; }
@@ -660,6 +661,8 @@ void clearDebugOutput() {
   std::lock_guard<std::mutex> g(gDebugMutex);
   gDebugLines.clear();
 }
+
+uint64_t netCfgApplies() { return gNetCfgApplies.load(std::memory_order_relaxed); }
 
 }  // namespace sim
 

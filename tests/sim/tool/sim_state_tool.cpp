@@ -16,6 +16,9 @@
 //                                         waits to be killed
 //   sim_state_tool hold-netcfg-lock <client>  takes the network-configuration
 //                                         write lock, prints its pid, waits
+//   sim_state_tool child-after-sql <child> <sql>  whether the root has that
+//                                         child, before and after the SQL
+//                                         changed the store behind the host
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
@@ -25,6 +28,8 @@
 #include "sim/model.h"
 #include "sim/state.h"
 #include "sim/wmi.h"
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
@@ -158,6 +163,17 @@ int main(int argc, char** argv) {
     std::printf("%d\n", static_cast<int>(::getpid()));
     std::fflush(stdout);
     for (;;) ::pause();
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "child-after-sql") == 0) {
+    auto has = [&] { return sim::readValue<bool>([&](const sim::Node& r) { return r.child(argv[2]) != nullptr; }); };
+    const bool before = has();
+    sqlite3* db = nullptr;
+    const std::string path = sim::hostFolder() + "/" + sim::store::kStateFile;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr) != SQLITE_OK)
+      return 1;
+    sqlite3_close(db);
+    std::printf("%d %d\n", before ? 1 : 0, has() ? 1 : 0);
+    return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "gen") == 0) {
     std::printf("%llu\n", static_cast<unsigned long long>(sim::generation()));
