@@ -220,3 +220,29 @@ TEST_F(BadStore, AFolderWithoutAHostStaysAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tools on a folder without a host end with an error status and say why.
+TEST_F(BadStore, TheToolsEndWithAnErrorOnAFolderWithoutAHost) {
+  const std::string missing = hostDir() + "/missing";
+  const std::string system32 = fs::path(TestHost::buildBin("x")).parent_path() / "system32";
+  const char* runs[] = {"wznic.exe -list", "wznic.exe nic0 -wparam --write Speed 10", "wzvt.exe -v",
+                        "wzvt.exe -l -t"};
+  for (const char* run : runs) {
+    SCOPED_TRACE(run);
+    const std::string cmd = "NETMIVO_SIM_HOST=" + missing + " " + system32 + "/" + run + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    const int status = ::pclose(p);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(out.find("Error: sim host: no state store in " + missing), std::string::npos) << out;
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
+}  // namespace

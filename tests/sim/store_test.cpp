@@ -252,6 +252,7 @@ TEST_F(StoreTest, ChildrenFoundByAnAttributeFollowEveryChangeOfTheirList) {
 // list read whole later keeps that node and shows every child once, in order,
 // with what another process changed in between.
 TEST_F(StoreTest, AChildReadByNameJoinsItsListWhenTheListIsReadWhole) {
+  if (sim::cachesOff()) GTEST_SKIP() << "without caches no node outlives its access";
   sim::update([](sim::Node& r) {
     sim::Node& list = r.ensure("list");
     for (int i = 0; i < 40; ++i) list.add("item").set("name", "Item-" + std::to_string(i)).setU("n", uint64_t(i));
@@ -481,6 +482,7 @@ TEST_F(StoreTest, DraventPortsFoundByInstanceFollowEveryChange) {
 // A node's stamp moves with every change at or below it, made here or by
 // another process, and stays while only other parts of the host change.
 TEST_F(StoreTest, AStampMovesWithEveryChangeBelowItsNode) {
+  if (sim::cachesOff()) GTEST_SKIP() << "without caches no node outlives its access";
   ASSERT_EQ(runTool("add watched"), 0);
   sim::update([](sim::Node& r) { r.ensure("other"); });
   auto stamps = [] {

@@ -12,10 +12,6 @@ constexpr uint8_t kTouchedBelow = 4;      // a node below changed
 constexpr uint8_t kChildrenUnloaded = 8;  // children still only in the store
 constexpr uint8_t kTouched = kTouchedAttrs | kTouchedChildren | kTouchedBelow;
 
-// NETMIVO_SIM_NO_CACHE (not "0"), read once: every access reads the tree
-// from the store again, and nothing is kept beside it between accesses.
-bool cachesOff();
-
 class Store {
  public:
   // Grows whenever a node joins or leaves a tree or its "name" attribute

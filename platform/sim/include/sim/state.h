@@ -184,6 +184,9 @@ bool read(const std::function<void(const Node& root)>& fn);
 bool update(const std::function<void(Node& root)>& fn);
 // The last failure of the store this process met, or empty.
 std::string hostProblem();
+// NETMIVO_SIM_NO_CACHE (not "0"), read once: every access reads the tree
+// from the store again, and nothing is kept beside it between accesses.
+bool cachesOff();
 
 template <class T>
 T readValue(const std::function<T(const Node& root)>& fn) {
