@@ -245,4 +245,21 @@ TEST_F(BadStore, TheToolsEndWithAnErrorOnAFolderWithoutAHost) {
   EXPECT_FALSE(fs::exists(missing));
 }
 
+// Without a usable temporary folder there is no default host: the caller
+// finds no adapters and the line names the folder it looked in.
+TEST_F(BadStore, NoTemporaryFolderIsAHostWithoutAdapters) {
+  const std::string tmp = hostDir() + "/no-tmp";
+  const CallerRun r = runExample("", {}, [&] {
+    ::unsetenv("NETMIVO_SIM_HOST");
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    return true;
+  });
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("mode: cache-data: 0 adapters"), std::string::npos) << r.out;
+  const auto lines = linesNaming(r.err, tmp);
+  ASSERT_EQ(lines.size(), 1u) << r.err;
+  EXPECT_NE(lines[0].find("no temporary folder"), std::string::npos) << lines[0];
+  EXPECT_FALSE(fs::exists(tmp));
+}
+
 }  // namespace

@@ -805,7 +805,8 @@ void removeOrphanHosts(const fs::path& tmp) {
     if (it->path().filename().string().rfind(kDefaultPrefix, 0) != 0 || !it->is_directory(fec)) continue;
     std::ifstream f(it->path() / kOwnerFile);
     std::string mark;
-    if (!f || !std::getline(f, mark) || owner::alive(mark)) continue;
+    // An empty mark is still being written.
+    if (!f || !std::getline(f, mark) || mark.empty() || owner::alive(mark)) continue;
     f.close();
     fs::remove_all(it->path(), fec);
   }
@@ -821,7 +822,13 @@ std::string ensureFolder(Current& c) {
   // No host named: the embedded default host in a fresh folder.
   std::error_code ec;
   const fs::path tmp = fs::temp_directory_path(ec);
-  if (ec) throw StoreFailure("sim host: no temporary folder for the default host: " + ec.message());
+  if (ec) {
+    const char* named = nullptr;
+    for (const char* var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+      if ((named = std::getenv(var)) && *named) break;
+    throw StoreFailure("sim host: no temporary folder for the default host in " +
+                       std::string(named && *named ? named : "/tmp") + ": " + ec.message());
+  }
   removeOrphanHosts(tmp);
   std::string tmpl = (tmp / (std::string(kDefaultPrefix) + "XXXXXX")).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
@@ -976,16 +983,21 @@ void commit(Current& c) {
   applyTimeScale(c);
 }
 
-// The store failed: its connection and tree go (the next access opens it
-// again); the first failure of each folder goes to standard error.
+// The first failure of each folder goes to standard error.
+void reportFailure(Current& c, const StoreFailure& e) {
+  c.problem = e.what();
+  if (c.reported.insert(c.folder).second) std::fprintf(stderr, "%s\n", c.problem.c_str());
+}
+
+// The store failed under the outermost access: its connection and tree go
+// (the next access opens it again).
 void storeFailed(Current& c, const StoreFailure& e) {
   if (c.writing) rollback(c);
   c.writing = false;
   c.failed = false;
   c.depth = 0;
   closeStore(c);
-  c.problem = e.what();
-  if (c.reported.insert(c.folder).second) std::fprintf(stderr, "%s\n", c.problem.c_str());
+  reportFailure(c, e);
 }
 
 // fn on a host without state, as a host whose store cannot be read answers:
@@ -1012,7 +1024,7 @@ std::string hostFolder() {
   try {
     return ensureFolder(c);
   } catch (const StoreFailure& e) {
-    storeFailed(c, e);
+    reportFailure(c, e);
     return {};
   }
 }
