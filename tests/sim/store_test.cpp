@@ -851,3 +851,33 @@ TEST_F(StoreTest, WithoutCachesEveryReadGoesToTheStore) {
     EXPECT_STREQ(line, c.seen);
   }
 }
+
+// A registry change that finds no room on the disk fails with the registry's
+// I/O error and leaves the value as it was; the same change with room lands.
+TEST_F(StoreTest, ARegistryChangeWithoutRoomFailsAndLeavesTheValue) {
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Probe";
+  ASSERT_EQ(plat::regCreateKey(key), plat::kRegOk);
+  struct Case {
+    const char* what;
+    const char* limit;  // the shell's file size limit, in blocks of 512 bytes
+    const char* status;
+    const char* value;
+  } cases[] = {{"no room", "1", "1016\n", nullptr}, {"room", "unlimited", "0\n", "set"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cmd = "trap '' XFSZ; ulimit -f " + std::string(c.limit) + "; " +
+                            TestHost::buildBin("sim_state_tool") + " reg-set-status '" + key + "' probe set 2>&1";
+    FILE* p = ::popen(("sh -c \"" + cmd + "\"").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_NE(out.find(c.status), std::string::npos) << out;
+    if (!c.value) {
+      EXPECT_NE(out.find("the disk is full"), std::string::npos) << out;
+    }
+    auto v = plat::regGetValue(key, "probe");
+    EXPECT_EQ(v.has_value(), c.value != nullptr);
+  }
+}

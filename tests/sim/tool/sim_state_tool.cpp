@@ -8,6 +8,8 @@
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
 //   sim_state_tool reg-create <key> | reg-delete <key>
 //   sim_state_tool reg-set <key> <name> <text>             a string value
+//   sim_state_tool reg-set-status <key> <name> <text>      the same, printing
+//                                         the call's status
 //   sim_state_tool set-netif <guid> <attr> <value>          of a network interface
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
@@ -111,6 +113,10 @@ int main(int argc, char** argv) {
   }
   if (argc >= 3 && std::strcmp(argv[1], "reg-create") == 0) return plat::regCreateKey(argv[2]) == plat::kRegOk ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "reg-delete") == 0) return plat::regDeleteKey(argv[2]) == plat::kRegOk ? 0 : 1;
+  if (argc >= 5 && std::strcmp(argv[1], "reg-set-status") == 0) {
+    std::printf("%d\n", static_cast<int>(plat::regSetValue(argv[2], argv[3], plat::RegValue::ofString(argv[4]))));
+    return 0;
+  }
   if (argc >= 5 && std::strcmp(argv[1], "reg-set") == 0)
     return plat::regSetValue(argv[2], argv[3], plat::RegValue::ofString(argv[4])) == plat::kRegOk ? 0 : 1;
   if (argc >= 6 && std::strcmp(argv[1], "set-wmi") == 0) {
