@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # usage: scripts/test-all.sh
-# Builds and runs every test in the default build, installs that build into a
+# Builds and runs every test in the default build, runs them once more with
+# the simulated host's caches off (NETMIVO_SIM_NO_CACHE=1: a kept answer that
+# differs from the store's fails a test), installs that build into a
 # temporary prefix (as it is and stripped) and builds and runs the example
 # against it (pkg-config and find_package), runs every test in the
 # AddressSanitizer + UndefinedBehaviorSanitizer build and in the
@@ -47,6 +49,8 @@ buildAndTest() {
 }
 
 buildAndTest default
+echo "== without the simulated host's caches"
+NETMIVO_SIM_NO_CACHE=1 runTests default
 scripts/test-install.sh build/default
 buildAndTest asan
 buildAndTest tsan

@@ -12,6 +12,8 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -250,6 +252,7 @@ TEST_F(StoreTest, ChildrenFoundByAnAttributeFollowEveryChangeOfTheirList) {
 // list read whole later keeps that node and shows every child once, in order,
 // with what another process changed in between.
 TEST_F(StoreTest, AChildReadByNameJoinsItsListWhenTheListIsReadWhole) {
+  if (sim::cachesOff()) GTEST_SKIP() << "without caches no node outlives its access";
   sim::update([](sim::Node& r) {
     sim::Node& list = r.ensure("list");
     for (int i = 0; i < 40; ++i) list.add("item").set("name", "Item-" + std::to_string(i)).setU("n", uint64_t(i));
@@ -479,6 +482,7 @@ TEST_F(StoreTest, DraventPortsFoundByInstanceFollowEveryChange) {
 // A node's stamp moves with every change at or below it, made here or by
 // another process, and stays while only other parts of the host change.
 TEST_F(StoreTest, AStampMovesWithEveryChangeBelowItsNode) {
+  if (sim::cachesOff()) GTEST_SKIP() << "without caches no node outlives its access";
   ASSERT_EQ(runTool("add watched"), 0);
   sim::update([](sim::Node& r) { r.ensure("other"); });
   auto stamps = [] {
@@ -562,7 +566,9 @@ TEST_F(StoreTest, BinaryValuesKeepEveryByte) {
   EXPECT_EQ(sim::asBytes(stored->child("blob")->get("data")), bytes);
 }
 
-TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
+// A store that cannot be read is a host without state: reads see nothing,
+// changes are not kept, the problem names the folder and nothing is thrown.
+TEST_F(StoreTest, ADamagedOrMissingStoreIsAnEmptyHostNamingItsFolder) {
   const std::string bad = hostDir() + "/broken-host";
   fs::create_directories(bad);
   {
@@ -572,18 +578,46 @@ TEST_F(StoreTest, ADamagedOrMissingStoreNamesTheHostFolder) {
   const std::string missing = hostDir() + "/no-host";
   fs::create_directories(missing);
   for (const std::string& folder : {bad, missing}) {
+    SCOPED_TRACE(folder);
     sim::useHost(folder);
-    try {
-      sim::read([](const sim::Node&) {});
-      ADD_FAILURE() << "no error for " << folder;
-    } catch (const std::runtime_error& e) {
-      EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
-    }
+    bool sawOs = true;
+    EXPECT_FALSE(sim::read([&](const sim::Node& r) { sawOs = r.child("os") != nullptr; }));
+    EXPECT_FALSE(sawOs);
+    EXPECT_FALSE(sim::update([](sim::Node& r) { r.set("kept", "no"); }));
+    EXPECT_EQ(rootAttr("kept"), "");
+    EXPECT_NE(sim::hostProblem().find(folder), std::string::npos) << sim::hostProblem();
   }
   EXPECT_THROW(sim::store::load(bad), std::runtime_error);
   EXPECT_FALSE(sim::store::load(missing));
+  EXPECT_EQ(std::distance(fs::directory_iterator(missing), fs::directory_iterator()), 0);
   sim::useHost(hostDir());
-  EXPECT_NE(sim::readValue<const sim::Node*>([](const sim::Node& r) { return r.child("os"); }), nullptr);
+  EXPECT_EQ(sim::hostProblem(), "");
+  EXPECT_TRUE(sim::read([](const sim::Node& r) { EXPECT_NE(r.child("os"), nullptr); }));
+}
+
+// A store whose rows go bad while a process reads them: the access that meets
+// them answers false on an empty host; the store is read again afterwards.
+TEST_F(StoreTest, AStoreDamagedUnderAReaderFailsThatAccessOnly) {
+  sim::update([](sim::Node& r) {
+    sim::Node& list = r.ensure("list");
+    for (int i = 0; i < 50; ++i) list.add("item").setU("n", i);
+  });
+  sim::useHost(hostDir());  // nothing of the tree read yet
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((fs::path(hostDir()) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET attrs = X'05' WHERE name = 'item'", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  size_t items = 99;
+  EXPECT_FALSE(sim::read([&](const sim::Node& r) {
+    const sim::Node* list = r.child("list");
+    items = list ? list->all("item").size() : 0;
+  }));
+  EXPECT_EQ(items, 0u);
+  EXPECT_NE(sim::hostProblem().find("damaged"), std::string::npos) << sim::hostProblem();
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET attrs = X'' WHERE name = 'item'", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_TRUE(sim::read([&](const sim::Node& r) { items = r.child("list")->all("item").size(); }));
+  EXPECT_EQ(items, 50u);
 }
 
 TEST_F(StoreTest, TheErrorReportingListChangesBesideTheTree) {
@@ -727,5 +761,123 @@ TEST_F(StoreTest, ANodeWithCutAttributesNamesTheHostFolder) {
       EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
       EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
     }
+  }
+}
+
+// A default host's folder lives as long as its process: one left by a killed
+// process goes when the next process makes a default host; the folder of a
+// live process and one kept on request stay.
+TEST_F(StoreTest, TheNextDefaultHostRemovesTheFolderOfAKilledProcess) {
+  const std::string tmp = hostDir() + "/tmp";
+  fs::create_directories(tmp);
+  const std::string env = "env -u NETMIVO_SIM_HOST TMPDIR=" + tmp + " ";
+  auto hosts = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(tmp))
+      if (e.path().filename().string().rfind("netmivo-host-", 0) == 0) names.push_back(e.path().string());
+    return names;
+  };
+  struct Holder {
+    FILE* pipe = nullptr;
+    int pid = 0;
+    std::string folder;
+  };
+  auto hold = [&] {
+    Holder h;
+    h.pipe = ::popen((env + TestHost::buildBin("sim_state_tool") + " hold").c_str(), "r");
+    char folder[4096] = {};
+    EXPECT_EQ(std::fscanf(h.pipe, "%d %4095s", &h.pid, folder), 2);
+    h.folder = folder;
+    return h;
+  };
+  Holder killed = hold();
+  Holder alive = hold();
+  ASSERT_TRUE(fs::exists(fs::path(killed.folder) / sim::store::kStateFile));
+  ASSERT_EQ(::kill(killed.pid, SIGKILL), 0);
+  ::pclose(killed.pipe);
+  EXPECT_TRUE(fs::exists(killed.folder));  // nothing removed it yet
+  const std::string tool = TestHost::buildBin("sim_state_tool");
+  ASSERT_EQ(std::system(("NETMIVO_SIM_KEEP_HOST=1 " + env + tool + " info >/dev/null 2>&1").c_str()), 0);
+  EXPECT_FALSE(fs::exists(killed.folder));
+  ASSERT_EQ(hosts().size(), 2u);  // the live one and the kept one
+  ASSERT_EQ(::kill(alive.pid, SIGKILL), 0);
+  ::pclose(alive.pipe);
+  ASSERT_EQ(std::system((env + tool + " info >/dev/null").c_str()), 0);
+  const auto left = hosts();
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_NE(left[0], alive.folder);  // the kept one
+}
+
+// The write-ahead log is folded back into the store long before it is many
+// times the store's size, and a change that changes nothing writes nothing.
+TEST_F(StoreTest, TheLogStaysBoundedAndAChangeOfNothingWritesNothing) {
+  const fs::path wal = fs::path(hostDir()) / (std::string(sim::store::kStateFile) + "-wal");
+  sim::update([](sim::Node& r) { r.set("warm", "1"); });
+  const uint64_t gen = sim::generation();
+  const auto walBefore = fs::file_size(wal);
+  for (int i = 0; i < 100; ++i) sim::update([](sim::Node& r) { r.set("warm", "1"); });
+  EXPECT_EQ(sim::generation(), gen);
+  EXPECT_EQ(fs::file_size(wal), walBefore);
+  uintmax_t largest = 0;
+  for (int i = 0; i < 400; ++i) {
+    sim::update([&](sim::Node& r) { r.ensure("bulk").set("data", std::string(20000, char('a' + i % 26))); });
+    largest = std::max(largest, fs::file_size(wal));
+  }
+  EXPECT_EQ(sim::generation(), gen + 400);
+  EXPECT_LE(largest, uintmax_t(2) << 20);
+}
+
+// With the caches off every access reads the store: a change made behind the
+// host's back (no change counter raised) is seen at the next read.
+TEST_F(StoreTest, WithoutCachesEveryReadGoesToTheStore) {
+  const std::string tool = TestHost::buildBin("sim_state_tool");
+  const std::string sql = " child-after-sql os \"UPDATE nodes SET name = 'renamed' WHERE name = 'os'\"";
+  struct Case {
+    const char* env;
+    const char* seen;  // the child before and after
+  } cases[] = {{"NETMIVO_SIM_NO_CACHE=0", "1 1\n"}, {"NETMIVO_SIM_NO_CACHE=1", "1 0\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((fs::path(hostDir()) / sim::store::kStateFile).c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE nodes SET name = 'os' WHERE name = 'renamed'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    FILE* p = ::popen(("env " + std::string(c.env) + " " + tool + sql).c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char line[64] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, p), nullptr);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_STREQ(line, c.seen);
+  }
+}
+
+// A registry change that finds no room on the disk fails with the registry's
+// I/O error and leaves the value as it was; the same change with room lands.
+TEST_F(StoreTest, ARegistryChangeWithoutRoomFailsAndLeavesTheValue) {
+  const std::string key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Probe";
+  ASSERT_EQ(plat::regCreateKey(key), plat::kRegOk);
+  struct Case {
+    const char* what;
+    const char* limit;  // the shell's file size limit, in blocks of 512 bytes
+    const char* status;
+    const char* value;
+  } cases[] = {{"no room", "1", "1016\n", nullptr}, {"room", "unlimited", "0\n", "set"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string cmd = "trap '' XFSZ; ulimit -f " + std::string(c.limit) + "; " +
+                            TestHost::buildBin("sim_state_tool") + " reg-set-status '" + key + "' probe set 2>&1";
+    FILE* p = ::popen(("sh -c \"" + cmd + "\"").c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string out;
+    char buf[512];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    EXPECT_EQ(::pclose(p), 0);
+    EXPECT_NE(out.find(c.status), std::string::npos) << out;
+    if (!c.value) {
+      EXPECT_NE(out.find("the disk is full"), std::string::npos) << out;
+    }
+    auto v = plat::regGetValue(key, "probe");
+    EXPECT_EQ(v.has_value(), c.value != nullptr);
   }
 }

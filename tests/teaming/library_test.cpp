@@ -38,6 +38,7 @@ class TeamingLibrary : public TeamingHost {
 };
 
 TEST_F(TeamingLibrary, TeamsAreListedWithMembersAndVlans) {
+  const uint64_t applies = sim::netCfgApplies();
   auto list = std::make_unique<vkTeamsList>();
   ASSERT_EQ(wzvt_get_teams_list(list.get()), WZVT_STATUS_SUCCESS);
   ASSERT_EQ(list->TeamCount, 1u);
@@ -57,7 +58,7 @@ TEST_F(TeamingLibrary, TeamsAreListedWithMembersAndVlans) {
   EXPECT_EQ(t.VirtualsList.Virtuals[1].bTagged, 0u);
   EXPECT_EQ(t.Properties.PropertyCount, 11u);
   // A read connection is applied at its close too, and holds no lock.
-  EXPECT_EQ(teamingValue("applied"), 1u);
+  EXPECT_EQ(sim::netCfgApplies(), applies + 1);
   EXPECT_EQ(teamingValue("lockAttempts"), 0u);
   EXPECT_TRUE(logged("Initializing ... \n"));
   EXPECT_TRUE(logged("Uninitialization Successful \n"));

@@ -11,7 +11,10 @@
 #include "sim/state.h"
 #include "sim/teaming.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -174,6 +177,32 @@ TEST_F(Teams, CreateRefusesBadRecordsBeforeAnyChange) {
   EXPECT_EQ(cnaCreateTeam(&two, name, sizeof name), CNA_STATUS_NOT_FOUND);
   EXPECT_EQ(log.count(std::string("cnaCreateTeam: member ") + kTeamed0 + " invalid, or already assigned"), 2u);
   EXPECT_TRUE(log.contains(std::string("cnaCreateTeam: member ") + kForeign + " invalid, or already assigned"));
+}
+
+// The network-configuration write lock of a process that ended is free, as
+// Windows frees it with its holder; a live holder keeps it, and so does a
+// holder whose pid now names another process.
+TEST_F(Teams, ALockLeftByAKilledProcessIsFree) {
+  const CNA_TEAM_CONFIG c = config(CNA_TEAM_ACTIVE_BACKUP, {kA, kB});
+  char name[128] = {};
+  FILE* holder = ::popen((buildBin("sim_state_tool") + " hold-netcfg-lock 'Killed client'").c_str(), "r");
+  ASSERT_NE(holder, nullptr);
+  int pid = 0;
+  ASSERT_EQ(std::fscanf(holder, "%d", &pid), 1);
+  EXPECT_EQ(cnaCreateTeam(&c, name, sizeof name), 42u);  // waited out its retries
+  ASSERT_EQ(::kill(pid, SIGKILL), 0);
+  ::pclose(holder);
+  std::string team = create(c);
+  ASSERT_FALSE(team.empty());
+  EXPECT_EQ(cnaDeleteTeam(team.c_str()), 0u);
+  // This process's pid with a start time of another process: not its holder.
+  sim::update([](sim::Node& r) {
+    r.child("teaming")->set("lockHolder", "Recycled").set("lockOwner", std::to_string(::getpid()) + ":1");
+  });
+  team = create(c);
+  ASSERT_FALSE(team.empty());
+  EXPECT_EQ(cnaDeleteTeam(team.c_str()), 0u);
+  EXPECT_EQ(sim::readValue<std::string>([](const sim::Node& r) { return r.child("teaming")->get("lockHolder"); }), "");
 }
 
 TEST_F(Teams, ATakenNameIsNumbered) {

@@ -12,10 +12,12 @@
 #include "sim/wmi.h"
 #include "vknotify.h"
 #include "wzhw.h"
+#include "owner.h"
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -150,6 +152,8 @@ class SimNetCfgComponent : public NetCfgComponent {};
 
 class SimNetCfgLock;
 
+std::atomic<uint64_t> gNetCfgApplies{0};
+
 class SimNetCfg : public NetCfg {
  public:
   ~SimNetCfg() override;
@@ -181,9 +185,7 @@ class SimNetCfg : public NetCfg {
     return hr;
   }
   HResult apply() override {
-    update([](Node& r) {
-      if (Node* t = teaming(r)) t->setU("applied", t->getU("applied") + 1);
-    });
+    gNetCfgApplies.fetch_add(1, std::memory_order_relaxed);
     return kS_OK;
   }
   HResult cancel() override { return kS_OK; }
@@ -196,14 +198,16 @@ class SimNetCfg : public NetCfg {
   bool lockHeld_ = false;
 };
 
-std::string lockOwner() { return std::to_string(::getpid()); }
+// The lock names its owning process with its start time: Windows frees the
+// lock of a process that ended, and a recycled pid is not its holder.
+std::string lockOwner() { return owner::self(); }
 
 class SimNetCfgLock : public NetCfgLock {
  public:
   explicit SimNetCfgLock(SimNetCfg* cfg) : cfg_(cfg) {}
   HResult acquireWriteLock(uint32_t, std::u16string_view client, std::u16string* holder) override {
     HResult hr = kS_OK;
-    update([&](Node& r) {
+    const bool written = update([&](Node& r) {
       Node& t = r.ensure("teaming");
       uint64_t attempts = t.getU("lockAttempts") + 1;
       t.setU("lockAttempts", attempts);
@@ -211,6 +215,10 @@ class SimNetCfgLock : public NetCfgLock {
       if (t.getU("freeLockAfter") && attempts >= t.getU("freeLockAfter")) {
         t.unset("lockHolder");
         t.unset("freeLockAfter");
+      }
+      if (t.has("lockOwner") && !owner::alive(t.get("lockOwner"))) {
+        t.unset("lockHolder");
+        t.unset("lockOwner");
       }
       std::string current = t.get("lockHolder");
       if (!current.empty()) {
@@ -220,6 +228,7 @@ class SimNetCfgLock : public NetCfgLock {
       }
       t.set("lockHolder", toUtf8(client)).set("lockOwner", lockOwner());
     });
+    if (!written && hr == kS_OK) hr = kE_UNEXPECTED;
     if (hr == kS_OK) cfg_->setLockHeld(true);
     return hr;
   }
@@ -441,10 +450,12 @@ class SimVkNotify : public IVkNotify {
     std::optional<HResult> f = opFault(op, target);
     if (f && failed(*f)) return *f;
     HResult hr = kS_OK;
-    update([&](Node& r) {
-      hr = fn(r.ensure("teaming"), r);
-      if (hr == kS_OK) syncTeamingInterfaces(r);
-    });
+    if (!update([&](Node& r) {
+          hr = fn(r.ensure("teaming"), r);
+          if (hr == kS_OK) syncTeamingInterfaces(r);
+        }) &&
+        !failed(hr))
+      hr = kE_UNEXPECTED;
     if (hr == kS_OK && f) hr = *f;
     return hr;
   }
@@ -657,6 +668,8 @@ void clearDebugOutput() {
   std::lock_guard<std::mutex> g(gDebugMutex);
   gDebugLines.clear();
 }
+
+uint64_t netCfgApplies() { return gNetCfgApplies.load(std::memory_order_relaxed); }
 
 }  // namespace sim
 

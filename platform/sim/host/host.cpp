@@ -243,21 +243,30 @@ fs::path joinNoCase(fs::path base, const std::string& rest) {
   return base;
 }
 
+// Without a host folder (none could be made) a drive maps to a folder that
+// is never there.
 fs::path driveFolder(char drive) {
-  return fs::path(sim::hostFolder()) / std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive))));
+  std::string folder = sim::hostFolder();
+  if (folder.empty()) folder = "/nonexistent/netmivo-host";
+  return fs::path(folder) / std::string(1, static_cast<char>(std::tolower(static_cast<unsigned char>(drive))));
+}
+
+// The Windows folders are made only in a folder that holds a host: a
+// mistyped NETMIVO_SIM_HOST gains nothing.
+void ensureWindowsFolder(const fs::path& folder) {
+  std::error_code ec;
+  if (fs::exists(fs::path(sim::hostFolder()) / sim::store::kStateFile, ec)) fs::create_directories(folder, ec);
 }
 
 }  // namespace
 
 std::string systemDirectory() {
-  std::error_code ec;
-  fs::create_directories(driveFolder('c') / "Windows" / "system32", ec);
+  ensureWindowsFolder(driveFolder('c') / "Windows" / "system32");
   return "C:\\Windows\\system32";
 }
 
 std::string windowsDirectory() {
-  std::error_code ec;
-  fs::create_directories(driveFolder('c') / "Windows", ec);
+  ensureWindowsFolder(driveFolder('c') / "Windows");
   return "C:\\Windows";
 }
 
@@ -399,14 +408,17 @@ bool regKeyExists(const std::string& key) {
                     [&](const sim::Node& root) { return sim::reg::findKey(root, key) != nullptr; });
 }
 
+// A change of a registry whose store cannot be written (ERROR_REGISTRY_IO_FAILED).
+constexpr int32_t kRegIoFailed = 1016;
+
 int32_t regCreateKey(const std::string& key) {
-  sim::update([&](sim::Node& root) { sim::reg::createKey(root, key); });
+  if (!sim::update([&](sim::Node& root) { sim::reg::createKey(root, key); })) return kRegIoFailed;
   return kRegOk;
 }
 
 int32_t regDeleteKey(const std::string& key) {
   bool done = false;
-  sim::update([&](sim::Node& root) { done = sim::reg::deleteKey(root, key); });
+  if (!sim::update([&](sim::Node& root) { done = sim::reg::deleteKey(root, key); }) && done) return kRegIoFailed;
   return done ? kRegOk : kRegNotFound;
 }
 
@@ -418,7 +430,7 @@ std::optional<RegValue> regGetValue(const std::string& key, const std::string& n
 
 int32_t regSetValue(const std::string& key, const std::string& name, const RegValue& value) {
   int32_t st = kRegOk;
-  sim::update([&](sim::Node& root) {
+  const bool written = sim::update([&](sim::Node& root) {
     // As in Windows, a value is set in an existing key only.
     if (!sim::reg::findKey(root, key))
       st = kRegNotFound;
@@ -427,12 +439,13 @@ int32_t regSetValue(const std::string& key, const std::string& name, const RegVa
     else
       sim::reg::setValue(root, key, name, value);
   });
-  return st;
+  return !written && st == kRegOk ? kRegIoFailed : st;
 }
 
 int32_t regDeleteValue(const std::string& key, const std::string& name) {
   bool done = false;
-  sim::update([&](sim::Node& root) { done = sim::reg::deleteValue(root, key, name); });
+  const bool written = sim::update([&](sim::Node& root) { done = sim::reg::deleteValue(root, key, name); });
+  if (!written && done) return kRegIoFailed;
   return done ? kRegOk : kRegNotFound;
 }
 

@@ -199,7 +199,8 @@ bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const 
   const PropChangeParams p = it->second;
   uint32_t st = kErrorNoSuchDevinst;
   uint32_t flags = 0;
-  sim::update([&](sim::Node& root) {
+  // A change the store cannot keep fails as a device the installer cannot reach.
+  const bool written = sim::update([&](sim::Node& root) {
     sim::Node* devs = root.child("devices");
     sim::Node* d = devs ? devs->find("device", "devInst", std::to_string(data.devInst)) : nullptr;
     if (!d) return;
@@ -222,6 +223,7 @@ bool setupDiCallClassInstaller(uint32_t installFunction, DevInfoSet* set, const 
     if (d->getU("rebootOnChange")) flags |= kDiNeedReboot;
     st = kErrorSuccess;
   });
+  if (!written && st == kErrorSuccess) st = kErrorNoSuchDevinst;
   if (st != kErrorSuccess) return fail(st);
   set->installFlags[data.devInst] |= flags;
   if (error) *error = kErrorSuccess;

@@ -40,7 +40,10 @@ std::atomic<uint64_t> gStamp{0};
 
 uint64_t Node::freshStamp() { return gStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
-uint64_t Store::shapeVersion() { return gShape.load(std::memory_order_relaxed); }
+// Without caches every lookup kept by shape finds it moved.
+uint64_t Store::shapeVersion() {
+  return cachesOff() ? gShape.fetch_add(1, std::memory_order_relaxed) + 1 : gShape.load(std::memory_order_relaxed);
+}
 void Store::shapeChanged() { gShape.fetch_add(1, std::memory_order_relaxed); }
 
 // ---- Node ---------------------------------------------------------------------

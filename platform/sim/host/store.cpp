@@ -7,14 +7,19 @@
 // generation g catches up by reading only what changed after g.
 #include "store.h"
 
+#include "owner.h"
+
 #include "plat/clock.h"
 #include "sim/SimHost.h"
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,6 +28,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <tuple>
@@ -63,6 +69,12 @@ constexpr const char* kSchema =
     " WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS wer(name TEXT NOT NULL PRIMARY KEY COLLATE NOCASE, allUsers INTEGER NOT NULL)"
     " WITHOUT ROWID;";
+
+// The log is folded into the store once it holds 64 pages (1 MiB) and cut
+// back to that size, so it never grows far past the store it logs.
+constexpr const char* kConnectionSettings =
+    "PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;"
+    " PRAGMA wal_autocheckpoint=64; PRAGMA journal_size_limit=1048576;";
 
 using Attrs = std::vector<std::pair<std::string, std::string>>;
 
@@ -154,9 +166,45 @@ bool decodeAttrs(const void* data, int size, Attrs& out) {
 
 // ---- SQLite -----------------------------------------------------------------------
 
+}  // namespace
+
+// A store that cannot be had: the access that meets it answers as on a host
+// without state, and the message (naming the folder) goes to standard error.
+class StoreFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+namespace {
+
+// No room left for a write in folder: its file system is full, or this
+// process may not make files larger.
+bool noRoom(const std::string& folder) {
+  struct statvfs fsInfo {};
+  if (::statvfs(folder.c_str(), &fsInfo) == 0 && fsInfo.f_bavail == 0) return true;
+  rlimit lim{};
+  return ::getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY;
+}
+
+// The cause of a failed SQLite call, in the words the failure is reported in.
+std::string storeCause(sqlite3* db, const std::string& folder) {
+  if (!db) return "out of memory";
+  const int code = sqlite3_extended_errcode(db);
+  const int sys = sqlite3_system_errno(db);
+  const bool writeFailed = code == SQLITE_IOERR_WRITE || code == SQLITE_IOERR_TRUNCATE ||
+                           code == SQLITE_IOERR_SHMSIZE || code == SQLITE_IOERR_FSTAT;
+  if ((code & 0xFF) == SQLITE_FULL || sys == ENOSPC || sys == EFBIG || sys == EDQUOT ||
+      (writeFailed && noRoom(folder)))
+    return "the disk is full";
+  if ((code & 0xFF) == SQLITE_READONLY || sys == EACCES || sys == EROFS || sys == EPERM)
+    return std::string("it is read-only (") + sqlite3_errmsg(db) + ")";
+  if ((code & 0xFF) == SQLITE_CORRUPT || (code & 0xFF) == SQLITE_NOTADB || (code & 0xFF) == SQLITE_ERROR)
+    return std::string("it is damaged or not a host state (") + sqlite3_errmsg(db) + ")";
+  return sqlite3_errmsg(db);
+}
+
 [[noreturn]] void storeError(const std::string& folder, const std::string& what, sqlite3* db) {
-  throw std::runtime_error("sim host: " + what + " the state store in " + folder + ": " +
-                           (db ? sqlite3_errmsg(db) : "out of memory"));
+  throw StoreFailure("sim host: " + what + " the state store in " + folder + ": " + storeCause(db, folder));
 }
 
 class Stmt {
@@ -195,9 +243,13 @@ class Stmt {
   bool step() {
     int rc = sqlite3_step(s_);
     if (rc == SQLITE_ROW) return true;
+    // The cause is read before the reset clears the system's error.
+    const std::string cause = rc == SQLITE_DONE ? std::string() : storeCause(db_, *folder_);
     sqlite3_reset(s_);
     sqlite3_clear_bindings(s_);
-    if (rc != SQLITE_DONE) storeError(*folder_, "cannot use", db_);
+    if (rc != SQLITE_DONE)
+      throw StoreFailure("sim host: cannot " + std::string(sqlite3_stmt_readonly(s_) ? "read" : "write") +
+                         " the state store in " + *folder_ + ": " + cause);
     return false;
   }
   void run() {
@@ -216,7 +268,7 @@ class Stmt {
   void attrs(int c, Attrs& out) const {
     const void* b = sqlite3_column_blob(s_, c);
     if (!decodeAttrs(b, sqlite3_column_bytes(s_, c), out))
-      throw std::runtime_error("sim host: the state store in " + *folder_ + " is damaged: a node's attributes are cut");
+      throw StoreFailure("sim host: the state store in " + *folder_ + " is damaged: a node's attributes are cut");
   }
 
  private:
@@ -238,25 +290,23 @@ class Conn {
     std::string path = (fs::path(folder) / store::kStateFile).string();
     int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
     if (!create && !fs::exists(path))
-      throw std::runtime_error("sim host: no state store in " + folder + " (" + store::kStateFile + " is missing)");
+      throw StoreFailure("sim host: no state store in " + folder + " (" + store::kStateFile + " is missing)");
     if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-      std::string msg = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      std::string msg = storeCause(db_, folder);
       sqlite3_close(db_);
       db_ = nullptr;
-      throw std::runtime_error("sim host: cannot open the state store in " + folder + ": " + msg);
+      throw StoreFailure("sim host: cannot open the state store in " + folder + ": " + msg);
     }
     sqlite3_busy_timeout(db_, 60000);
     try {
       if (create) exec(kSchema, "cannot create");
-      exec("PRAGMA foreign_keys=ON; PRAGMA synchronous=OFF; PRAGMA mmap_size=1073741824;", "cannot open");
+      exec(kConnectionSettings, "cannot open");
       meta_.emplace(db_, folder_, "SELECT generation, epoch, goneFloor, root, nextId FROM meta");
-    } catch (const std::runtime_error&) {
-      std::string msg = sqlite3_errmsg(db_);
+    } catch (const StoreFailure& e) {
       meta_.reset();
       sqlite3_close(db_);
       db_ = nullptr;
-      throw std::runtime_error("sim host: the state store in " + folder + " is damaged or not a host state (" + msg +
-                               ")");
+      throw;
     }
   }
   ~Conn() {
@@ -270,15 +320,14 @@ class Conn {
   void exec(const char* sql, const char* what) {
     char* err = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-      std::string msg = err ? err : sqlite3_errmsg(db_);
       sqlite3_free(err);
-      throw std::runtime_error("sim host: " + std::string(what) + " the state store in " + folder_ + ": " + msg);
+      storeError(folder_, what, db_);
     }
   }
 
   Meta meta() {
     Meta m;
-    if (!meta_->step()) throw std::runtime_error("sim host: the state store in " + folder_ + " is damaged: no generation");
+    if (!meta_->step()) throw StoreFailure("sim host: the state store in " + folder_ + " is damaged: no generation");
     m.generation = uint64_t(meta_->i64(0));
     m.epoch = uint64_t(meta_->i64(1));
     m.goneFloor = uint64_t(meta_->i64(2));
@@ -358,15 +407,17 @@ struct Counter {
 Counter* mapCounter(const std::string& folder, void* at = nullptr) {
   std::string path = (fs::path(folder) / store::kGenerationFile).string();
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) throw std::runtime_error("sim host: cannot open the change counter in " + folder);
+  if (fd < 0) throw StoreFailure("sim host: cannot open the change counter in " + folder + ": " + std::strerror(errno));
   struct stat st {};
   if (::fstat(fd, &st) != 0 || (st.st_size < 4096 && ::ftruncate(fd, 4096) != 0)) {
+    const int err = errno;
     ::close(fd);
-    throw std::runtime_error("sim host: cannot size the change counter in " + folder);
+    throw StoreFailure("sim host: cannot size the change counter in " + folder + ": " +
+                       (err == EFBIG || err == ENOSPC ? "the disk is full" : std::strerror(err)));
   }
   void* p = ::mmap(at, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | (at ? MAP_FIXED : 0), fd, 0);
   ::close(fd);
-  if (p == MAP_FAILED) throw std::runtime_error("sim host: cannot map the change counter in " + folder);
+  if (p == MAP_FAILED) throw StoreFailure("sim host: cannot map the change counter in " + folder);
   return static_cast<Counter*>(p);
 }
 
@@ -410,6 +461,9 @@ struct Current {
   double appliedScale = -1;
   std::function<void()> commitHook;
   std::string encoded;  // the attributes of the node being written
+  int unavailable = 0;  // accesses running on an empty host as the store failed
+  std::string problem;  // the last failure met
+  std::unordered_set<std::string> reported;  // folders whose failure was told
 };
 
 namespace {
@@ -469,7 +523,7 @@ class StoreOps {
     dropTree(c);
     Stmt& s = c.db->sql("SELECT name, attrs, kids FROM nodes WHERE id = ?");
     s.bind(1, m.root);
-    if (!s.step()) throw std::runtime_error("sim host: the state store in " + c.folder + " is damaged: no root node");
+    if (!s.step()) throw StoreFailure("sim host: the state store in " + c.folder + " is damaged: no root node");
     c.root.name = s.text(0);
     s.attrs(1, c.root.attrs);
     c.root.flags_ = s.i64(2) > 0 ? kChildrenUnloaded : 0;
@@ -681,6 +735,7 @@ class StoreOps {
   }
 
   static int64_t id(const Node& n) { return n.id_; }
+  static uint8_t flags(const Node& n) { return n.flags_; }
 };
 
 void Store::loadChildren(Node& n) { StoreOps::loadChildren(current(), n); }
@@ -696,7 +751,21 @@ void Store::forget(Node& n) {
   StoreOps::forgetIds(c, n);
 }
 
+bool cachesOff() {
+  static const bool off = [] {
+    const char* v = std::getenv("NETMIVO_SIM_NO_CACHE");
+    return v && *v && std::strcmp(v, "0") != 0;
+  }();
+  return off;
+}
+
 namespace {
+
+// The default host's folder and its file naming the process that made it.
+constexpr const char* kDefaultPrefix = "netmivo-host-";
+constexpr const char* kOwnerFile = "host.owner";
+
+void closeStore(Current& c);
 
 // The embedded default host's folder belongs to the process that made it
 // (children inherit it through NETMIVO_SIM_HOST and leave it alone).
@@ -712,17 +781,35 @@ MadeFolder& madeFolder() {
 
 // Runs after the libraries that use the platform have been finalised, so no
 // stand-in reaches the host after it is gone. NETMIVO_SIM_KEEP_HOST (not "0")
-// keeps the folder for a person who wants to look at it.
+// keeps the folder for a person who wants to look at it (without its owner
+// mark, so no later process takes it for a killed one's).
 __attribute__((destructor)) void removeMadeFolder() {
   MadeFolder& m = madeFolder();
   if (m.path.empty() || m.owner != ::getpid()) return;
+  std::error_code ec;
   const char* keep = std::getenv("NETMIVO_SIM_KEEP_HOST");
   if (keep && *keep && std::strcmp(keep, "0") != 0) {
+    fs::remove(fs::path(m.path) / kOwnerFile, ec);
     std::fprintf(stderr, "sim host: kept %s\n", m.path.c_str());
     return;
   }
-  std::error_code ec;
   fs::remove_all(m.path, ec);
+}
+
+// The default hosts in tmp whose owner is gone: a killed process leaves its
+// folder behind. A folder without a mark is being made, or was kept.
+void removeOrphanHosts(const fs::path& tmp) {
+  std::error_code ec;
+  for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code fec;
+    if (it->path().filename().string().rfind(kDefaultPrefix, 0) != 0 || !it->is_directory(fec)) continue;
+    std::ifstream f(it->path() / kOwnerFile);
+    std::string mark;
+    // An empty mark is still being written.
+    if (!f || !std::getline(f, mark) || mark.empty() || owner::alive(mark)) continue;
+    f.close();
+    fs::remove_all(it->path(), fec);
+  }
 }
 
 std::string ensureFolder(Current& c) {
@@ -733,13 +820,38 @@ std::string ensureFolder(Current& c) {
     return c.folder;
   }
   // No host named: the embedded default host in a fresh folder.
-  std::string tmpl = (fs::temp_directory_path() / "netmivo-host-XXXXXX").string();
+  std::error_code ec;
+  const fs::path tmp = fs::temp_directory_path(ec);
+  if (ec) {
+    const char* named = nullptr;
+    for (const char* var : {"TMPDIR", "TMP", "TEMP", "TEMPDIR"})
+      if ((named = std::getenv(var)) && *named) break;
+    throw StoreFailure("sim host: no temporary folder for the default host in " +
+                       std::string(named && *named ? named : "/tmp") + ": " + ec.message());
+  }
+  removeOrphanHosts(tmp);
+  std::string tmpl = (tmp / (std::string(kDefaultPrefix) + "XXXXXX")).string();
   std::vector<char> buf(tmpl.begin(), tmpl.end());
   buf.push_back('\0');
-  if (!::mkdtemp(buf.data())) throw std::runtime_error("sim host: cannot make a temporary host folder");
+  if (!::mkdtemp(buf.data()))
+    throw StoreFailure("sim host: cannot make a host folder in " + tmp.string() + ": " + std::strerror(errno));
   std::string folder = buf.data();
-  madeFolder() = MadeFolder{folder, ::getpid()};
-  SimHost::defaultHost(folder).install();
+  try {
+    {
+      std::ofstream mark(fs::path(folder) / kOwnerFile);
+      mark << owner::self() << '\n';
+      if (!mark.flush()) throw std::runtime_error("cannot write its owner mark");
+    }
+    madeFolder() = MadeFolder{folder, ::getpid()};
+    SimHost::defaultHost(folder).install();
+  } catch (const std::exception& e) {
+    madeFolder() = MadeFolder{};
+    closeStore(c);
+    c.folder.clear();
+    ::unsetenv("NETMIVO_SIM_HOST");
+    fs::remove_all(folder, ec);
+    throw StoreFailure("sim host: cannot make the default host in " + folder + ": " + e.what());
+  }
   return c.folder;
 }
 
@@ -764,10 +876,12 @@ void openStore(Current& c) {
   gSession.fetch_add(1, std::memory_order_acq_rel);
 }
 
-// Brings the tree to the store's generation (inside a transaction).
+// Brings the tree to the store's generation (inside a transaction). Without
+// caches the tree is read again at every access.
 void catchUp(Current& c) {
   Meta m = c.db->meta();
-  if (!c.loaded || m.epoch != c.epoch || c.generation < m.goneFloor || StoreOps::id(c.root) != m.root) {
+  if (!c.loaded || m.epoch != c.epoch || c.generation < m.goneFloor || StoreOps::id(c.root) != m.root ||
+      (cachesOff() && c.depth == 0)) {
     StoreOps::loadRoot(c, m);
     c.epoch = m.epoch;
   } else if (m.generation != c.generation) {
@@ -785,7 +899,10 @@ void beginWrite(Current& c) {
     catchUp(c);
   } catch (...) {
     c.writing = false;
-    c.db->sql("ROLLBACK").run();
+    try {
+      c.db->sql("ROLLBACK").run();
+    } catch (...) {
+    }
     throw;
   }
 }
@@ -800,12 +917,15 @@ void enter(Current& c, bool write) {
   openStore(c);
   if (write) {
     beginWrite(c);
-  } else if (!c.loaded || c.counter->generation.load(std::memory_order_acquire) != c.generation) {
+  } else if (!c.loaded || cachesOff() || c.counter->generation.load(std::memory_order_acquire) != c.generation) {
     c.db->sql("BEGIN").run();
     try {
       catchUp(c);
     } catch (...) {
-      c.db->sql("ROLLBACK").run();
+      try {
+        c.db->sql("ROLLBACK").run();
+      } catch (...) {
+      }
       throw;
     }
     c.db->sql("COMMIT").run();
@@ -827,6 +947,11 @@ void rollback(Current& c) noexcept {
 
 void commit(Current& c) {
   c.writing = false;
+  // A change that touched nothing writes nothing and leaves the generation.
+  if (!(StoreOps::flags(c.root) & kTouched) && c.removed.empty()) {
+    c.db->sql("COMMIT").run();
+    return;
+  }
   const uint64_t next = c.generation + 1;
   try {
     Conn& db = *c.db;
@@ -858,12 +983,37 @@ void commit(Current& c) {
   applyTimeScale(c);
 }
 
-void leave(Current& c) {
-  if (--c.depth > 0 || !c.writing) return;
-  if (c.failed)
-    rollback(c);
-  else
-    commit(c);
+// The first failure of each folder goes to standard error.
+void reportFailure(Current& c, const StoreFailure& e) {
+  c.problem = e.what();
+  if (c.reported.insert(c.folder).second) std::fprintf(stderr, "%s\n", c.problem.c_str());
+}
+
+// The store failed under the outermost access: its connection and tree go
+// (the next access opens it again).
+void storeFailed(Current& c, const StoreFailure& e) {
+  if (c.writing) rollback(c);
+  c.writing = false;
+  c.failed = false;
+  c.depth = 0;
+  closeStore(c);
+  reportFailure(c, e);
+}
+
+// fn on a host without state, as a host whose store cannot be read answers:
+// no keys, no devices, no namespaces. Nothing it changes is kept.
+template <class Fn>
+bool onEmptyHost(Current& c, const Fn& fn) {
+  Node empty("host");
+  ++c.unavailable;
+  try {
+    fn(empty);
+  } catch (...) {
+    --c.unavailable;
+    throw;
+  }
+  --c.unavailable;
+  return false;
 }
 
 }  // namespace
@@ -871,7 +1021,18 @@ void leave(Current& c) {
 std::string hostFolder() {
   Current& c = current();
   std::lock_guard g(c.mutex);
-  return ensureFolder(c);
+  try {
+    return ensureFolder(c);
+  } catch (const StoreFailure& e) {
+    reportFailure(c, e);
+    return {};
+  }
+}
+
+std::string hostProblem() {
+  Current& c = current();
+  std::lock_guard g(c.mutex);
+  return c.problem;
 }
 
 void useHost(const std::string& folder) {
@@ -881,19 +1042,41 @@ void useHost(const std::string& folder) {
   ::setenv("NETMIVO_SIM_HOST", folder.c_str(), 1);
   closeStore(c);
   c.folder = folder;
+  c.problem.clear();
 }
 
 namespace {
 
 // Runs fn inside the host. A change that throws is dropped with all around
-// it; a change made inside a read that throws still lands.
+// it; a change made inside a read that throws still lands. A store that
+// fails is met by the outermost access: fn then runs on an empty host (or,
+// when the change was made and could not be written, is not run again) and
+// the access answers false.
 template <class Fn>
-void access(bool write, const Fn& fn) {
+bool access(bool write, const Fn& fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
-  enter(c, write);
+  if (c.unavailable > 0) return onEmptyHost(c, fn);
+  try {
+    enter(c, write);
+  } catch (const StoreFailure& e) {
+    if (c.depth > 0) {
+      if (c.writing) c.failed = true;
+      throw;
+    }
+    storeFailed(c, e);
+    return onEmptyHost(c, fn);
+  }
   try {
     fn(c.root);
+  } catch (const StoreFailure& e) {
+    if (c.depth > 1) {
+      --c.depth;
+      if (c.writing) c.failed = true;
+      throw;
+    }
+    storeFailed(c, e);
+    return onEmptyHost(c, fn);
   } catch (...) {
     if (write) c.failed = true;
     if (--c.depth == 0 && c.writing) {
@@ -908,21 +1091,29 @@ void access(bool write, const Fn& fn) {
     }
     throw;
   }
-  leave(c);
+  if (--c.depth > 0 || !c.writing) return true;
+  if (c.failed) {
+    rollback(c);
+    return true;
+  }
+  try {
+    commit(c);
+  } catch (const StoreFailure& e) {
+    storeFailed(c, e);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void read(const std::function<void(const Node& root)>& fn) { access(false, fn); }
+bool read(const std::function<void(const Node& root)>& fn) { return access(false, fn); }
 
-void update(const std::function<void(Node& root)>& fn) { access(true, fn); }
+bool update(const std::function<void(Node& root)>& fn) { return access(true, fn); }
 
 uint64_t generation() {
-  Current& c = current();
-  std::lock_guard g(c.mutex);
-  enter(c, false);
-  uint64_t gen = c.generation;
-  leave(c);
+  uint64_t gen = 0;
+  access(false, [&](const Node&) { gen = current().generation; });
   return gen;
 }
 
@@ -930,7 +1121,8 @@ AccessMark accessMark() {
   Current& c = current();
   std::lock_guard g(c.mutex);
   // An open change may still be dropped; a fault changes what is answered.
-  if (c.depth == 0 || c.writing || !c.loaded || faultsNode(c.root) != nullptr) return {};
+  if (cachesOff() || c.depth == 0 || c.writing || !c.loaded || c.unavailable > 0 || faultsNode(c.root) != nullptr)
+    return {};
   return {gSession.load(std::memory_order_acquire), c.generation, Store::shapeVersion()};
 }
 
@@ -948,37 +1140,48 @@ namespace {
 
 // Runs fn on the current host's connection under the host lock. Inside a
 // change its statements join that change's transaction; otherwise each is
-// a transaction of its own.
-template <class Fn>
-auto onStore(const Fn& fn) {
+// a transaction of its own. A store that fails answers fallback.
+template <class T, class Fn>
+T onStore(T fallback, const Fn& fn) {
   Current& c = current();
   std::lock_guard g(c.mutex);
-  openStore(c);
-  return fn(*c.db);
+  if (c.unavailable > 0) return fallback;
+  try {
+    openStore(c);
+    return fn(*c.db);
+  } catch (const StoreFailure& e) {
+    if (c.depth > 0) {
+      if (c.writing) c.failed = true;
+      throw;
+    }
+    storeFailed(c, e);
+    return fallback;
+  }
 }
 
 }  // namespace
 
 void addWerExclusion(std::string_view name, bool allUsers) {
   const std::string text(name);
-  onStore([&](Conn& db) {
+  onStore(false, [&](Conn& db) {
     db.sql("INSERT INTO wer(name, allUsers) VALUES(?, ?) ON CONFLICT(name) DO UPDATE SET allUsers = excluded.allUsers")
         .bindText(1, text)
         .bind(2, allUsers ? 1 : 0)
         .run();
+    return true;
   });
 }
 
 bool removeWerExclusion(std::string_view name, bool allUsers) {
   const std::string text(name);
-  return onStore([&](Conn& db) {
+  return onStore(false, [&](Conn& db) {
     db.sql("DELETE FROM wer WHERE name = ? AND allUsers = ?").bindText(1, text).bind(2, allUsers ? 1 : 0).run();
     return sqlite3_changes(db.handle()) > 0;
   });
 }
 
 std::vector<WerExclusion> werExclusions() {
-  return onStore([&](Conn& db) {
+  return onStore(std::vector<WerExclusion>{}, [&](Conn& db) {
     std::vector<WerExclusion> out;
     Stmt& s = db.sql("SELECT name, allUsers FROM wer ORDER BY name");
     while (s.step()) out.push_back({s.text(0), s.i64(1) != 0});
@@ -1060,7 +1263,7 @@ std::optional<Node> store::load(const std::string& folder) {
   Node root("host");
   Stmt& s = db.sql("SELECT name, attrs FROM nodes WHERE id = ?");
   s.bind(1, m.root);
-  if (!s.step()) throw std::runtime_error("sim host: the state store in " + folder + " is damaged: no root node");
+  if (!s.step()) throw StoreFailure("sim host: the state store in " + folder + " is damaged: no root node");
   root.name = s.text(0);
   s.attrs(1, root.attrs);
   s.done();

@@ -670,7 +670,7 @@ class Services : public WmiServices {
     std::string m = toUtf8(method);
     if (auto f = fault("wmi.ExecMethod", m)) return *f;
     HResult hr = kWBEM_E_NOT_FOUND;
-    update([&](Node& root) {
+    const bool written = update([&](Node& root) {
       auto decl = wmiClass(root, ns_, p->className);
       if (!decl) {
         hr = kWBEM_E_INVALID_CLASS;
@@ -729,6 +729,11 @@ class Services : public WmiServices {
         *out = std::move(inst);
       }
     });
+    // A method whose change the store could not keep did not run.
+    if (!written && hr == kS_OK) {
+      if (out) out->reset();
+      hr = kWBEM_E_FAILED;
+    }
     return hr;
   }
 

@@ -84,10 +84,12 @@ uint32_t onDevice(const char* entry, uint32_t handle, Fn&& fn) {
     }
     st = fn(*dev);
   };
-  if constexpr (Write)
-    sim::update([&](Node& root) { body(root); });
-  else
+  // A change the host could not keep reached no device.
+  if constexpr (Write) {
+    if (!sim::update([&](Node& root) { body(root); }) && st == kSuccess) st = kNoDevice;
+  } else {
     sim::read([&](const Node& root) { body(root); });
+  }
   return st;
 }
 

@@ -61,6 +61,13 @@ bool applyFault(const std::optional<sim::WznicFaultEntry>& fault, int* exitCode)
   return true;
 }
 
+// The host's store cannot be had: the run ends with the reason.
+int hostFailed() {
+  out(kBanner);
+  out("Error: " + sim::hostProblem() + "\n");
+  return 1;
+}
+
 int list() {
   int code = 0;
   std::string text;
@@ -116,7 +123,7 @@ int write(const std::string& nicName, const std::vector<std::string>& args) {
   int code = 0;
   std::string text = kBanner;
   std::optional<sim::WznicFaultEntry> fault;
-  sim::update([&](sim::Node& root) {
+  const bool written = sim::update([&](sim::Node& root) {
     fault = sim::wznicFaultFor(root, "write", nicName);
     if (fault) return;
     if (args.size() != 2 || args[1].empty()) {
@@ -133,6 +140,7 @@ int write(const std::string& nicName, const std::vector<std::string>& args) {
     }
   });
   if (applyFault(fault, &code)) return code;
+  if (!written) return hostFailed();
   out(text);
   return code;
 }
@@ -142,7 +150,7 @@ int diag(const std::string& nicName, const std::string& what) {
   std::string text = kBanner;
   std::optional<sim::WznicFaultEntry> fault;
   const char* command = what == "--loopback" ? "loopback" : "blink";
-  sim::update([&](sim::Node& root) {
+  const bool written = sim::update([&](sim::Node& root) {
     fault = sim::wznicFaultFor(root, command, nicName);
     if (fault) return;
     sim::Node* nic = sim::findWznicNic(root, nicName);
@@ -160,6 +168,7 @@ int diag(const std::string& nicName, const std::string& what) {
     }
   });
   if (applyFault(fault, &code)) return code;
+  if (!written) return hostFailed();
   out(text);
   return code;
 }
@@ -183,7 +192,8 @@ int run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  const int code = sim::read([](const sim::Node&) {}) ? run(std::vector<std::string>(argv + 1, argv + argc))
+                                                      : hostFailed();
   // The output is whole: the caller stops reading now, not once this
   // process has been torn down.
   std::fclose(stdout);

@@ -45,10 +45,12 @@ uint32_t withNpar(const char* entry, const char* name, Fn fn) {
     }
     status = fn(*npar, *ref->adapter);
   };
-  if constexpr (Write)
-    sim::update([&](Node& root) { body(root); });
-  else
+  // A change the host could not keep reached no management interface.
+  if constexpr (Write) {
+    if (!sim::update([&](Node& root) { body(root); }) && status == 0) status = kNotManaged;
+  } else {
     sim::read([&](const Node& root) { body(root); });
+  }
   return status;
 }
 

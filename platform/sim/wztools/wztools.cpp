@@ -112,10 +112,12 @@ WZ_STATUS runNamed(std::string_view entry, std::string_view name, Fn&& fn) {
     }
     call.st = call.fn(*ref->adapter, *ref->port);
   };
-  if constexpr (Write)
-    sim::update(body);
-  else
+  // A change the host could not keep is a driver call that failed.
+  if constexpr (Write) {
+    if (!sim::update(body) && st == WZ_STATUS_SUCCESS) st = WZ_STATUS_DRIVER_IOCTL_ERROR;
+  } else {
     sim::read(body);
+  }
   return st;
 }
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 void out(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stdout); }
 
 enum : uint32_t { kOk = 0, kNoAdapter = 2, kNoTeam = 3, kBadType = 4, kTeamExists = 5, kInTeam = 6, kVlanExists = 7,
-                  kNoVlan = 8 };
+                  kNoVlan = 8, kGenFailure = 31 };
 
 // The utility's team types and the driver's.
 uint32_t toolType(uint64_t driverType) { return sim::legacyTeamType(driverType); }
@@ -122,7 +122,7 @@ void addVlan(sim::Node& root, sim::Node& team, uint32_t vid) {
 uint32_t change(const std::vector<std::string>& a) {
   auto num = [&](size_t i) { return static_cast<uint32_t>(std::strtoul(a[i].c_str(), nullptr, 10)); };
   uint32_t result = kOk;
-  sim::update([&](sim::Node& root) {
+  const bool written = sim::update([&](sim::Node& root) {
     sim::Node& t = root.ensure("teaming");
     auto adapter = [&](const std::string& name) { return t.find("adapter", "toolName", name, true); };
     if (a.size() == 5 && a[1] == "-t" && (a[2] == "-c" || a[2] == "-a")) {
@@ -189,7 +189,8 @@ uint32_t change(const std::vector<std::string>& a) {
     // The driver makes and removes its miniports and parameters at once.
     if (result == kOk) sim::syncTeamingInterfaces(root);
   });
-  return result;
+  // A change the host could not keep: the driver's general failure.
+  return written || result != kOk ? result : kGenFailure;
 }
 
 // A listing set by a test (teaming/toolListing [option, text]) replaces the real one.
@@ -232,7 +233,11 @@ int run(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int code = run(std::vector<std::string>(argv + 1, argv + argc));
+  int code = 1;
+  if (sim::read([](const sim::Node&) {}))
+    code = run(std::vector<std::string>(argv + 1, argv + argc));
+  else
+    out("Error: " + sim::hostProblem() + "\n");
   // The output is whole: the caller stops reading now, not once this
   // process has been torn down.
   std::fclose(stdout);

@@ -8,24 +8,37 @@
 //   sim_state_tool set-instance <instance> <new instance>  of a Dravent port
 //   sim_state_tool reg-create <key> | reg-delete <key>
 //   sim_state_tool reg-set <key> <name> <text>             a string value
+//   sim_state_tool reg-set-status <key> <name> <text>      the same, printing
+//                                         the call's status
 //   sim_state_tool set-netif <guid> <attr> <value>          of a network interface
 //   sim_state_tool set-wmi <class> <InstanceName> <property> <number>
 //                                         an I4 value of a root\wmi instance
 //   sim_state_tool drop-wmi <class> <InstanceName>
+//   sim_state_tool hold                    prints its pid and host folder, then
+//                                         waits to be killed
+//   sim_state_tool hold-netcfg-lock <client>  takes the network-configuration
+//                                         write lock, prints its pid, waits
+//   sim_state_tool child-after-sql <child> <sql>  whether the root has that
+//                                         child, before and after the SQL
+//                                         changed the store behind the host
 //   sim_state_tool die-in-change <attr>   killed inside a change that sets
 //                                         attr and adds a large subtree, after
 //                                         its rows are written, before commit
 #include "plat/host.h"
+#include "plat/netcfg.h"
 #include "sim/dravent.h"
 #include "sim/model.h"
 #include "sim/state.h"
 #include "sim/wmi.h"
+
+#include <sqlite3.h>
 
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
   if (argc >= 3 && std::strcmp(argv[1], "get") == 0) {
@@ -100,6 +113,10 @@ int main(int argc, char** argv) {
   }
   if (argc >= 3 && std::strcmp(argv[1], "reg-create") == 0) return plat::regCreateKey(argv[2]) == plat::kRegOk ? 0 : 1;
   if (argc >= 3 && std::strcmp(argv[1], "reg-delete") == 0) return plat::regDeleteKey(argv[2]) == plat::kRegOk ? 0 : 1;
+  if (argc >= 5 && std::strcmp(argv[1], "reg-set-status") == 0) {
+    std::printf("%d\n", static_cast<int>(plat::regSetValue(argv[2], argv[3], plat::RegValue::ofString(argv[4]))));
+    return 0;
+  }
   if (argc >= 5 && std::strcmp(argv[1], "reg-set") == 0)
     return plat::regSetValue(argv[2], argv[3], plat::RegValue::ofString(argv[4])) == plat::kRegOk ? 0 : 1;
   if (argc >= 6 && std::strcmp(argv[1], "set-wmi") == 0) {
@@ -134,6 +151,34 @@ int main(int argc, char** argv) {
       // the write-ahead log when the process dies.
       big.set("data", std::string(8u << 20, 'x'));
     });
+    return 0;
+  }
+  if (argc >= 2 && std::strcmp(argv[1], "hold") == 0) {
+    std::string folder = sim::hostFolder();
+    std::printf("%d %s\n", static_cast<int>(::getpid()), folder.c_str());
+    std::fflush(stdout);
+    for (;;) ::pause();
+  }
+  if (argc >= 3 && std::strcmp(argv[1], "hold-netcfg-lock") == 0) {
+    plat::coInitializeEx(plat::kCoInitMultithreaded);
+    std::unique_ptr<plat::NetCfg> cfg;
+    std::unique_ptr<plat::NetCfgLock> lock;
+    if (plat::createNetCfg(cfg) != plat::kS_OK || cfg->queryLock(lock) != plat::kS_OK) return 1;
+    std::u16string client(argv[2], argv[2] + std::strlen(argv[2]));
+    if (lock->acquireWriteLock(0, client, nullptr) != plat::kS_OK) return 1;
+    std::printf("%d\n", static_cast<int>(::getpid()));
+    std::fflush(stdout);
+    for (;;) ::pause();
+  }
+  if (argc >= 4 && std::strcmp(argv[1], "child-after-sql") == 0) {
+    auto has = [&] { return sim::readValue<bool>([&](const sim::Node& r) { return r.child(argv[2]) != nullptr; }); };
+    const bool before = has();
+    sqlite3* db = nullptr;
+    const std::string path = sim::hostFolder() + "/" + sim::store::kStateFile;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK || sqlite3_exec(db, argv[3], nullptr, nullptr, nullptr) != SQLITE_OK)
+      return 1;
+    sqlite3_close(db);
+    std::printf("%d %d\n", before ? 1 : 0, has() ? 1 : 0);
     return 0;
   }
   if (argc >= 2 && std::strcmp(argv[1], "gen") == 0) {

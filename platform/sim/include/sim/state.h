@@ -172,11 +172,21 @@ std::string hostFolder();
 void useHost(const std::string& folder);
 
 // Runs fn on the state under the host lock, re-reading it first when another
-// process changed it. Calls may nest within one thread.
-void read(const std::function<void(const Node& root)>& fn);
+// process changed it. Calls may nest within one thread. When the store
+// cannot be opened or read (no host in the folder, a damaged store, no
+// temporary folder for the default host), one line naming the folder goes
+// to standard error, fn runs on an empty host and the answer is false.
+bool read(const std::function<void(const Node& root)>& fn);
 // As read, but fn may change the state; it is written back (and the
-// generation counter raised) when the outermost call ends.
-void update(const std::function<void(Node& root)>& fn);
+// generation counter raised, when it changed anything) when the outermost
+// call ends. False when the change could not be written (a full disk, a
+// read-only store): it is dropped.
+bool update(const std::function<void(Node& root)>& fn);
+// The last failure of the store this process met, or empty.
+std::string hostProblem();
+// NETMIVO_SIM_NO_CACHE (not "0"), read once: every access reads the tree
+// from the store again, and nothing is kept beside it between accesses.
+bool cachesOff();
 
 template <class T>
 T readValue(const std::function<T(const Node& root)>& fn) {

@@ -97,5 +97,9 @@ SimHost& useLegacyTeaming(SimHost& host);
 // Messages the library wrote to the debug output in this process.
 std::vector<std::string> debugOutput();
 void clearDebugOutput();
+// How many times this process applied a network-configuration connection
+// (a read connection is applied at its close too). Counted here, not in the
+// host: an apply changes nothing of the host state.
+uint64_t netCfgApplies();
 
 }  // namespace sim
