@@ -5,6 +5,7 @@
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaHostSnapshot.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
 #include "netMIVOAPIMain.h"
@@ -76,14 +77,37 @@ std::optional<std::string> getDeviceStringProperty(const plat::DevInfoSet& set, 
   return std::string(reinterpret_cast<const char*>(buf.data()));
 }
 
+namespace {
+
+HostSnapshot::NetClassKeys listNetClassKeys() {
+  HostSnapshot::NetClassKeys keys;
+  keys.exists = plat::regKeyExists(kNetClassKeyPath);
+  if (keys.exists)
+    for (const std::string& sub : plat::regSubkeys(kNetClassKeyPath))
+      keys.paths.push_back(std::string(kNetClassKeyPath) + "\\" + sub);
+  return keys;
+}
+
+}  // namespace
+
 uint32_t openNetClassKeyByGUID(const char* guid, std::string* key) {
   if (guid == nullptr || key == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  if (!plat::regKeyExists(kNetClassKeyPath)) return CNA_STATUS_SYSTEM_CALL_FAILED;
-  for (const std::string& sub : plat::regSubkeys(kNetClassKeyPath)) {
-    std::string path = std::string(kNetClassKeyPath) + "\\" + sub;
-    auto v = plat::regGetValue(path, "NetCfgInstanceId");
+  // Within a snapshot the subkeys are listed once and their values read once.
+  HostSnapshot* snap = cnaHostSnapshot();
+  std::shared_ptr<HostSnapshot::NetClassKeys> keys;
+  if (snap != nullptr) {
+    if (!snap->netClassKeys) snap->netClassKeys = std::make_shared<HostSnapshot::NetClassKeys>(listNetClassKeys());
+    keys = snap->netClassKeys;
+  } else {
+    keys = std::make_shared<HostSnapshot::NetClassKeys>(listNetClassKeys());
+  }
+  if (!keys->exists) return CNA_STATUS_SYSTEM_CALL_FAILED;
+  for (size_t i = 0; i < keys->paths.size(); ++i) {
+    if (i == keys->netCfgInstanceIds.size())
+      keys->netCfgInstanceIds.push_back(plat::regGetValue(keys->paths[i], "NetCfgInstanceId"));
+    const auto& v = keys->netCfgInstanceIds[i];
     if (v && v->type == plat::RegType::String && v->str == guid) {
-      *key = path;
+      *key = keys->paths[i];
       return CNA_STATUS_SUCCESS;
     }
   }

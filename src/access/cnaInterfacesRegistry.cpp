@@ -4,6 +4,7 @@
 #include "cnaDeviceAttr.h"
 
 #include "cnaCommon.h"
+#include "cnaHostSnapshot.h"
 #include "cnaTeams.h"
 #include "plat/host.h"
 #include "cnaUtil.h"
@@ -79,29 +80,136 @@ uint32_t readStringValue(const std::string& key, const char* name, char* out, ui
   return CNA_STATUS_SUCCESS;
 }
 
+DriverKeyRead readDriverKey(const char* driverKey, const char* valueName) {
+  DriverKeyRead r;
+  if (!plat::regKeyExists(kClassRoot)) {
+    r.fail = DriverKeyRead::Fail::NoClassRoot;
+    return r;
+  }
+  std::string key = std::string(kClassRoot) + "\\" + driverKey;
+  if (!plat::regKeyExists(key)) {
+    r.fail = DriverKeyRead::Fail::NoKey;
+    return r;
+  }
+  auto v = plat::regGetValue(key, valueName);
+  // The value is read with room for 128 bytes, its terminator included.
+  if (!v || ((v->type == plat::RegType::String || v->type == plat::RegType::ExpandString) && v->str.size() + 1 > 128)) {
+    r.fail = DriverKeyRead::Fail::NoValue;
+    r.error = v ? 234 : 2;
+    return r;
+  }
+  if (v->type != plat::RegType::String) {
+    r.fail = DriverKeyRead::Fail::WrongType;
+    r.dataType = int(v->type);
+    return r;
+  }
+  r.value = v->str;
+  return r;
+}
+
+// Logs a failed read as the lookup does when it makes it.
+std::optional<std::string> reportDriverKey(const DriverKeyRead& r, const char* driverKey, const char* valueName) {
+  switch (r.fail) {
+    case DriverKeyRead::Fail::None:
+      return r.value;
+    case DriverKeyRead::Fail::NoClassRoot:
+      LOG_ERROR("getRegistryKey : error opening key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class]");
+      break;
+    case DriverKeyRead::Fail::NoKey:
+      LOG_ERROR("getRegistryKey : error opening key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s]", driverKey);
+      break;
+    case DriverKeyRead::Fail::NoValue:
+      LOG_ERROR("getRegistryKey : RegQueryValueEx() for key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s\\%s] "
+                "failed with %d",
+                driverKey, valueName, r.error);
+      break;
+    case DriverKeyRead::Fail::WrongType:
+      LOG_ERROR("getRegistryKey : unexpected dataType=%d for key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s\\%s] "
+                "failed",
+                r.dataType, driverKey, valueName);
+      break;
+  }
+  return std::nullopt;
+}
+
+// What the lookup by GUID reads of one present net-class device.
+HostSnapshot::NetDevice readNetDevice(const plat::DevInfoSet& set, const plat::DevInfoData& data) {
+  HostSnapshot::NetDevice d;
+  d.data = data;
+  char devId[201] = {};
+  if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, gDevListMachine) != plat::kCrSuccess) devId[0] = '\0';
+  d.deviceId = devId;
+  d.driverKey = getDeviceStringProperty(set, data, plat::kSpdrpDriver);
+  if (d.driverKey) d.netCfgInstanceId = readDriverKey(d.driverKey->c_str(), "NetCfgInstanceId");
+  return d;
+}
+
+// The present net-class devices one at a time: the snapshot's list (read
+// further from the host as far as asked) or, without one, a list of its own.
+class NetDeviceWalk {
+ public:
+  NetDeviceWalk() {
+    if (HostSnapshot* snap = cnaHostSnapshot()) {
+      if (!snap->netDevices) {
+        snap->netDevices = std::make_shared<HostSnapshot::NetDevices>();
+        list_ = snap->netDevices.get();
+        list_->listed = plat::setupDiGetClassDevs(plat::kNetClassGuid, plat::kDigcfPresent, &list_->set, &list_->error);
+      }
+      keep_ = snap->netDevices;
+      list_ = keep_.get();
+    } else {
+      own_.listed = plat::setupDiGetClassDevs(plat::kNetClassGuid, plat::kDigcfPresent, &own_.set, &own_.error);
+      list_ = &own_;
+    }
+  }
+  bool listed() const { return list_->listed; }
+  uint32_t error() const { return list_->error; }
+  const plat::DevInfoSet& set() const { return list_->set; }
+  // The device at index i, or null past the end.
+  const HostSnapshot::NetDevice* at(uint32_t i) {
+    if (list_ != &own_ && i < list_->devices.size()) return &list_->devices[i];
+    if (list_->complete) return nullptr;
+    plat::DevInfoData data;
+    if (!plat::setupDiEnumDeviceInfo(list_->set, i, &data)) {
+      list_->complete = true;
+      return nullptr;
+    }
+    if (list_ == &own_) {
+      current_ = readNetDevice(list_->set, data);
+      return &current_;
+    }
+    list_->devices.push_back(readNetDevice(list_->set, data));
+    return &list_->devices.back();
+  }
+
+ private:
+  HostSnapshot::NetDevices own_;
+  std::shared_ptr<HostSnapshot::NetDevices> keep_;
+  HostSnapshot::NetDevices* list_ = nullptr;
+  HostSnapshot::NetDevice current_;
+};
+
 }  // namespace
 
 uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
   if (guid == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
-  plat::DevInfoSet set;
-  uint32_t err = 0;
-  if (!plat::setupDiGetClassDevs(plat::kNetClassGuid, plat::kDigcfPresent, &set, &err)) {
-    LOG_ERROR("cnaGetSetupAPIInfo: SetupDiGetClassDevs() failed with error %d", int(err));
+  NetDeviceWalk walk;
+  if (!walk.listed()) {
+    LOG_ERROR("cnaGetSetupAPIInfo: SetupDiGetClassDevs() failed with error %d", int(walk.error()));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
+  const plat::DevInfoSet& set = walk.set();
   gDevListMachine = set.machine;
   const size_t guidLen = std::strlen(guid);
   nicInfoPtr info;
   plat::DevInfoData data;
-  for (uint32_t i = 0; plat::setupDiEnumDeviceInfo(set, i, &data); ++i) {
-    char devId[201] = {};
-    if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, gDevListMachine) != plat::kCrSuccess) devId[0] = '\0';
-    auto driverKey = getDeviceStringProperty(set, data, plat::kSpdrpDriver);
-    if (!driverKey) {
+  for (uint32_t i = 0; const HostSnapshot::NetDevice* dev = walk.at(i); ++i) {
+    data = dev->data;
+    if (!dev->driverKey) {
       LOG_TRACE("cnaGetSetupAPIInfo: getDeviceStringProperty( driverpath ) failed");
       continue;
     }
-    auto cfgId = getRegistryKey(driverKey->c_str(), "NetCfgInstanceId");
+    auto cfgId = reportDriverKey(dev->netCfgInstanceId, dev->driverKey->c_str(), "NetCfgInstanceId");
     if (!cfgId) {
       LOG_TRACE("cnaGetSetupAPIInfo: getRegistryKey(NetCfgInstanceId) failed");
       continue;
@@ -109,9 +217,9 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
     if (std::strncmp(cfgId->c_str(), guid, guidLen) != 0) continue;
     info.reset(new nicInfo{});
     info->devInfo = data;
-    info->driverKey = *driverKey;
+    info->driverKey = *dev->driverKey;
     info->guid = *cfgId;
-    info->deviceInstanceId = std::string(devId);
+    info->deviceInstanceId = dev->deviceId;
     break;
   }
   if (!info) return CNA_STATUS_SYSTEM_CALL_FAILED;
@@ -152,30 +260,7 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
 
 std::optional<std::string> getRegistryKey(const char* driverKey, const char* valueName) {
   if (driverKey == nullptr || valueName == nullptr) return std::nullopt;
-  if (!plat::regKeyExists(kClassRoot)) {
-    LOG_ERROR("getRegistryKey : error opening key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class]");
-    return std::nullopt;
-  }
-  std::string key = std::string(kClassRoot) + "\\" + driverKey;
-  if (!plat::regKeyExists(key)) {
-    LOG_ERROR("getRegistryKey : error opening key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s]", driverKey);
-    return std::nullopt;
-  }
-  auto v = plat::regGetValue(key, valueName);
-  // The value is read with room for 128 bytes, its terminator included.
-  if (!v || ((v->type == plat::RegType::String || v->type == plat::RegType::ExpandString) && v->str.size() + 1 > 128)) {
-    LOG_ERROR("getRegistryKey : RegQueryValueEx() for key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s\\%s] "
-              "failed with %d",
-              driverKey, valueName, v ? 234 : 2);
-    return std::nullopt;
-  }
-  if (v->type != plat::RegType::String) {
-    LOG_ERROR("getRegistryKey : unexpected dataType=%d for key [HKLM\\SYSTEM\\CurrentControlSet\\Control\\Class\\%s\\%s] "
-              "failed",
-              int(v->type), driverKey, valueName);
-    return std::nullopt;
-  }
-  return v->str;
+  return reportDriverKey(readDriverKey(driverKey, valueName), driverKey, valueName);
 }
 
 uint32_t cnaFindGroupsOfDigits(const char* location, nicInfo* info) {

@@ -9,6 +9,7 @@
 #include "cnaConversions.h"
 #include "cnaDeviceAttr.h"
 #include "cnaHandles.h"
+#include "cnaHostSnapshot.h"
 #include "cnaUtil.h"
 
 #include <algorithm>
@@ -95,6 +96,50 @@ std::unique_ptr<WmiObject> nextObject(plat::WmiEnumerator& en) {
   if (en.next(plat::kWbemInfinite, 1, got) != plat::kWBEM_S_NO_ERROR || got.empty()) return nullptr;
   return std::move(got.front());
 }
+
+// The objects of one whole class listing ("SELECT * FROM <class>"): from the
+// call's snapshot when there is one (the class listed once for every port),
+// else straight from the host.
+class ClassWalk {
+ public:
+  ClassWalk(WmiServices* svc, const char16_t* wql) {
+    HostSnapshot* snap = cnaHostSnapshot();
+    if (snap == nullptr) {
+      hr_ = svc->execQuery(u"WQL", wql, kQueryFlags, en_);
+      enumerated_ = en_ != nullptr;
+      return;
+    }
+    auto& kept = snap->wmiLists[wql];
+    if (!kept) {
+      auto list = std::make_shared<HostSnapshot::WmiList>();
+      list->hr = svc->execQuery(u"WQL", wql, kQueryFlags, en_);
+      list->enumerated = en_ != nullptr;
+      if (!plat::failed(list->hr) && en_)
+        while (auto obj = nextObject(*en_)) list->objects.push_back(std::move(obj));
+      en_.reset();
+      kept = std::move(list);
+    }
+    list_ = kept;
+    hr_ = list_->hr;
+    enumerated_ = list_->enumerated;
+  }
+  HResult status() const { return hr_; }
+  bool enumerated() const { return enumerated_; }
+  // The next object, or null at the end (or when Next fails).
+  const WmiObject* next() {
+    if (list_) return at_ < list_->objects.size() ? list_->objects[at_++].get() : nullptr;
+    current_ = nextObject(*en_);
+    return current_.get();
+  }
+
+ private:
+  HResult hr_ = 0;
+  bool enumerated_ = false;
+  std::shared_ptr<const HostSnapshot::WmiList> list_;
+  size_t at_ = 0;
+  std::unique_ptr<plat::WmiEnumerator> en_;
+  std::unique_ptr<WmiObject> current_;
+};
 
 std::unique_ptr<WmiObject> queryFirst(WmiServices* svc, const char* wql, bool quiet) {
   if (svc == nullptr || wql == nullptr) return nullptr;
@@ -451,27 +496,26 @@ uint32_t walkEnumerateAdapter(Match how, const char* key, char* out, uint32_t si
     LOG_ERROR("cnaConnectToWMIService failed with error %lu", static_cast<unsigned long>(st));
     return st;
   }
-  std::unique_ptr<plat::WmiEnumerator> en;
-  HResult hr = conn.get()->execQuery(u"WQL", u"SELECT * FROM MSNdis_EnumerateAdapter", kQueryFlags, en);
-  if (plat::failed(hr)) {
-    LOG_ERROR("Query MSNdis_EnumerateAdapter failed with error %lu", static_cast<unsigned long>(hex(hr)));
+  ClassWalk walk(conn.get(), u"SELECT * FROM MSNdis_EnumerateAdapter");
+  if (plat::failed(walk.status())) {
+    LOG_ERROR("Query MSNdis_EnumerateAdapter failed with error %lu", static_cast<unsigned long>(hex(walk.status())));
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
-  if (!en) {
+  if (!walk.enumerated()) {
     LOG_WARNING("Invalid Enumerator");
     return CNA_STATUS_WMI_ATTRIBUTE;
   }
   st = CNA_STATUS_NOT_FOUND;
   while (st == CNA_STATUS_NOT_FOUND) {
-    auto obj = nextObject(*en);
+    const WmiObject* obj = walk.next();
     if (!obj) break;
     char device[256];
     char instance[256];
-    if (!GetPropString(obj.get(), u"DeviceName", device, sizeof device)) {
+    if (!GetPropString(obj, u"DeviceName", device, sizeof device)) {
       LOG_TRACE("Error retrieving MSNdis_EnumerateAdapter::DeviceName property");
       return CNA_STATUS_WMI_ATTRIBUTE;
     }
-    if (!GetPropString(obj.get(), u"InstanceName", instance, sizeof instance)) {
+    if (!GetPropString(obj, u"InstanceName", instance, sizeof instance)) {
       LOG_TRACE("Error retrieving MSNdis_EnumerateAdapter::InstanceName property");
       return CNA_STATUS_WMI_ATTRIBUTE;
     }
@@ -542,23 +586,21 @@ uint32_t getPortWmiNdisInstanceAndGuidName(uint32_t portHandle, char* name, int3
       }
     }
     if (!done) {
-      std::unique_ptr<plat::WmiEnumerator> en;
-      HResult hr =
-          conn.get()->execQuery(u"WQL", u"SELECT * FROM MSNdis_EthernetPermanentAddress", kQueryFlags, en);
-      if (plat::failed(hr)) {
+      ClassWalk walk(conn.get(), u"SELECT * FROM MSNdis_EthernetPermanentAddress");
+      if (plat::failed(walk.status())) {
         LOG_WARNING("Query MSNdis_EthernetPermanentAddress failed with error %lu",
-                    static_cast<unsigned long>(hex(hr)));
+                    static_cast<unsigned long>(hex(walk.status())));
         st = CNA_STATUS_WMI_ATTRIBUTE;
-      } else if (!en) {
+      } else if (!walk.enumerated()) {
         LOG_WARNING("InstanceName not found: %s", port->WmiNdisInstanceName);
         st = CNA_STATUS_WMI_ATTRIBUTE;
       } else {
         st = CNA_STATUS_NOT_FOUND;
         while (st == CNA_STATUS_NOT_FOUND) {
-          auto obj = nextObject(*en);
+          const WmiObject* obj = walk.next();
           if (!obj) break;
           uint8_t addr[6] = {};
-          AddrRead r = readEmbeddedAddress(obj.get(), u"NdisPermanentAddress", addr, 6);
+          AddrRead r = readEmbeddedAddress(obj, u"NdisPermanentAddress", addr, 6);
           if (r != AddrRead::Ok) {
             addressTraces(r);
             st = CNA_STATUS_WMI_ATTRIBUTE;
@@ -566,7 +608,7 @@ uint32_t getPortWmiNdisInstanceAndGuidName(uint32_t portHandle, char* name, int3
           }
           if (std::memcmp(addr, port->MAC, 6) != 0) continue;
           char instance[256];
-          if (!GetPropString(obj.get(), u"InstanceName", instance, sizeof instance)) {
+          if (!GetPropString(obj, u"InstanceName", instance, sizeof instance)) {
             LOG_TRACE("WMI Property MSNdis_EthernetPermanentAddress::InstanceName not found");
             st = CNA_STATUS_WMI_ATTRIBUTE;
             break;
@@ -654,25 +696,25 @@ uint32_t getPortWmiNPIVInstanceName(uint32_t portHandle, char* name, int32_t siz
       }
     }
     if (st == CNA_STATUS_INVALID_HANDLE) {
-      std::unique_ptr<plat::WmiEnumerator> en;
-      HResult hr = conn.get()->execQuery(u"WQL", u"SELECT * FROM WZ_FibrePortNPIVAttributes", kQueryFlags, en);
-      if (plat::failed(hr)) {
-        LOG_ERROR("Query WZ_FibrePortNPIVAttributes failed with error %lu", static_cast<unsigned long>(hex(hr)));
+      ClassWalk walk(conn.get(), u"SELECT * FROM WZ_FibrePortNPIVAttributes");
+      if (plat::failed(walk.status())) {
+        LOG_ERROR("Query WZ_FibrePortNPIVAttributes failed with error %lu",
+                  static_cast<unsigned long>(hex(walk.status())));
         st = CNA_STATUS_WMI_ATTRIBUTE;
-      } else if (!en) {
+      } else if (!walk.enumerated()) {
         LOG_WARNING("InstanceName not found: %s", stored.c_str());
         st = CNA_STATUS_WMI_ATTRIBUTE;
       } else {
         while (st == CNA_STATUS_INVALID_HANDLE) {
-          auto obj = nextObject(*en);
+          const WmiObject* obj = walk.next();
           if (!obj) break;
           uint32_t status = CNA_STATUS_INVALID_HANDLE;
-          if (!sameWwpn(obj.get(), status)) {
+          if (!sameWwpn(obj, status)) {
             st = status;
             continue;
           }
           char instance[256];
-          if (!GetPropString(obj.get(), u"InstanceName", instance, sizeof instance)) {
+          if (!GetPropString(obj, u"InstanceName", instance, sizeof instance)) {
             LOG_TRACE("WMI Property WZ_FibrePortNPIVAttributes::InstanceName not found");
             st = CNA_STATUS_WMI_ATTRIBUTE;
             break;

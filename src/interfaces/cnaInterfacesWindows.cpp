@@ -6,6 +6,7 @@
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaHostSnapshot.h"
 #include "cnaMVCache.h"
 #include "cnaPorts.h"
 #include "cnaVkPorts.h"
@@ -471,6 +472,8 @@ void teamingRoad(std::vector<cnaInterface>& list) {
 }
 
 CNA_STATUS liveInterfaces(std::vector<cnaInterface>& list) {
+  // Every interface's lookups share one reading of the host's lists.
+  HostSnapshotScope snapshot;
   const bool teaming = gTeamingLibraryAvailable != 0;
   if (teaming) traceTeamingLists();
   std::vector<plat::AdapterAddresses> entries;

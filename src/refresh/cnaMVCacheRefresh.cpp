@@ -6,6 +6,7 @@
 #include "cnaInterfacesCache.h"
 #include "cnaMVCacheEnrich.h"
 #include "cnaHandles.h"
+#include "cnaHostSnapshot.h"
 #include "cnaLog.h"
 #include "cnaMVCache.h"
 #include "cnaUtil.h"
@@ -111,6 +112,9 @@ void traceInterface(const char* what, const cnaInterface& i) {
 }
 
 CNA_STATUS buildCNAPortCache() {
+  // The builders and the enrichment look up every port in the same host
+  // lists: read each once for the whole build (the build writes none).
+  HostSnapshotScope snapshot;
   // A NULL record would be refused before the process record is read again.
   cnaVTDriverInfo scratch{};
   cnaGetVTDriverInfo(&scratch, 1);

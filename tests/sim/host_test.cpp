@@ -2,11 +2,14 @@
 
 #include "plat/host.h"
 #include "sim/dravent.h"
+#include "sim/nicdriver.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -151,5 +154,37 @@ TEST(DraventBuilder, NumberedSerialsGiveEveryPortItsOwnMacs) {
       EXPECT_TRUE(seen.insert(port.mac).second) << serial << " port " << port.portNumber;
       EXPECT_TRUE(seen.insert(port.fcoeMac).second) << serial << " FCoE " << port.portNumber;
     }
+  }
+}
+
+// Windows never gives two devices one instance name: a function whose
+// "<model> #<port>" another device already has takes its model's next free
+// number, as Windows numbers devices of one description.
+TEST_F(HostServicesTest, DraventFunctionsGetInstanceNamesOfTheirOwn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> serials;
+    std::vector<std::string> models;  // empty: the builder's own
+    std::vector<std::string> names;   // of the net devices, in order
+  } cases[] = {
+      {"models of their own", {"DRVA0000001", "DRVB0000002"}, {"Model A", "Model B"},
+       {"Model A #1", "Model A #2", "Model B #1", "Model B #2"}},
+      {"one model twice", {"DRVA0000001", "DRVB0000002"}, {"Model A", "Model A"},
+       {"Model A #1", "Model A #2", "Model A #3", "Model A #4"}},
+      {"built models that meet", {"DRV00000", "DRV00037"}, {},
+       {"DRV2-E28 #1", "DRV2-E28 #2", "DRV2-E28 #3", "DRV2-E28 #4"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::SimHost h = sim::SimHost::create(hostDir());
+    for (size_t i = 0; i < c.serials.size(); ++i) {
+      sim::DraventAdapterSpec a = sim::makeDraventAdapter(c.serials[i], 2);
+      if (!c.models.empty()) a.model = c.models[i];
+      h.addDraventAdapter(a);
+      sim::addDraventNicFunctions(h, a);
+    }
+    std::vector<std::string> names;
+    for (const sim::Node* d : h.root().child("devices")->all("device")) names.push_back(d->get("description"));
+    EXPECT_EQ(names, c.names);
   }
 }

@@ -29,6 +29,21 @@ struct FlashPort {
   Wwn wwn{};
 };
 
+// A function's NDIS instance name: "<description> #<port>", or, when another
+// device of the host already has it, the next free " #n" of the description,
+// as Windows numbers devices that share a description.
+std::string uniqueInstanceName(const Node& root, const std::string& description, uint32_t portNumber) {
+  auto taken = [&](const std::string& name) {
+    if (const Node* devices = root.child("devices"))
+      for (const Node* d : devices->all("device"))
+        if (d->get("description") == name) return true;
+    return false;
+  };
+  std::string name = description + " #" + std::to_string(portNumber + 1);
+  for (uint32_t n = 2; taken(name); ++n) name = description + " #" + std::to_string(n);
+  return name;
+}
+
 bool validMac(const Mac& m) {
   bool zero = std::all_of(m.begin(), m.end(), [](uint8_t b) { return b == 0; });
   bool ones = std::all_of(m.begin(), m.end(), [](uint8_t b) { return b == 0xFF; });
@@ -128,8 +143,8 @@ SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter
     NicFunctionSpec& fn = functions[i];
     if (fn.guid.empty()) fn.guid = newGuidText(root);
     if (fn.ndisInstanceName.empty())
-      fn.ndisInstanceName = (adapter.model.empty() ? std::string("Dravent CNA") : adapter.model) + " #" +
-                            std::to_string(port.portNumber + 1);
+      fn.ndisInstanceName = uniqueInstanceName(
+          root, adapter.model.empty() ? std::string("Dravent CNA") : adapter.model, port.portNumber);
     // The alternate MAC, when flash has one, is the address the function uses.
     const Mac current = validMac(port.clpMac) ? port.clpMac : port.mac;
 

@@ -23,7 +23,7 @@ constexpr char kPciEnumKey[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\E
 // place among those whose flash MAC block (regions 0x46/0x47) is valid.
 struct NicFunctionSpec {
   std::string guid;              // empty: a fresh GUID
-  std::string ndisInstanceName;  // empty: "<model> #<n>"
+  std::string ndisInstanceName;  // empty: "<model> #<port>", or the model's next free " #<n>"
   std::string vendorDescription = "Tarvex 10GbE Converged Network Adapter";
   std::string driverVersion = "7.2.14.0";  // of the NIC driver
   std::vector<int32_t> mpiFirmwareVersion = {4, 0x0C03};  // "4.12.3"
