@@ -209,7 +209,10 @@ int32_t writeRegions(MIVODevice* device, std::span<uint8_t> combined, uint16_t c
         try {
           region.assign(entry.size, 0xFF);
         } catch (const std::bad_alloc&) {
-          continue;  // no room for this region: it is left as it is
+          // A region that cannot be buffered is not written: the update failed.
+          message.set("Unable to allocate memory for read buffer!");
+          status = row->failure;
+          break;
         }
         std::memcpy(region.data(), component.data(), component.size());
         if (behind) std::memcpy(region.data() + component.size(), combined.data(), behind);
