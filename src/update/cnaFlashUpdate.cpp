@@ -172,6 +172,24 @@ CNA_STATUS loadDravent(uint32_t adapter, const char* path, const uint8_t* buffer
   return CNA_STATUS_SUCCESS;
 }
 
+// A device-management adapter's image goes through the checks of its own
+// load, not the R4V library's; nothing is written.
+CNA_STATUS validateDravent(uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t*) {
+  MIVODevice dev{};
+  if (CNA_STATUS st = loadMIVODevice(adapter, &dev); st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("loadMIVODevice() failed with error %d", st);
+    return st;
+  }
+  const int32_t st = CNAOptionROMImageCheck(&dev, "BUFFER", buffer, size);
+  // As after a buffer load: the adapter's record opens its device again.
+  mvMVCloseDevice(dev.DeviceHandle);
+  if (st != 0) {
+    LOG_ERROR("CNAOptionROMImageCheck() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
+    return mapFlashStatusToCnaStatus(st);
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
 }  // namespace
 
 CNA_STATUS IsR4Adapter(uint32_t adapter, uint32_t* flashClass) {
@@ -386,7 +404,7 @@ const cnaFlashRoute kDraventRoute{
     },
     .loadBuffer = [](uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t, uint8_t, uint8_t,
                      cnaFlashProgressCallback) { return loadDravent(adapter, "BUFFER", buffer, size); },
-    .validate = cnaVkValidateFlashImage,
+    .validate = validateDravent,
 };
 const cnaFlashRoute kNicDriverRoute{
     .loadFile = vkLoadFlashImageFile,

@@ -24,6 +24,11 @@ class RegionUpdateTest : public DraventUpdateTest {};
 
 TEST_F(RegionUpdateTest, WritesEveryRegionInOrderRetryingBusyAnswersAndUpdatesBothPortsVpd) {
   const Bytes image = draventImage();
+  // The image validates against the adapter by the load's own checks, and
+  // validating writes nothing.
+  uint8_t older = 7;
+  EXPECT_EQ(cnaValidateFlashImage(adapter_, image.data(), uint32_t(image.size()), &older), 0u);
+  EXPECT_TRUE(sim::currentDraventOptionRomWrites(kSerial).empty());
   sim::setDraventBusyCalls(kSerial, 3);
   ASSERT_EQ(load(image), 0u);
 
@@ -59,7 +64,8 @@ TEST_F(RegionUpdateTest, WritesEveryRegionInOrderRetryingBusyAnswersAndUpdatesBo
   EXPECT_TRUE(log_->contains("Flash update complete. Changes have been saved to both ports of this HBA."));
 }
 
-// Images the checks refuse: nothing reaches the flash and the message names why.
+// Images the checks refuse, validated or loaded: nothing reaches the flash
+// and the message names why.
 TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
   struct Case {
     const char* name;
@@ -92,6 +98,7 @@ TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
   for (const Case& c : cases) {
     Bytes image = draventImage(c.parts);
     if (c.breakIt) c.breakIt(image);
+    EXPECT_EQ(cnaValidateFlashImage(adapter_, image.data(), uint32_t(image.size()), nullptr), c.expected) << c.name;
     EXPECT_EQ(load(image), c.expected) << c.name;
     EXPECT_TRUE(log_->contains(c.message)) << c.name;
     EXPECT_TRUE(sim::currentDraventOptionRomWrites(kSerial).empty()) << c.name;
