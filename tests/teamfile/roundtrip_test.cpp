@@ -207,10 +207,12 @@ TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
   const Snapshot after = snapshot();
   EXPECT_TRUE(after.teams == before.teams);
   EXPECT_TRUE(after.adapters == before.adapters);
-  // The IP settings of a VLAN cannot be applied yet; nothing else is reported.
+  // The simulated host gives a VLAN's interface no IP configuration, so its
+  // IP settings cannot be applied: that is reported, nothing else is.
+  EXPECT_FALSE(gProblems.empty());
   for (const Problem& p : gProblems) {
     EXPECT_EQ(p.kind, 8u) << p.message;
-    EXPECT_EQ(p.status, 29u) << p.message;
+    EXPECT_EQ(p.status, CNA_STATUS_NOT_FOUND) << p.message;
   }
   // A second save of the restored host writes the same file.
   const std::string again = hostDir() + "/again.xml";
