@@ -13,7 +13,7 @@
 #include <cstring>
 #include <string>
 
-#define CNA_LOG_UNIT "cnaPortTests"
+#define CNA_LOG_UNIT "cnaDiagnostics"
 #include "cnaLog.h"
 
 namespace {
