@@ -56,6 +56,18 @@ WZFU_STATUS versionRegion(void* device, uint32_t deviceID, int32_t index, uint32
   return status;
 }
 
+// The boot parser answers in its own numbers (wzfuBootCode.h), which mean
+// other things as library statuses: an erased or damaged chain (2, 3) is
+// a corrupt boot image, not an unknown device or chip revision.
+WZFU_STATUS bootParserStatus(uint32_t parser) {
+  switch (parser) {
+    case 0: return WZFU_STATUS_SUCCESS;
+    case 2:
+    case 3: return WZFU_STATUS_BIOS_SIGNATURE_CORRUPT;
+    default: return WZFU_STATUS_FAILURE;
+  }
+}
+
 }  // namespace
 
 WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfuVersions* out) {
@@ -175,9 +187,9 @@ WZFU_STATUS wzfuGetFlashVersions(void* device, uint32_t deviceID, uint32_t, wzfu
       std::snprintf(name, sizeof name, "%s", b.name);
     if (WZFU_STATUS st = versionRegion(device, deviceID, index, b.code, name, r); st != WZFU_STATUS_SUCCESS) return st;
     wzfuImageVersions v{};
-    if (WZFU_STATUS st = wzfuGetImageBootVersions(r.span(), &v, b.bootType); st != WZFU_STATUS_SUCCESS) {
-      wzfuLog(WZFU_LOG_ERROR, "wzfuGetFlashVersions: wzfuGetImageBootVersions(%s) failed with error %u", b.name, st);
-      return st;
+    if (const uint32_t parsed = wzfuGetImageBootVersions(r.span(), &v, b.bootType); parsed != 0) {
+      wzfuLog(WZFU_LOG_ERROR, "wzfuGetFlashVersions: wzfuGetImageBootVersions(%s) failed with error %u", b.name, parsed);
+      return bootParserStatus(parsed);
     }
     wzfuFillBootVersionTexts(b.bootType, v, out);
   }

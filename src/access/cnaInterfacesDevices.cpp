@@ -179,6 +179,8 @@ uint32_t getDeviceAttrFromGUID(const char* guid, deviceAttr* out) {
         out->teamMode = team->TeamType == 2 ? 7 : team->TeamType == 3 ? 4 : 1;
         copyMembers(*team);
         cnaCopyField(out->teamName, cnaWideFieldText(team->TeamName));
+        // A team's own GUID is no VLAN's: the team is the answer.
+        return CNA_STATUS_SUCCESS;
       }
     }
     vkVirtual vlan{};

@@ -209,7 +209,10 @@ int32_t writeRegions(MIVODevice* device, std::span<uint8_t> combined, uint16_t c
         try {
           region.assign(entry.size, 0xFF);
         } catch (const std::bad_alloc&) {
-          continue;  // no room for this region: it is left as it is
+          // A region that cannot be buffered is not written: the update failed.
+          message.set("Unable to allocate memory for read buffer!");
+          status = row->failure;
+          break;
         }
         std::memcpy(region.data(), component.data(), component.size());
         if (behind) std::memcpy(region.data() + component.size(), combined.data(), behind);
@@ -384,10 +387,22 @@ uint32_t FCUpdateOptionRom(MIVODevice* device, const uint8_t* buffer, uint32_t r
   return AppUpdateOptionRomEx2(device, buffer, region, size);
 }
 
-int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t region, const uint8_t* buffer,
-                                 uint32_t size) {
-  VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Enter...");
-  Message message;
+namespace {
+
+// What the writes need of a checked image.
+struct CheckedImage {
+  Bytes image, combined;
+  std::vector<MVLayoutEntry> layout;
+  romUpdateImageVersions versions{};
+  int16_t cardType = -1;
+};
+
+// Every check of the image against the adapter, and its copy combined for
+// the adapter. *early is set when the check ended before the image was read
+// whole (its message is then reported already).
+int32_t checkImage(MIVODevice* device, const char* path, uint32_t region, const uint8_t* buffer, uint32_t size,
+                   CheckedImage& out, Message& message, bool* early) {
+  *early = true;
   if (device == nullptr) {
     VOLILogMessage(kRomReport, "Unable to locate the specified HBA!");
     return kRomNoDevice;
@@ -395,7 +410,6 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
   const char* named = path ? path : "";
   char model[32];
   optionRomModelText(device, model);
-  const int32_t chip = getHbaChipIndex(device);
   const unsigned long instance = device->DeviceNumber;
   if (isVirtualPortHBA(device)) {
     const uint8_t* w = device->port.portWwn;
@@ -407,19 +421,20 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
   const uint32_t ssvid = mvSubsystemVendorId(device);
   VOLILogMessage(kRomReport, "Validating Flash Image File... ");
 
-  Bytes image;
+  Bytes& image = out.image;
   int32_t status = readImage(path, buffer, size, image, message);
   if (status != 0) {
     message.report();
     return status;
   }
+  *early = false;
   OptionROMRequest request{ssvid, ssdid, device->DeviceNumber, region, {}};
   std::memcpy(request.model, model, sizeof request.model);
 
-  std::vector<MVLayoutEntry> layout;
+  std::vector<MVLayoutEntry>& layout = out.layout;
   uint32_t libraryStatus = 0;
   status = readOptionRomLayout(device, layout, &libraryStatus);
-  Bytes combined;
+  Bytes& combined = out.combined;
   if (status == 0) {
     try {
       combined.assign(image.size(), 0);
@@ -427,8 +442,8 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
       status = kRomNoMemory;
     }
   }
-  romUpdateImageVersions versions{};
-  int16_t cardType = -1;
+  romUpdateImageVersions& versions = out.versions;
+  int16_t& cardType = out.cardType;
   switch (status) {
     case 0: break;
     case kRomNoMemory: message.set("Unable to allocate memory for read buffer!"); break;
@@ -487,6 +502,34 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
       default: message.set("Failed to modify multiboot image file '%s'!", named); break;
     }
   }
+  return status;
+}
+
+}  // namespace
+
+int32_t CNAOptionROMImageCheck(MIVODevice* device, const char* path, const uint8_t* buffer, uint32_t size) {
+  CheckedImage checked;
+  Message message;
+  bool early = false;
+  const int32_t status = checkImage(device, path, kAllRegions, buffer, size, checked, message, &early);
+  if (!early) message.report();
+  return status;
+}
+
+int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t region, const uint8_t* buffer,
+                                 uint32_t size) {
+  VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Enter...");
+  Message message;
+  CheckedImage checked;
+  bool early = false;
+  int32_t status = checkImage(device, path, region, buffer, size, checked, message, &early);
+  if (early) return status;
+  Bytes& image = checked.image;
+  Bytes& combined = checked.combined;
+  char model[32];
+  optionRomModelText(device, model);
+  const int32_t chip = getHbaChipIndex(device);
+  const unsigned long instance = device->DeviceNumber;
 
   int32_t vpdStatus = 0;
   if (status == 0) {
@@ -497,15 +540,15 @@ int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t 
       VOLILogMessage(kRomReport, "Updating Flash on HBA Instance %lu - %8s. Please wait...", instance, model);
     const size_t imageSize = image.size();
     Bytes().swap(image);
-    status = writeRegions(device, combined, uint16_t(cardType), layout, region, message);
+    status = writeRegions(device, combined, uint16_t(checked.cardType), checked.layout, region, message);
     VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: Region=%d FileSize=%d", int(region), int(imageSize));
     plat::sleepMs(1000);
     if (status == 0) {
-      if (uint32_t st = UpdateAndRestoreFCVpds(device, &versions, layoutSizeOf(layout, 0x14)); st != 0) {
+      if (uint32_t st = UpdateAndRestoreFCVpds(device, &checked.versions, layoutSizeOf(checked.layout, 0x14)); st != 0) {
         VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreFCVpds failed, returns %u", st);
         vpdStatus = kRomVpdFailed;
       }
-      if (uint32_t st = UpdateAndRestoreNicVpds(device, combined, layoutSizeOf(layout, 0x2C)); st != 0) {
+      if (uint32_t st = UpdateAndRestoreNicVpds(device, combined, layoutSizeOf(checked.layout, 0x2C)); st != 0) {
         VOLILogMessage(kRomTrace, "CNAOptionROMRegionUpdate: UpdateAndRestoreNicVpds failed, returns %u", st);
         vpdStatus = kRomVpdFailed;
       }

@@ -105,6 +105,9 @@ constexpr size_t kRegionUpdateCount = 6;
 void GetRegionUpdateSequence(uint32_t (&sequence)[kRegionUpdateCount]);
 int32_t CNAOptionROMRegionUpdate(MIVODevice* device, const char* path, uint32_t region, const uint8_t* buffer,
                                  uint32_t size);
+// The checks of CNAOptionROMRegionUpdate alone, nothing written: 0 or the
+// status the update would end with before its first write.
+int32_t CNAOptionROMImageCheck(MIVODevice* device, const char* path, const uint8_t* buffer, uint32_t size);
 int16_t CombineImageComponentsInBuffer(std::span<uint8_t> combined, std::span<const uint8_t> image,
                                        uint16_t expected, uint16_t cardType, OptionROMRequest request);
 void PrintHbaVersions(const MIVODevice* device);

@@ -228,7 +228,15 @@ CNA_EXPORT CNA_STATUS cnaSetInterfaceIPSettings(const char* ifName, const cnaIPS
     steps = {{cnaSetStaticIP, "cnaSetStaticIP"}, {cnaSetDefaultGW, "cnaSetDefaultGW"}};
   steps.push_back({cnaSetDNSDomain, "cnaSetDNSDomain"});
 
-  uint32_t result = CNA_STATUS_SUCCESS;
+  // An interface without an IP configuration would take no step: that is
+  // a failure to report, not settings applied.
+  std::optional<Found> configured;
+  uint32_t result = findInstance(svc, guid, Need::Any, &configured);
+  if (!result && !configured) {
+    LOG_ERROR("cnaSetInterfaceIPSettings: %s has no IP configuration", ifName);
+    result = CNA_STATUS_NOT_FOUND;
+  }
+  if (result) steps.clear();
   for (const Step& step : steps) {
     result = step.fn(svc, guid, settings);
     if (result) {

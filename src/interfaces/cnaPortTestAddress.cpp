@@ -6,7 +6,7 @@
 #include "cnaInterfaces.h"
 #include "netMIVOAPIMain.h"
 
-#define CNA_LOG_UNIT "cnaPortTests"
+#define CNA_LOG_UNIT "cnaDiagnostics"
 #include "cnaLog.h"
 
 CNA_STATUS cnaPortIPv4Address(const char* who, uint32_t portHandle, cnaIPAddr* address) {

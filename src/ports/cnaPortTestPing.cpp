@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#define CNA_LOG_UNIT "cnaPortTests"
+#define CNA_LOG_UNIT "cnaDiagnostics"
 #include "cnaLog.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <new>
 
-#define CNA_LOG_UNIT "cnaPortTests"
+#define CNA_LOG_UNIT "cnaDiagnostics"
 #include "cnaLog.h"
 
 namespace {

@@ -62,7 +62,8 @@ class DefaultsRun {
     char text[257] = {};
     getPropertyString(1, key->c_str(), text, sizeof text, "<Same as MAC address>");
     MACADDR m{};
-    if (cnaStrToMACAddr(text, &m) != CNA_STATUS_SUCCESS) m = MACADDR{};
+    // The converter answers 1 for a MAC address, 0 for any other text.
+    if (!cnaStrToMACAddr(text, &m)) m = MACADDR{};
     return m;
   }
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#define CNA_LOG_UNIT "cnaPortEnable"
+#define CNA_LOG_UNIT "cnaPorts"
 #include "cnaLog.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#define CNA_LOG_UNIT "cnaTransceiver"
+#define CNA_LOG_UNIT "cnaDiagnostics"
 #include "cnaLog.h"
 
 namespace {

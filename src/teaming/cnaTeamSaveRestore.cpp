@@ -438,7 +438,10 @@ CNA_STATUS Restorer::adapter(const TeamFileVlanEntry& e) {
   CNA_STATUS st = RestoreVLANEntry(e, ifName);
   if (st && known) {
     uint32_t index = 0;
-    CNA_STATUS back = cnaSetVLANIDList(ifName.c_str(), before.items ? before.items : nullptr, before.count, &index);
+    // An adapter that had none gets the empty list, which takes the new
+    // VLANs and their carrier team away (a null list is refused).
+    const CNA_VLAN_ID_ENTRY none{};
+    CNA_STATUS back = cnaSetVLANIDList(ifName.c_str(), before.items ? before.items : &none, before.count, &index);
     LOG_TRACE("RestoreVLANConfigurations() - VLANs of %s put back, status=%u", ifName.c_str(), back);
   }
   return st;

@@ -145,6 +145,14 @@ CNA_STATUS loadPrologue(uint32_t adapter, bool haveImage, uint8_t chipReset, con
   return CNA_STATUS_SUCCESS;
 }
 
+// Outside cache-data mode the adapter's properties cannot be read either:
+// both load routes tell the mode before they class the adapter.
+CNA_STATUS loadNeedsCacheMode() {
+  if (cnaIsCacheDataMode()) return CNA_STATUS_SUCCESS;
+  LOG_ERROR("cnaVkLoadFlashImage(): Cache mode required for R4V load image");
+  return CNA_STATUS_NOT_SUPPORTED;
+}
+
 // The option-ROM update of a device-management adapter, from a file or
 // (path "BUFFER") a buffer; the buffer route closes the device afterwards.
 CNA_STATUS loadDravent(uint32_t adapter, const char* path, const uint8_t* buffer, uint32_t size) {
@@ -159,6 +167,24 @@ CNA_STATUS loadDravent(uint32_t adapter, const char* path, const uint8_t* buffer
   if (buffer != nullptr) mvMVCloseDevice(dev.DeviceHandle);
   if (st != 0) {
     LOG_ERROR("updateOptionROMSingleHBA() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
+    return mapFlashStatusToCnaStatus(st);
+  }
+  return CNA_STATUS_SUCCESS;
+}
+
+// A device-management adapter's image goes through the checks of its own
+// load, not the R4V library's; nothing is written.
+CNA_STATUS validateDravent(uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t*) {
+  MIVODevice dev{};
+  if (CNA_STATUS st = loadMIVODevice(adapter, &dev); st != CNA_STATUS_SUCCESS) {
+    LOG_ERROR("loadMIVODevice() failed with error %d", st);
+    return st;
+  }
+  const int32_t st = CNAOptionROMImageCheck(&dev, "BUFFER", buffer, size);
+  // As after a buffer load: the adapter's record opens its device again.
+  mvMVCloseDevice(dev.DeviceHandle);
+  if (st != 0) {
+    LOG_ERROR("CNAOptionROMImageCheck() failed with error %d:%s", st, mvMVGetErrorString(uint32_t(st)));
     return mapFlashStatusToCnaStatus(st);
   }
   return CNA_STATUS_SUCCESS;
@@ -194,12 +220,7 @@ CNA_STATUS cnaVkLoadFlashImage(uint32_t adapter, const uint8_t* image, uint32_t 
     LOG_ERROR("validateAdapterHandle() failed with error %u:%s", status, cnaGetStatusDescription(status));
     return status;
   }
-  // Outside cache-data mode the adapter's properties cannot be read either:
-  // the mode is told first.
-  if (!cnaIsCacheDataMode()) {
-    LOG_ERROR("cnaVkLoadFlashImage(): Cache mode required for R4V load image");
-    return CNA_STATUS_NOT_SUPPORTED;
-  }
+  if (CNA_STATUS st = loadNeedsCacheMode(); st != CNA_STATUS_SUCCESS) return st;
   uint32_t flashClass = kClassOther;
   if (CNA_STATUS st = IsR4Adapter(adapter, &flashClass); st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("IsR4Adapter() failed with error %d", st);
@@ -320,6 +341,7 @@ namespace {
 CNA_STATUS vkLoadFlashImageFile(uint32_t adapter, const char* imagePath, uint8_t chipReset,
                                 uint8_t healthMonitoringToggle, uint8_t postValidate,
                                 cnaFlashProgressCallback callback) {
+  if (CNA_STATUS st = loadNeedsCacheMode(); st != CNA_STATUS_SUCCESS) return st;
   uint32_t flashClass = kClassOther;
   if (CNA_STATUS st = IsR4Adapter(adapter, &flashClass); st != CNA_STATUS_SUCCESS) {
     LOG_ERROR("IsR4Adapter() failed with error %d", st);
@@ -382,7 +404,7 @@ const cnaFlashRoute kDraventRoute{
     },
     .loadBuffer = [](uint32_t adapter, const uint8_t* buffer, uint32_t size, uint8_t, uint8_t, uint8_t,
                      cnaFlashProgressCallback) { return loadDravent(adapter, "BUFFER", buffer, size); },
-    .validate = cnaVkValidateFlashImage,
+    .validate = validateDravent,
 };
 const cnaFlashRoute kNicDriverRoute{
     .loadFile = vkLoadFlashImageFile,

@@ -85,6 +85,21 @@ TEST_F(AdapterVersionsTest, AFailingStepOfTheVersionsIsReported) {
               fixtures::Bytes(sizeof v, 0));
 }
 
+// A blank boot region holds no chain the parser can read: that is a damaged
+// boot image, not a chip the library does not know.
+TEST_F(AdapterVersionsTest, AnErasedBootRegionIsReportedAsACorruptBootImage) {
+  for (uint32_t code : {0x2Eu, 0x4Fu}) {
+    const auto held = sim::currentFlashRegion(kSerial, code);
+    ASSERT_TRUE(held.has_value()) << code;
+    const size_t size = held->size();
+    rebuild([&](sim::SimHost& h) { sim::addFlashRegion(h, kSerial, code, fixtures::Bytes(size, 0xFF)); });
+    EventLogCapture log;
+    wzfuVersions v{};
+    EXPECT_EQ(cnaGetAdapterVersions(adapter_, &v), CNA_STATUS_IMAGE_BIOS_SIGNATURE) << code;
+    EXPECT_TRUE(log.contains("wzfuGetImageBootVersions(")) << code;
+  }
+}
+
 TEST_F(AdapterVersionsTest, MiniDumpStateOfEveryPortAndTheFirstSetBackWhenTheSecondFails) {
   ASSERT_EQ(cnaSetAdapterFwMiniDumpState(adapter_, 1), 0u);
   uint32_t state = 0;

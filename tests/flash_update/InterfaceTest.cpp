@@ -236,6 +236,10 @@ TEST_F(FlashUpdate, OutsideCacheModeAnUpdateIsNotSupportedAndReportsNoProgress) 
   const uint32_t h = open(kFamilies[0].serial);
   cnaSetCacheDataMode(0);
   const Bytes image = imageFor(kFamilies[0], 4, 13, 5);
+  // The file and buffer routes tell the mode before they class the adapter.
+  const std::string path = hostDir() + "/r4v.bin";
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+  EXPECT_EQ(cnaLoadFlashImageV3(h, path.c_str(), 0, 0, 0, onProgress), 29u);
   EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 0, 0, onProgress), 29u);
   EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 29u);
   EXPECT_TRUE(gProgress.empty());

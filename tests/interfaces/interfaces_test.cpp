@@ -815,6 +815,26 @@ TEST_F(InterfacesTeaming, AttributesOfATeamsVlanMiniport) {
   EXPECT_STREQ(a.vlanName, "Vlan100");
 }
 
+// A team's own miniport is no VLAN: its lookup answers the team.
+TEST_F(InterfacesTeaming, AttributesOfATeamsMiniport) {
+  const std::string guid = teamGuid();
+  sim::SimHost h = buildHost(hostDir());
+  sim::NetDeviceSpec d;
+  d.instanceId = "ROOT\\VK_TEAM_MP\\0000";
+  d.guid = guid;
+  d.description = "Tarvex Teaming Virtual Adapter";
+  h.addNetDevice(d).setTimeScale(0);
+  reinstall(h);
+  deviceAttr a;
+  ASSERT_EQ(getDeviceAttrFromGUID(guid.c_str(), &a), 0u);
+  EXPECT_EQ(a.isTarvex, 1u);
+  EXPECT_EQ(a.isVirtual, 1u);
+  EXPECT_EQ(a.isVLAN, 0u);
+  EXPECT_EQ(a.teamMode, 1u);  // failsafe
+  EXPECT_EQ(a.memberCount, 2u);
+  EXPECT_STREQ(a.teamName, "Team - 1");
+}
+
 // ---- demo road -------------------------------------------------------------------------------
 
 class DemoInterfaces : public Interfaces {

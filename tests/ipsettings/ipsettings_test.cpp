@@ -240,9 +240,15 @@ TEST_F(IpSettingsTest, AFailingOrRefusingMethodIsReportedAndStopsTheSteps) {
   }
 }
 
-TEST_F(IpSettingsTest, UnknownInterfaceChangesNothingAndBadInputIsRefused) {
+TEST_F(IpSettingsTest, AnInterfaceWithoutIpConfigurationIsNotFoundAndBadInputIsRefused) {
   cnaIPSettings s = staticSettings();
-  EXPECT_EQ(cnaSetInterfaceIPSettings("{00000000-0000-0000-0000-000000000000}", &s), 0u);
+  for (uint8_t dhcp : {0, 1}) {
+    s.dhcpEnabled = dhcp;
+    EventLogCapture log;
+    EXPECT_EQ(cnaSetInterfaceIPSettings("{00000000-0000-0000-0000-000000000000}", &s), CNA_STATUS_NOT_FOUND) << int(dhcp);
+    EXPECT_TRUE(log.contains("has no IP configuration")) << int(dhcp);
+  }
+  s.dhcpEnabled = 0;
   EXPECT_TRUE(calls().empty());
   EXPECT_EQ(cnaSetInterfaceIPSettings(nullptr, &s), 1u);
   EXPECT_EQ(cnaSetInterfaceIPSettings(kGuid, nullptr), 1u);

@@ -2,6 +2,8 @@
 #include "DraventPortFixture.h"
 #include "EventLogCapture.h"
 
+#include <cstring>
+
 namespace {
 
 class DraventDefaults : public DraventPortTest {
@@ -11,7 +13,8 @@ class DraventDefaults : public DraventPortTest {
                     "host.cna.ethernet.default.win2k8.iVlanID=21\n"
                     "host.cna.ethernet.default.win2k8.bRSSEnabled=false\n"
                     "host.cna.ethernet.default.win2k8.bEnableJumboRX=true\n"
-                    "host.cna.ethernet.default.win2k8.bEnableJumboTX=true\n");
+                    "host.cna.ethernet.default.win2k8.bEnableJumboTX=true\n"
+                    "host.cna.ethernet.default.win2k8.LAA=02aabbccddee\n");
   }
   uint32_t open(size_t port) {
     uint32_t h = 0;
@@ -36,6 +39,10 @@ TEST_F(DraventDefaults, TheFileAndBuiltInDefaultsAreAppliedAndReadBack) {
   cnaJumboFramesConfig j{};
   ASSERT_EQ(cnaGetJumboFramesConfigV2(h, &j, 1), 0u);
   EXPECT_EQ(j.rxEnabled, 1);
+  MACADDR laa{};
+  ASSERT_EQ(cnaGetConfigLocalAdminAddress(h, &laa, 1), 0u);
+  const MACADDR fromFile{{0x02, 0xAA, 0xBB, 0xCC, 0xDD, 0xEE}, {}};
+  EXPECT_EQ(std::memcmp(laa.addr, fromFile.addr, 6), 0);
   EXPECT_EQ(cnaClosePort(h), 0u);
 }
 

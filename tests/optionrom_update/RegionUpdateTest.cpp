@@ -4,10 +4,12 @@
 #include "DraventUpdateFixture.h"
 
 #include "OptionRomFixtures.h"
+#include "RefusedAllocation.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+
 
 namespace drvfix {
 namespace {
@@ -22,6 +24,11 @@ class RegionUpdateTest : public DraventUpdateTest {};
 
 TEST_F(RegionUpdateTest, WritesEveryRegionInOrderRetryingBusyAnswersAndUpdatesBothPortsVpd) {
   const Bytes image = draventImage();
+  // The image validates against the adapter by the load's own checks, and
+  // validating writes nothing.
+  uint8_t older = 7;
+  EXPECT_EQ(cnaValidateFlashImage(adapter_, image.data(), uint32_t(image.size()), &older), 0u);
+  EXPECT_TRUE(sim::currentDraventOptionRomWrites(kSerial).empty());
   sim::setDraventBusyCalls(kSerial, 3);
   ASSERT_EQ(load(image), 0u);
 
@@ -57,7 +64,8 @@ TEST_F(RegionUpdateTest, WritesEveryRegionInOrderRetryingBusyAnswersAndUpdatesBo
   EXPECT_TRUE(log_->contains("Flash update complete. Changes have been saved to both ports of this HBA."));
 }
 
-// Images the checks refuse: nothing reaches the flash and the message names why.
+// Images the checks refuse, validated or loaded: nothing reaches the flash
+// and the message names why.
 TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
   struct Case {
     const char* name;
@@ -90,6 +98,7 @@ TEST_F(RegionUpdateTest, RefusedImagesWriteNothing) {
   for (const Case& c : cases) {
     Bytes image = draventImage(c.parts);
     if (c.breakIt) c.breakIt(image);
+    EXPECT_EQ(cnaValidateFlashImage(adapter_, image.data(), uint32_t(image.size()), nullptr), c.expected) << c.name;
     EXPECT_EQ(load(image), c.expected) << c.name;
     EXPECT_TRUE(log_->contains(c.message)) << c.name;
     EXPECT_TRUE(sim::currentDraventOptionRomWrites(kSerial).empty()) << c.name;
@@ -177,6 +186,28 @@ TEST_F(SmallRegionTest, AComponentThatDoesNotFitItsRegionFailsThatRegion) {
   EXPECT_EQ(region(0x40), Bytes(32, 0xFF));
   EXPECT_TRUE(log_->contains("Flash update failed on this HBA (Instance 0): region 0x40 of the image (64 bytes) does "
                              "not fit the adapter's region (32 bytes)!"));
+}
+
+// A region whose buffer cannot be had is not written, and the update fails
+// there: the regions after it and the VPD stay as they were.
+class OddRegionTest : public DraventUpdateTest {
+ protected:
+  static constexpr std::size_t kOddRoom = kRegionRoom + 0x123;
+  void customize(sim::DraventAdapterSpec& s) override { s.regions[0x40] = Bytes(kOddRoom, 0xFF); }
+};
+
+TEST_F(OddRegionTest, ARegionThatCannotBeBufferedFailsTheUpdate) {
+  const Bytes vpd = region(0x14);
+  uint32_t st = 0;
+  {
+    RefusedAllocation refused(kOddRoom);
+    st = load(draventImage());
+  }
+  EXPECT_EQ(st, CNA_STATUS_SYSTEM_CALL_FAILED);
+  EXPECT_EQ(writtenRegions(), (std::vector<uint32_t>{0x2E, 0x41, 0x45}));
+  EXPECT_EQ(region(0x40), Bytes(kOddRoom, 0xFF));
+  EXPECT_EQ(region(0x14), vpd);
+  EXPECT_TRUE(log_->contains("Unable to allocate memory for read buffer!"));
 }
 
 // The FC regions go through the newer library's own writer when it has one.

@@ -221,22 +221,32 @@ TEST_F(PortTestTest, NicDriverBeaconOnAndOff) {
   EXPECT_EQ(cnaSetPortBeaconStatus(openPort(R4V, 0, CNA_BACKEND_DEMO), 1), CNA_STATUS_NOT_SUPPORTED);
 }
 
-TEST_F(PortTestTest, WznicBeaconNeedsTheToolToSayItSwitched) {
+TEST_F(PortTestTest, WznicBeaconAnswersByTheToolsBanner) {
   ASSERT_EQ(wznicSetBeacon("eth0", 1), 0u);
   EXPECT_EQ(sim::readValue<std::string>([](const sim::Node& r) { return sim::findWznicNic(r, "eth0")->get("beacon"); }),
             "1");
   ASSERT_EQ(wznicSetBeacon("eth0", 2), 0u);
-  // The banner alone is no success.
-  sim::update([](sim::Node& root) {
-    root.ensure("wznicFaults").add("fault").set("command", "blink").set("mode", "text").set(
-        "text", "Tarvex Nic Utility v2.1.0 (simulated host)\n");
-  });
-  EXPECT_EQ(wznicSetBeacon("eth0", 1), CNA_STATUS_WZNIC_NOT_FOUND);
-  sim::update([](sim::Node& root) {
-    root.ensure("wznicFaults").removeIf([](const sim::Node& n) { return n.name == "fault"; });
-  });
-  // Nor is a beacon line of the other state, or an unknown NIC.
-  EXPECT_EQ(wznicSetBeacon("eth9", 1), CNA_STATUS_WZNIC_NOT_FOUND);
+  // What the tool printed decides; the banner must begin a line.
+  struct Case {
+    const char* mode;
+    const char* text;
+    CNA_STATUS expected;
+  };
+  const Case cases[] = {
+      {"text", "Tarvex Nic Utility v2.1.0 (simulated host)\n", CNA_STATUS_SUCCESS},
+      {"text", "warming up\nTarvex Nic Utility v2.1.0\n", CNA_STATUS_SUCCESS},
+      {"text", "Beacon on\n", CNA_STATUS_WZNIC_NOT_FOUND},
+      {"text", "  Tarvex Nic Utility v2.1.0\nBeacon on\n", CNA_STATUS_WZNIC_NOT_FOUND},
+      {"silent", "", CNA_STATUS_WZNIC_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    sim::update([&](sim::Node& root) {
+      auto& faults = root.ensure("wznicFaults");
+      faults.removeIf([](const sim::Node& n) { return n.name == "fault"; });
+      faults.add("fault").set("command", "blink").set("mode", c.mode).set("text", c.text);
+    });
+    EXPECT_EQ(wznicSetBeacon("eth0", 1), c.expected) << c.mode << " " << c.text;
+  }
 }
 
 }  // namespace

@@ -217,7 +217,9 @@ class RoundTrip : public TestHost {
     CNA_VLAN_ID_ENTRY none{};
     EXPECT_EQ(cnaSetVLANIDList(kC, &none, 0, &problem), 0u);
   }
-  void expectStopPutsVlansBack(const std::function<void(TeamFileVlanEntry&)>& edit, uint32_t kind, uint32_t status);
+  // withoutVlans: the adapter has none when the restore starts.
+  void expectStopPutsVlansBack(const std::function<void(TeamFileVlanEntry&)>& edit, uint32_t kind, uint32_t status,
+                               bool withoutVlans = false);
   std::string path_;
 };
 
@@ -355,7 +357,7 @@ TEST_F(RoundTrip, AStopLeavesNoHalfMadeTeam) {
 // of a file holding only the adapter entry, edited, stops at the problem of
 // that kind and leaves the adapter's VLANs as before.
 void RoundTrip::expectStopPutsVlansBack(const std::function<void(TeamFileVlanEntry&)>& edit, uint32_t kind,
-                                        uint32_t status) {
+                                        uint32_t status, bool withoutVlans) {
   buildSetUp();
   ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
   TeamFileDocument doc;
@@ -366,7 +368,21 @@ void RoundTrip::expectStopPutsVlansBack(const std::function<void(TeamFileVlanEnt
   ASSERT_EQ(file.adapters[0].vlans.size(), 2u);
   edit(file.adapters[0]);
   ASSERT_EQ(writeTeamFile(path_.c_str(), file), 0u);
+  if (withoutVlans) {
+    const CNA_VLAN_ID_ENTRY none{};
+    uint32_t index = 0;
+    ASSERT_EQ(cnaSetVLANIDList(kC, &none, 0, &index), 0u);
+  }
   const std::vector<Vlan> before = snapshot().adapters.at(kC);
+  ASSERT_EQ(before.empty(), withoutVlans);
+  // The host's interfaces: a carrier team left behind adds one (VLANs put
+  // back come with new names).
+  auto interfaceCount = [] {
+    Owned<cnaInterface> ifs;
+    EXPECT_EQ(cnaGetInterfaces(&ifs.items, &ifs.count), 0u);
+    return ifs.count;
+  };
+  const uint32_t interfaces = interfaceCount();
 
   gStopAtKind = kind;
   EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 7u);
@@ -374,6 +390,7 @@ void RoundTrip::expectStopPutsVlansBack(const std::function<void(TeamFileVlanEnt
   EXPECT_EQ(gProblems.back().kind, kind);
   EXPECT_EQ(gProblems.back().status, status);
   EXPECT_TRUE(snapshot().adapters.at(kC) == before);
+  EXPECT_EQ(interfaceCount(), interfaces);
 }
 
 TEST_F(RoundTrip, AStopInAnAdapterEntryPutsItsVlansBack) {
@@ -405,6 +422,13 @@ TEST_F(RoundTripNoIpConfig, AStopAfterTheVlansAreSetPutsThemBack) {
         e.vlans[1].id = 32;
       },
       8, CNA_STATUS_WMI_ATTRIBUTE);
+}
+
+// An adapter that had no VLANs has none again after the stop, and no team
+// carries VLANs for it.
+TEST_F(RoundTripNoIpConfig, AStopOnAnAdapterThatHadNoVlansLeavesItWithout) {
+  expectStopPutsVlansBack([](TeamFileVlanEntry& e) { ASSERT_TRUE(e.vlans[0].ip.present); }, 8,
+                          CNA_STATUS_WMI_ATTRIBUTE, true);
 }
 
 // A member port missing on the host is left out when the callback goes on.

@@ -54,6 +54,25 @@ TEST_F(PortDefaultsTest, AnR4VPortTakesTheFileAndBuiltInDefaultsDeferredThenActi
   EXPECT_GE(deferred, 10u);
 }
 
+TEST_F(PortDefaultsTest, TheLocallyAdministeredAddressOfTheFileIsWrittenAndAnyOtherTextWritesZero) {
+  struct Case {
+    const char* line;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"host.cna.ethernet.default.win2k8.LAA=02aabbccddee\n", "02aabbccddee"},
+      {"host.cna.ethernet.default.win2k8.LAA=02-11-22-33-44-55\n", "021122334455"},
+      {"host.cna.ethernet.default.win2k8.LAA=02aabbccdd\n", "000000000000"},
+      {"", "000000000000"},  // the built-in "<Same as MAC address>"
+  };
+  const uint32_t port = openPort(R4V);
+  for (const Case& c : cases) {
+    properties(std::string("host.demomode=0\n") + c.line);
+    ASSERT_EQ(cnaSetPortDefaultConfigParameters(port), 0u) << c.line;
+    EXPECT_EQ(param(R4V, "LocallyAdministeredAddress"), c.written) << c.line;
+  }
+}
+
 TEST_F(PortDefaultsTest, AFailingSetterIsReportedAndTheOthersStillApply) {
   properties("host.demomode=0\n"
              "host.cna.ethernet.default.win2k8.iRSSRings=99\n"
