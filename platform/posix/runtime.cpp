@@ -22,6 +22,8 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
   return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
 }
 
+bool fileExists(const std::string& nativePath) { return ::access(nativePath.c_str(), F_OK) == 0; }
+
 bool mayReplaceFile(const std::string& nativePath) {
   return ::access(nativePath.c_str(), F_OK) != 0 || ::access(nativePath.c_str(), W_OK) == 0;
 }

@@ -115,6 +115,10 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
   return same;
 }
 
+bool fileExists(const std::string& nativePath) {
+  return GetFileAttributesW(win32::widen(nativePath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
 bool mayReplaceFile(const std::string& nativePath) {
   std::wstring path = win32::widen(nativePath);
   if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES) {

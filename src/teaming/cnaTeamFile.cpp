@@ -617,7 +617,7 @@ CNA_STATUS writeTeamFile(const char* path, const TeamFile& file) {
 }
 
 CNA_STATUS readTeamFile(const char* path, TeamFileDocument& document, TeamFile& out) {
-  if (path == nullptr || access(path, F_OK) != 0) {
+  if (path == nullptr || !plat::fileExists(path)) {
     LOG_TRACE("RestoreTeamVlanConfigurations() - file %s does not exists", path ? path : "");
     return CNA_STATUS_FILE_ACCESS;
   }

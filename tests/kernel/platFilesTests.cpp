@@ -72,6 +72,13 @@ TEST_F(PlatFiles, NoFileBesideAPathInAMissingFolder) {
   EXPECT_EQ(plat::createFileBeside(dir_ + "/missing/teams.xml"), "");
 }
 
+TEST_F(PlatFiles, AFileExistsOnlyWhereSomethingStands) {
+  EXPECT_FALSE(plat::fileExists(dir_ + "/absent"));
+  EXPECT_TRUE(plat::fileExists(write("present", "", 0000)));  // whatever its mode
+  EXPECT_TRUE(plat::fileExists(dir_));
+  EXPECT_FALSE(plat::fileExists(dir_ + "/absent/below"));
+}
+
 TEST_F(PlatFiles, AFileMayBeReplacedWhenAbsentOrWritable) {
   EXPECT_TRUE(plat::mayReplaceFile(dir_ + "/absent"));
   EXPECT_TRUE(plat::mayReplaceFile(write("writable", "x", 0644)));

@@ -15,6 +15,8 @@ std::FILE* openFile(const std::string& nativePath, const char* mode);
 bool replaceFile(const std::string& from, const std::string& to);
 // Whether the open stream is the file that now stands at the path.
 bool isSameFile(std::FILE* open, const std::string& nativePath);
+// Whether anything stands at the path.
+bool fileExists(const std::string& nativePath);
 // Whether the file at the path may be replaced: it does not exist, or this
 // process may write it.
 bool mayReplaceFile(const std::string& nativePath);
