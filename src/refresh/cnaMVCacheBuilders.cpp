@@ -532,6 +532,13 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
       }
     }
   }
+  // Without a "V3" keyword the node's firmware bytes give the version, as a
+  // live read of the adapter's properties does.
+  const auto& node = p->nodeProperty;
+  if (!p->AdapterProperties.firmwareVersion[0] && (node.flags & wzmivo::kNodeFirmwareBytesValid))
+    std::snprintf(p->AdapterProperties.firmwareVersion, sizeof p->AdapterProperties.firmwareVersion,
+                  "%u.%2.2u.%2.2u", unsigned(node.firmwareMajor), unsigned(node.firmwareMinor),
+                  unsigned(node.firmwareSubMinor));
   p->PortProperties.portNumber = p->portNumber;
   p->PortProperties.pciFunction = p->portNumber;
   p->deviceHandle = dev;
