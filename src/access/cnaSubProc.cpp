@@ -86,6 +86,13 @@ uint32_t executeCommand(const char* commandLine, const char* outputFile) {
   return executeCommand(commandLine, outputFile, &info);
 }
 
+std::string cnaToolOutputFile(const char* name) {
+  const std::string text(name);
+  const size_t dot = text.rfind('.');
+  const std::string id = "." + std::to_string(plat::currentProcessId());
+  return dot == std::string::npos ? text + id : text.substr(0, dot) + id + text.substr(dot);
+}
+
 namespace {
 
 using WerExclusionFn = int32_t (*)(const char16_t* exeName, int32_t allUsers);

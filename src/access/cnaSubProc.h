@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 
 // Process and thread handles and ids of a running child.
 using cnaProcessInfo = plat::ProcessInformation;
@@ -17,6 +18,11 @@ using cnaProcessInfo = plat::ProcessInformation;
 // handles are closed (and cleared in *info) before the function returns.
 uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info);
 uint32_t executeCommand(const char* commandLine, const char* outputFile);
+
+// This process's own name for a tool's output file in the current folder:
+// "wznic.out" becomes "wznic.<process id>.out", so that two processes started
+// in one folder never read or delete each other's output.
+std::string cnaToolOutputFile(const char* name);
 // As above; guard (when given) is held while *info is filled and while it is
 // cleared, so a thread that holds it sees either the running child or none.
 uint32_t executeCommand(const char* commandLine, const char* outputFile, cnaProcessInfo* info, std::mutex* guard);

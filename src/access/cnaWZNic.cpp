@@ -37,7 +37,7 @@ bool readLine(std::istream& in, std::string& line) {
   return line.size() <= kMaxLine;
 }
 
-std::string outputPath() { return plat::toNativePath(kWznicOutputFile); }
+std::string outputPath() { return plat::toNativePath(wznicOutputFile()); }
 
 void deleteOutput() { std::remove(outputPath().c_str()); }
 
@@ -76,6 +76,8 @@ bool namesParam(const std::string& line, const char* name, size_t nameLen) {
 
 std::unique_lock<std::mutex> wznicLockOutputFile() { return std::unique_lock<std::mutex>(gOutputFileMutex); }
 
+std::string wznicOutputFile() { return cnaToolOutputFile("wznic.out"); }
+
 uint32_t wznicLoadList(wznicNicEntry** first, uint32_t* count) {
   if (!first || !count) return CNA_STATUS_INVALID_PARAMETER;
   *first = nullptr;
@@ -91,7 +93,7 @@ uint32_t wznicLoadList(wznicNicEntry** first, uint32_t* count) {
   {
     auto lock = wznicLockOutputFile();
     disableSubProcessErrorDialog(kTool);
-    executeCommand(command.c_str(), kWznicOutputFile);  // a run without output ends at the open below
+    executeCommand(command.c_str(), wznicOutputFile().c_str());  // a run without output ends at the open below
     enableSubProcessErrorDialog(kTool);
 
     std::ifstream in(outputPath(), std::ios::in | std::ios::binary);
@@ -160,7 +162,7 @@ uint32_t wznicLoadWParamAll(const char* instanceName, std::stringstream& dump) {
   {
     auto lock = wznicLockOutputFile();
     disableSubProcessErrorDialog(kTool);
-    st = executeCommand(command.c_str(), kWznicOutputFile);
+    st = executeCommand(command.c_str(), wznicOutputFile().c_str());
     if (st == CNA_STATUS_SUCCESS) {
       std::ifstream in(outputPath(), std::ios::in | std::ios::binary);
       if (!in.is_open()) {
@@ -242,7 +244,7 @@ uint32_t wznicWriteWParamVal(const char* instanceName, const char* name, const c
 
   auto lock = wznicLockOutputFile();
   disableSubProcessErrorDialog(kTool);
-  executeCommand(command.c_str(), kWznicOutputFile);  // the output tells how the write went
+  executeCommand(command.c_str(), wznicOutputFile().c_str());  // the output tells how the write went
   enableSubProcessErrorDialog(kTool);
 
   std::ifstream in(outputPath(), std::ios::in | std::ios::binary);

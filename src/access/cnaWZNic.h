@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <string>
 #include <sstream>
 
 // One NIC instance of the utility's list.
@@ -28,11 +29,13 @@ uint32_t wznicFindWParamVal(std::stringstream& dump, const char* name, char* out
 // 37 when the utility answers with a line beginning with "Error".
 uint32_t wznicWriteWParamVal(const char* instanceName, const char* name, const char* value);
 
-// Every run of the utility writes, reads and deletes the one file
-// "wznic.out" in the current directory. A run holds this lock from its start
-// to the deletion of the file; other runs of the utility (loopback test,
-// beacon) must take it too. Never take it while holding gProcessLock.
+// Every run of the utility writes, reads and deletes the process's one
+// output file (wznicOutputFile) in the current directory. A run holds this
+// lock from its start to the deletion of the file; other runs of the utility
+// (loopback test, beacon) must take it too. Never take it while holding
+// gProcessLock.
 std::unique_lock<std::mutex> wznicLockOutputFile();
 
-// The output file of every run.
-constexpr const char* kWznicOutputFile = "wznic.out";
+// The output file of every run of this process: "wznic.out" made the
+// process's own (cnaToolOutputFile).
+std::string wznicOutputFile();

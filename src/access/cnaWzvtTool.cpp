@@ -24,11 +24,10 @@
 namespace {
 
 constexpr const char* kTool = "wzvt.exe";
-constexpr const char* kOutput = "wzvt.out";
 constexpr size_t kLineMax = 1024;
 
 // Serialises the runs of wzvt.exe that share one output file.
-std::mutex gRunMutex;
+std::mutex gOutputFileMutex;
 
 // What a command logs, by function.
 struct Command {
@@ -52,7 +51,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 // (numbered from first) and answers false to stop reading.
 CNA_STATUS run(const Command& c, const std::string& args, int first,
                const std::function<bool(const std::string& line, int n)>& onLine) {
-  std::lock_guard<std::mutex> serial(gRunMutex);
+  auto lock = wzvtLockOutputFile();
+  const std::string output = wzvtOutputFile();
   char path[1024] = {};
   if (CNA_STATUS st = getDriverUtilPathCached(kTool, path, sizeof path)) {
     LOG_TRACE("%s", c.missing);
@@ -60,11 +60,11 @@ CNA_STATUS run(const Command& c, const std::string& args, int first,
   }
   std::string cmd = quoted(path) + " " + args;
   LOG_TRACE("executing - %s", cmd.c_str());
-  if (CNA_STATUS st = executeCommand(cmd.c_str(), kOutput)) {
+  if (CNA_STATUS st = executeCommand(cmd.c_str(), output.c_str())) {
     LOG_TRACE("executeCommand \"%s\" failed with error %u", cmd.c_str(), st);
     return st;
   }
-  std::ifstream in(plat::toNativePath(kOutput));
+  std::ifstream in(plat::toNativePath(output));
   if (!in.is_open()) return CNA_STATUS_FILE_ACCESS;
   std::string line;
   for (int n = first; std::getline(in, line); ++n) {
@@ -74,7 +74,7 @@ CNA_STATUS run(const Command& c, const std::string& args, int first,
     if (!onLine(line, n)) break;
   }
   in.close();
-  std::remove(plat::toNativePath(kOutput).c_str());
+  std::remove(plat::toNativePath(output).c_str());
   return CNA_STATUS_SUCCESS;
 }
 
@@ -152,6 +152,10 @@ CNA_STATUS teamCommand(const Command& c, const std::string& args) {
 size_t valueEnd(const std::string& line, size_t from) { return line.find_first_of(" \t", from); }
 
 }  // namespace
+
+std::unique_lock<std::mutex> wzvtLockOutputFile() { return std::unique_lock<std::mutex>(gOutputFileMutex); }
+
+std::string wzvtOutputFile() { return cnaToolOutputFile("wzvt.out"); }
 
 CNA_STATUS wzvtCreateTeam(uint32_t team, uint32_t type, const char* adapter) {
   return adapterCommand(kCreate, adapter, "-t -c" + numbers({team, type}));

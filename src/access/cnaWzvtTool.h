@@ -1,10 +1,19 @@
 // The legacy teaming back-end: the maker's teaming utility wzvt.exe, run
-// once per command with its output in "wzvt.out".
+// once per command with its output in the process's own "wzvt.out".
 #pragma once
 
 #include "netMIVOAPI.h"
 
 #include <cstdint>
+#include <mutex>
+#include <string>
+
+// Every run of the utility writes, reads and deletes the process's one output
+// file (wzvtOutputFile, in the current directory); a run holds this lock from
+// its start to the deletion of the file.
+std::unique_lock<std::mutex> wzvtLockOutputFile();
+// "wzvt.out" made the process's own (cnaToolOutputFile).
+std::string wzvtOutputFile();
 
 // One adapter of "-l -n".
 struct wzvtAdapterEntry {

@@ -231,12 +231,18 @@ void parseIPv6Groups(uint8_t out[16], const char* text, uint32_t* error) {
     }
     if (!convertSide(splitPieces(tail, ":."), mixed, false, tailGroups, error)) return;
   }
-  // "::" stands for at least one zero group; without it all eight are given.
-  size_t total = headGroups.size() + tailGroups.size();
-  if (total > 8 || (!compressed && total != 8)) {
-    setParserError("Suspected number of tokens %d for IPv6 address string; Expecting 8", int(total));
+  // Every piece counts as a group here, the dotted ones too; groups that are
+  // not given stay zero, "::" or not.
+  const size_t pieces = headPieces.size() + splitPieces(tail, ":.").size();
+  if (pieces > 8) {
+    setParserError("Suspected number of tokens %d for IPv6 address string; Expecting 8", int(pieces));
     *error = 3;
     return;
+  }
+  // A dotted quad is the low 32 bits wherever it stands.
+  if (mixed && !compressed && headGroups.size() >= 2) {
+    tailGroups.assign(headGroups.end() - 2, headGroups.end());
+    headGroups.resize(headGroups.size() - 2);
   }
   for (size_t i = 0; i < headGroups.size(); ++i) storeGroup(out, i, headGroups[i]);
   for (size_t i = 0; i < tailGroups.size(); ++i) storeGroup(out, 8 - tailGroups.size() + i, tailGroups[i]);

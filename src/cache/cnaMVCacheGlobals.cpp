@@ -8,6 +8,7 @@
 #include "cnaSubProc.h"
 #include "cnaTeams.h"
 #include "cnaUtil.h"
+#include "cnaWzvtTool.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
 
@@ -27,7 +28,6 @@ namespace {
 cacheGlobals gCacheGlobals{};
 
 constexpr const char* kWzvtTool = "wzvt.exe";
-constexpr const char* kWzvtOutput = "wzvt.out";
 constexpr size_t kToolLineMax = 1024;
 
 // Deletes the tool's output file whatever happens to the reader.
@@ -54,13 +54,15 @@ CNA_STATUS wzvtGetDriverInfo(cnaVTDriverInfo* r) {
   }
   cnaCopyN(r->toolPath, path);
   std::string cmd = std::string(path) + " -v";
-  if (CNA_STATUS st = executeCommand(cmd.c_str(), kWzvtOutput)) {
+  auto lock = wzvtLockOutputFile();
+  const std::string output = wzvtOutputFile();
+  if (CNA_STATUS st = executeCommand(cmd.c_str(), output.c_str())) {
     LOG_TRACE("executeCommand \"%s\" failed with error %u", cmd.c_str(), st);
     r->toolPath[0] = '\0';
     return st;
   }
-  OutputFile cleanup{kWzvtOutput};
-  std::ifstream in(plat::toNativePath(kWzvtOutput));
+  OutputFile cleanup{output.c_str()};
+  std::ifstream in(plat::toNativePath(output));
   if (!in.is_open()) {
     r->toolPath[0] = '\0';
     return CNA_STATUS_FILE_ACCESS;

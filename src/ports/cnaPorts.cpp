@@ -413,6 +413,13 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
     fillDeviceManagement(be, ref, props, f);
     return f.last;
   }
+  if (pd->portBackEnd == CNA_BACKEND_DEMO) {
+    // The file's addresses: the port's own, and the assigned one in use when
+    // the file gives it. The answer stays 0 either way.
+    props->permanentAddr = mac;
+    if (callOp(be, &cnaPortBackEnd::getCurrentAddress, ref, &props->PhysicalAddr) != CNA_STATUS_SUCCESS)
+      props->PhysicalAddr = mac;
+  }
   return CNA_STATUS_SUCCESS;
 }
 

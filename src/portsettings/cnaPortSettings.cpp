@@ -123,6 +123,13 @@ CNA_STATUS settingSet(uint32_t handle, InArg<ValueOf<S>> value, uint8_t reset) {
 // A group address is no station's address.
 CNA_STATUS unicastOnly(MACADDR mac) { return (mac.addr[0] & 1) ? CNA_STATUS_INVALID_MAC : CNA_STATUS_SUCCESS; }
 
+// 802.1Q IDs are 12 bits, whichever back-end stores them.
+CNA_STATUS vlanIdInRange(uint32_t vlanId) {
+  if (vlanId <= 4095) return CNA_STATUS_SUCCESS;
+  LOG_ERROR("cnaSetPortVLANID: VLAN ID %u is out of range [0,4095]", vlanId);
+  return CNA_STATUS_INVALID_PARAMETER;
+}
+
 
 using P = cnaPortBackEnd;
 using PP = cnaPortProperties;
@@ -154,7 +161,8 @@ constexpr Setting<uint32_t> kRSSRingCount{
     .set = &P::setRSSRingCount, .served = V, .cached = &PP::rssRingCount, .miss = Miss::Error, .cacheFirst = true};
 constexpr Setting<uint32_t> kPortVLANID{
     .getName = "cnaGetPortVLANIDV2", .setName = "cnaSetPortVLANID", .get = &P::getPortVLANID, .set = &P::setPortVLANID,
-    .served = D | M | V, .cached = &PP::portVLANID, .miss = Miss::Warning};
+    .served = D | M | V, .cached = &PP::portVLANID, .miss = Miss::Warning,
+    .precheck = vlanIdInRange};
 constexpr Setting<cnaWOLConfig> kWOLConfig{
     .getName = "cnaGetWOLConfigV2", .setName = "cnaSetWOLConfig", .get = &P::getWOLConfig, .set = &P::setWOLConfig,
     .served = D | M | V, .cached = &PP::wolConfig, .miss = Miss::Warning, .zero = Zero::BeforeResolve};

@@ -107,7 +107,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const cnaNicHandle& h, uint32
   unsigned v[3];
   if (wz_get_active_fw_version(h.get(), text) == WZ_STATUS_SUCCESS) {
     char normal[32];
-    if (threeNumbers(text, v)) std::snprintf(normal, sizeof normal, "%d.%d.%d", v[0], v[1], v[2]);
+    if (threeNumbers(text, v)) std::snprintf(normal, sizeof normal, "%d.%d.%d", int(v[0]), int(v[1]), int(v[2]));
     else cnaCopyPadded(normal, text, 31);
     cnaCopyPadded(p->nodeProperty.firmwareVersion, normal, 31);
     if (normal[0]) cnaCopyPadded(p->AdapterProperties.mpiFirmwareVersion, normal, 31);
@@ -118,7 +118,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const cnaNicHandle& h, uint32
   char flash[32] = {};
   if (cna_get_cached_fw_flash_version(p->AdapterProperties.serialNumber, h.get(), flash, sizeof flash) == 0) {
     if (threeNumbers(flash, v))
-      std::snprintf(p->AdapterProperties.firmwareVersion, 32, "%d.%2.2d.%2.2d", v[0], v[1], v[2]);
+      std::snprintf(p->AdapterProperties.firmwareVersion, 32, "%d.%2.2d.%2.2d", int(v[0]), int(v[1]), int(v[2]));
     else
       cnaCopyPadded(p->AdapterProperties.firmwareVersion, flash, 31);
     LOG_TRACE(" fw_flash_version=%s=%s", flash, p->AdapterProperties.firmwareVersion);
@@ -129,7 +129,7 @@ bool loadVkPort(const char* guid, CacheCNAPort* p, const cnaNicHandle& h, uint32
   auto vpd = std::make_unique<vpdKeywordList>();
   CNA_STATUS vpdStatus = vkGetVPDInfo2(h.get(), vpd.get());
   if (vpdStatus != CNA_STATUS_SUCCESS) {
-    LOG_WARNING("vkGetVPDInfo2() failed with error %d", vpdStatus);
+    LOG_WARNING("vkGetVPDInfo2() failed with error %d", int(vpdStatus));
     status = vpdStatus;
   } else {
     const char* rm = nullptr;
@@ -295,11 +295,11 @@ CNA_STATUS buildCacheVkCNAPortList() {
   uint32_t count = WZ_MAX_PORTS;
   WZ_STATUS ws = wz_get_adapter_ports(names.data(), &count);
   if (ws != WZ_STATUS_SUCCESS) {
-    LOG_ERROR("wz_get_adapter_ports() failed with error %d", ws);
+    LOG_ERROR("wz_get_adapter_ports() failed with error %d", int(ws));
     return cnaMapWZToolsStatus(ws);
   }
   if (count > WZ_MAX_PORTS) count = WZ_MAX_PORTS;
-  LOG_TRACE("wz_get_adapter_ports() return %d guids", count);
+  LOG_TRACE("wz_get_adapter_ports() return %d guids", int(count));
   static const char kRule[] = "==========================================";
   CNA_STATUS status = CNA_STATUS_SUCCESS;
   uint32_t added = 0;
@@ -311,19 +311,19 @@ CNA_STATUS buildCacheVkCNAPortList() {
     LOG_TRACE("%s", kRule);
     WZ_HANDLE raw = nullptr;
     if (WZ_STATUS st = cna_open_handle(guid, &raw); st != WZ_STATUS_SUCCESS) {
-      LOG_ERROR("cna_open_handle( %s ) failed with error %d", guid, st);
+      LOG_ERROR("cna_open_handle( %s ) failed with error %d", guid, int(st));
       continue;
     }
     cnaNicHandle h(raw);
     uint32_t portNumber = 0;
     if (WZ_STATUS st = wz_get_port_number(h.get(), &portNumber); st != WZ_STATUS_SUCCESS) {
-      LOG_TRACE("wz_get_port_number() failed with error %d", st);
+      LOG_TRACE("wz_get_port_number() failed with error %d", int(st));
       continue;
     }
-    LOG_TRACE(" port_number=%d", portNumber);
+    LOG_TRACE(" port_number=%d", int(portNumber));
     char serial[WZ_TEXT_LEN] = {};
     if (WZ_STATUS st = wz_get_serial_id(h.get(), serial); st != WZ_STATUS_SUCCESS) {
-      LOG_TRACE("wz_get_serial_id() failed with error %d", st);
+      LOG_TRACE("wz_get_serial_id() failed with error %d", int(st));
       continue;
     }
     serial[WZ_TEXT_LEN - 1] = '\0';
@@ -430,7 +430,7 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
   }
   const auto& chip = p->chipProperty;
   LOG_INFO("mvMVGetHbaDeviceChipProperty(h=%d)VendID=0x%x;DevID=0x%x;SubVendID=0x%x;SubSysID=0x%x;PCIBus#=0x%x,"
-           "PCISlot=0x%x", dev, chip.vendorId, chip.deviceId, chip.subsysVendorId, chip.subsysId, chip.pciBus,
+           "PCISlot=0x%x", int(dev), chip.vendorId, chip.deviceId, chip.subsysVendorId, chip.subsysId, chip.pciBus,
            chip.pciSlot);
   p->kind = CNA_BACKEND_MVLIB;
   p->sourceBits = CACHE_SOURCE_MVLIB;
@@ -461,7 +461,7 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
     return fail(CNA_STATUS_NOT_FOR_INTERFACE);
   }
   for (uint32_t port = 0; port < 2; ++port) {
-    CNA_STATUS cs = mvGetDevicePhysAndClpMacAddr(dev, port, p->flashMAC[port].addr, p->clpMAC[port].addr);
+    CNA_STATUS cs = mvGetDevicePhysAndClpMacAddr(dev, port, &p->flashMAC[port], &p->clpMAC[port]);
     if (cs != CNA_STATUS_SUCCESS) {
       LOG_ERROR("mvGetDeviceFlashMacAddrs (0x%x) (%s)", cs, cnaGetStatusDescription(cs));
       return fail(CNA_STATUS_FCOE_DATA);
@@ -506,7 +506,7 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
   }
   auto vpd = std::make_unique<vpdKeywordList>();
   if (CNA_STATUS vs = mvGetVPDInfo2(dev, vpd.get()); vs != CNA_STATUS_SUCCESS) {
-    LOG_ERROR("mvGetVPDInfo2() failed with error %d", vs);
+    LOG_ERROR("mvGetVPDInfo2() failed with error %d", int(vs));
   } else {
     for (uint32_t i = 0; i < vpd->count && i < 30; ++i) {
       const vpdKeywordRecord& k = vpd->records[i];
@@ -533,6 +533,13 @@ CNA_STATUS LoadFcoeCnaData(uint32_t instance, CacheCNAPort* p) {
       }
     }
   }
+  // Without a "V3" keyword the node's firmware bytes give the version, as a
+  // live read of the adapter's properties does.
+  const auto& node = p->nodeProperty;
+  if (!p->AdapterProperties.firmwareVersion[0] && (node.flags & wzmivo::kNodeFirmwareBytesValid))
+    std::snprintf(p->AdapterProperties.firmwareVersion, sizeof p->AdapterProperties.firmwareVersion,
+                  "%u.%2.2u.%2.2u", unsigned(node.firmwareMajor), unsigned(node.firmwareMinor),
+                  unsigned(node.firmwareSubMinor));
   p->PortProperties.portNumber = p->portNumber;
   p->PortProperties.pciFunction = p->portNumber;
   p->deviceHandle = dev;
@@ -611,7 +618,7 @@ CNA_STATUS buildCacheFcoeCNAPortList() {
     cnaCopyPadded(nodeText, cnaWWNToStr(node), 31);
     LOG_TRACE("Add Missing Port (Reconstructed) isReconstructedFCoEPort=TRUE, New_SN=%s; New_WWN=%s; New_FlashMAC=%s; "
               "CNA#=%d CNA Port Index=%d; Port #=%d ", s->AdapterProperties.serialNumber, nodeText,
-              cnaMACAddrToStr(s->physicalMAC), 0, s->sequence, s->portNumber);
+              cnaMACAddrToStr(s->physicalMAC), 0, int(s->sequence), int(s->portNumber));
     if (s->portNumber > p->portNumber) p = s;
   }
   LOG_TRACE("Dravent Ports Discovered");

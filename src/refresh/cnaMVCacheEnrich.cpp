@@ -39,7 +39,6 @@
 namespace {
 
 constexpr const char* kWzvtTool = "wzvt.exe";
-constexpr const char* kWzvtOutput = "wzvt.out";
 constexpr const char* kInstallerKey =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr const char* kInstallerKeyText = "SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";

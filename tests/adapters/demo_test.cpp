@@ -181,6 +181,39 @@ TEST_F(DemoEnumeration, ALastPortWithoutAMacAnswers25AndKeepsTheOthers) {
   EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0003"), 1u);  // DEMO0002 has no port count
 }
 
+// Ports of the file, opened by their adapter.
+class DemoPortsBase : public DemoAdaptersBase {
+ protected:
+  std::string content() const override {
+    return std::string(kDemoFile) +
+           "host.cna.fc.hba.0.port.0.wwpn=2001025a1d000010\n"
+           "host.cna.fc.hba.0.port.1.wwpn=2001025a1d000011\n";
+  }
+};
+using DemoPorts = FreshProcess<DemoPortsBase>;
+
+TEST_F(DemoPorts, PortPropertiesCarryTheAddressesOfTheFile) {
+  if (ranInFreshProcess()) return;
+  struct Case {
+    uint32_t index;
+    const char* permanent;
+    const char* current;  // the assigned MAC when the file has one
+  };
+  const Case cases[] = {{0, "025a1d000010", "025a1d000010"}, {1, "025a1d000011", "025a1d0000a1"}};
+  uint32_t adapter = 0;
+  ASSERT_EQ(cnaOpenAdapter(0, &adapter), 0u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    uint32_t port = 0;
+    ASSERT_EQ(cnaOpenPortByAdapter(adapter, c.index, &port), 0u);
+    cnaPortProperties p{};
+    EXPECT_EQ(cnaGetPortProperties(port, &p), 0u);
+    EXPECT_EQ(std::memcmp(p.permanentAddr.addr, mac(c.permanent).addr, 6), 0);
+    EXPECT_EQ(std::memcmp(p.PhysicalAddr.addr, mac(c.current).addr, 6), 0);
+    EXPECT_EQ(cnaClosePort(port), 0u);
+  }
+}
+
 // Counts in the file far beyond any adapter are not walked to their end.
 class HugeDemoCounts : public DemoAdaptersBase {
  protected:

@@ -72,6 +72,8 @@ TEST_F(CacheProperties, TheDraventAdapterAnswersItsCacheRecord) {
   ASSERT_EQ(cnaGetAdapterProperties(h, &p), 0u);
   EXPECT_EQ(std::memcmp(&p, &FindCacheCNAAdapterBySN("DRV1402E0311")->AdapterProperties, sizeof p), 0);
   EXPECT_STREQ(p.serialNumber, "DRV1402E0311");
+  // No "V3" in its VPD: the node's firmware bytes, as a live read gives them.
+  EXPECT_STREQ(p.firmwareVersion, "2.04.17");
 }
 
 TEST_F(CacheProperties, AnAdapterTheCacheDoesNotKnowIsAskedLive) {

@@ -139,6 +139,17 @@ const ParseCase kCases[] = {
     {"fe80::1%3", 0, 0, {}, "Unexpected char % (0x25) as part of IPv6 address string"},
     {"fe80::1%3", 6, 0, {}, "Unexpected char % (0x25) as part of IPv6 address string"},
     {"fe80::%s%n%x", 0, 0, {}, "Unexpected char % (0x25) as part of IPv6 address string"},
+    // without "::" the piece count is checked, not the group count: groups not
+    // given stay zero, a dotted quad is the low 32 bits
+    {"1:2:3:4:5:6:7/8:9", 0, 2, v6({1, 2, 3, 4, 5, 6, 7, 0}), nullptr},
+    {"1/2:3:4:5:6:7:8:9", 0, 2, v6({1, 0, 0, 0, 0, 0, 0, 0}), nullptr},
+    {"1:2:3:4:1.2.3.4", 0, 2, v6({1, 2, 3, 4, 0, 0, 0x0102, 0x0304}), nullptr},
+    {"1:2:3:4:5:6:1.2", 0, 0, {}, "Suspected number of dots 1 IPv6 address string; Expecting 0 or 3"},
+    // the checks come in their order: the place of the dots is looked at last
+    {"111.130.255.219/::", 0, 0, {}, "Suspected location of dots for IPv6 address string"},
+    {"1.2.3.4:5:6:7:8", 0, 0, {}, "Suspected location of dots for IPv6 address string"},
+    {"1.2.3.4/1:2:3:4:5", 0, 0, {}, "Suspected location of dots for IPv6 address string"},
+    {"1::2:3:4:5:1.2.3.4", 0, 0, {}, "Suspected number of tokens 9 for IPv6 address string; Expecting 8"},
 };
 
 class ParseTable : public ParserLog, public ::testing::WithParamInterface<ParseCase> {};

@@ -81,6 +81,13 @@ class DraventPortTest : public TestHost {
     return ss.str();
   }
 
+  // The MAC as a helper process takes it: 12 hex digits.
+  static std::string macArg(const MACADDR& m) {
+    char t[16];
+    std::snprintf(t, sizeof t, "%02x%02x%02x%02x%02x%02x", m.addr[0], m.addr[1], m.addr[2], m.addr[3], m.addr[4],
+                  m.addr[5]);
+    return t;
+  }
   MACADDR macOf(const sim::DraventAdapterSpec& a, size_t port) const {
     MACADDR m{};
     std::memcpy(m.addr, a.ports.at(port).mac.data(), 6);

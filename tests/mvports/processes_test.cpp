@@ -8,18 +8,11 @@
 
 namespace {
 
-std::string macText(const MACADDR& m) {
-  char t[16];
-  std::snprintf(t, sizeof t, "%02x%02x%02x%02x%02x%02x", m.addr[0], m.addr[1], m.addr[2], m.addr[3], m.addr[4],
-                m.addr[5]);
-  return t;
-}
-
 TEST_F(DraventPortTest, TwoProcessesChangingTheTwoPortsBothKeepTheirChange) {
   const uint32_t mine = openA(0);
   ASSERT_NE(mine, 0u);
   constexpr int kRounds = 80;
-  kerneltest::HelperProcess other({macText(macOf(a_, 1)), std::to_string(kRounds), "6"}, "netmivo_region_helper");
+  kerneltest::HelperProcess other({macArg(macOf(a_, 1)), std::to_string(kRounds), "6"}, "netmivo_region_helper");
   ASSERT_TRUE(other.started());
   ASSERT_EQ(other.readLine(), "ready");
   other.writeLine("go");

@@ -135,6 +135,31 @@ TEST_F(PortTest, GroupAddressIsRefusedBeforeTheHandle) {
   EXPECT_EQ(cnaSetConfigLocalAdminAddress_V2(999, group, 1), CNA_STATUS_INVALID_MAC);
 }
 
+TEST_F(PortTest, AVlanIdAbove4095IsRefusedOnEveryKindBeforeTheHandle) {
+  const uint32_t nic = openPort(CORLA);
+  const uint32_t demo = openPort(R4V, 0, CNA_BACKEND_DEMO);  // no property file: a valid ID reaches it and fails 12
+  struct Case {
+    const char* label;
+    uint32_t port;
+    uint32_t vlan;
+    CNA_STATUS want;
+  };
+  const Case cases[] = {
+      {"nic top of range", nic, 4095, CNA_STATUS_SUCCESS},
+      {"nic 4096", nic, 4096, CNA_STATUS_INVALID_PARAMETER},
+      {"nic huge", nic, 0xFFFFFFFFu, CNA_STATUS_INVALID_PARAMETER},
+      {"demo top of range", demo, 4095, CNA_STATUS_FILE_ACCESS},
+      {"demo 4096", demo, 4096, CNA_STATUS_INVALID_PARAMETER},
+      {"no such port", 4242, 4096, CNA_STATUS_INVALID_PARAMETER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    EXPECT_EQ(cnaSetPortVLANID(c.port, c.vlan), c.want);
+    EXPECT_EQ(cnaSetPortVLANID_V2(c.port, c.vlan, 0), c.want);
+  }
+  EXPECT_EQ(param(CORLA, "VlanID"), "4095");  // the refused IDs wrote nothing
+}
+
 TEST_F(PortTest, KindsWithoutABackEndAnswerNotSupported) {
   const uint32_t demo = openPort(R4V, 0, CNA_BACKEND_DEMO);
   const uint32_t unknown = openPort(R4V, 1, 7);

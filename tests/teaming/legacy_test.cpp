@@ -7,6 +7,7 @@
 #include "cnaTeams.h"
 #include "cnaWzvtTool.h"
 #include "netMIVOAPI.h"
+#include "sim/ipconfig.h"
 #include "sim/state.h"
 
 #include <cstdlib>
@@ -52,7 +53,7 @@ TEST_F(LegacyTeaming, AdaptersAreListedWithTheirMacs) {
   EXPECT_STREQ(a.items[4].name, "eth4");
   EXPECT_EQ(a.items[4].mac[0], 0x02);
   EXPECT_EQ(a.items[4].mac[1], 0x7a);
-  EXPECT_FALSE(std::filesystem::exists("wzvt.out"));
+  EXPECT_FALSE(std::filesystem::exists(wzvtOutputFile()));
   EXPECT_EQ(wzvtGetAllAdapters(nullptr, &a.count), CNA_STATUS_INVALID_PARAMETER);
 }
 
@@ -134,7 +135,11 @@ TEST_F(LegacyTeaming, MissingUtilityIsReported) {
   EXPECT_TRUE(log.contains("wzvtDeleteTeam: error finding file wzvt.exe"));
 }
 
+// The listings and the driver query of cnaGetVTDriverInfo share the output file.
 TEST_F(LegacyTeaming, RunsFromTwoThreadsDoNotMix) {
+  sim::SimHost host = buildHost(hostDir());
+  sim::setTeamingDriver(host, sim::TeamingDriverSpec{});
+  reinstall(host);
   std::vector<std::thread> threads;
   std::vector<uint32_t> counts(4), status(4, 99);
   for (int i = 0; i < 4; ++i)
@@ -143,11 +148,20 @@ TEST_F(LegacyTeaming, RunsFromTwoThreadsDoNotMix) {
       status[i] = wzvtGetAllAdapters(&a.items, &a.count);
       counts[i] = a.count;
     });
+  int driverAnswers = 0;
+  threads.emplace_back([&] {
+    for (int round = 0; round < 8; ++round) {
+      cnaVTDriverInfo vt{};
+      if (cnaGetVTDriverInfo(&vt, 1) == 0 && std::string(vt.driverName) == "wzvt.sys") ++driverAnswers;
+    }
+  });
   for (auto& t : threads) t.join();
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(status[i], 0u);
     EXPECT_EQ(counts[i], 5u);
   }
+  EXPECT_EQ(driverAnswers, 8);
+  EXPECT_FALSE(std::filesystem::exists(wzvtOutputFile()));
 }
 
 TEST_F(LegacyTeaming, MalformedListingLinesAreSkipped) {

@@ -86,7 +86,7 @@ class WznicTestBase : public TestHost {
     return std::string(out.data());
   }
 
-  bool outputLeft() const { return fs::exists(work_ / "wznic.out"); }
+  bool outputLeft() const { return fs::exists(work_ / wznicOutputFile()); }
 
   fs::path oldCwd_;
   fs::path work_;
@@ -422,7 +422,7 @@ TEST_F(WznicTest, DiagnosticCommandLines) {
   EXPECT_NE(run("eth9 -diag --blinkOn").find("\nError"), std::string::npos);
 }
 
-// Every run shares wznic.out; runs from two threads must not mix.
+// Every run of the process shares its output file; runs from two threads must not mix.
 class WznicConcurrencyTest : public WznicTestBase {
  protected:
   static sim::WznicParams paramsOf(const std::string& nic) {

@@ -146,6 +146,13 @@ CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, ui
   return CNA_STATUS_SUCCESS;
 }
 
+CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* flashMAC, MACADDR* clpMAC) {
+  static_assert(sizeof(MACADDR) == 8, "a MACADDR is the 8-byte slot cleared above");
+  if (!flashMAC) return CNA_STATUS_INVALID_PARAMETER;
+  return mvGetDevicePhysAndClpMacAddr(deviceHandle, port, reinterpret_cast<uint8_t*>(flashMAC),
+                                      reinterpret_cast<uint8_t*>(clpMAC));
+}
+
 CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]) {
   return mvGetDevicePhysAndClpMacAddr(deviceHandle, port, mac, nullptr);
 }

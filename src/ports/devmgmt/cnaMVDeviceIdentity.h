@@ -29,4 +29,6 @@ CNA_STATUS mvGetVPDField2(uint32_t deviceHandle, const char* keyword, char* out,
 // The CLP slot may be null.
 CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t flashMAC[8],
                                         uint8_t clpMAC[8]);
+// The same into whole MACADDR records (cleared first, reserved bytes included).
+CNA_STATUS mvGetDevicePhysAndClpMacAddr(uint32_t deviceHandle, uint32_t port, MACADDR* flashMAC, MACADDR* clpMAC);
 CNA_STATUS mvGetDevicePhysMacAddr(uint32_t deviceHandle, uint32_t port, uint8_t mac[8]);

@@ -8,6 +8,7 @@
 #include "cnaMVCacheGlobals.h"
 #include "cnaPortNames.h"
 #include "cnaPortTests.h"
+#include "cnaWZNic.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,18 +20,17 @@
 namespace {
 
 constexpr uint32_t kMVTests = CNA_PORT_TEST_INTERNAL_LOOPBACK | CNA_PORT_TEST_IPV4_PING;
-constexpr const char* kOutput = "wznic.out";
 
 // The lines of the tool's output file, which is removed afterwards; false
-// when it cannot be opened (it then stays).
+// when it cannot be opened (it then stays). The caller holds the file's lock.
 template <class Fn>
-bool readOutput(Fn onLine) {
-  FILE* f = std::fopen(kOutput, "r");
+bool readOutput(const std::string& output, Fn onLine) {
+  FILE* f = std::fopen(output.c_str(), "r");
   if (!f) return false;
   char line[1024];
   while (std::fgets(line, sizeof line, f)) onLine(line);
   std::fclose(f);
-  std::remove(kOutput);
+  std::remove(output.c_str());
   return true;
 }
 
@@ -52,13 +52,15 @@ CNA_STATUS wznicRunInternalLoopback(const char* instanceName, uint32_t* attempts
   }
   char command[1024];
   std::snprintf(command, sizeof command, "%.512s %.256s -diag --loopback", path, instanceName);
-  if (CNA_STATUS st = executeCommand(command, kOutput, &data->child, &data->childGuard)) {
+  const std::string output = wznicOutputFile();
+  auto lock = wznicLockOutputFile();
+  if (CNA_STATUS st = executeCommand(command, output.c_str(), &data->child, &data->childGuard)) {
     LOG_TRACE("wznicRunInternalLoopback: executeCommand(%s) failed with error %u", command, st);
     return st;
   }
   *attempts = 1;
   bool pass = false;
-  if (!readOutput([&](const char* line) { pass = pass || startsWith(line, "Passed loopback test."); }))
+  if (!readOutput(output, [&](const char* line) { pass = pass || startsWith(line, "Passed loopback test."); }))
     return CNA_STATUS_FILE_ACCESS;
   *passed = pass ? 1 : 0;
   return CNA_STATUS_SUCCESS;
@@ -106,10 +108,12 @@ CNA_STATUS wznicSetBeacon(const char* instance, uint32_t state) {
   char command[1024];
   std::snprintf(command, sizeof command, state == 1 ? "%.512s %.256s -diag --blinkOn" : "%.512s %.256s -diag --blinkOff",
                 path, instance);
-  executeCommand(command, kOutput);
+  const std::string output = wznicOutputFile();
+  auto lock = wznicLockOutputFile();
+  executeCommand(command, output.c_str());
   // The tool prints no line of its own for the beacon: its banner says it ran.
   bool banner = false;
-  if (!readOutput([&](const char* line) { banner = banner || startsWith(line, "Tarvex Nic Utility"); }))
+  if (!readOutput(output, [&](const char* line) { banner = banner || startsWith(line, "Tarvex Nic Utility"); }))
     return CNA_STATUS_FILE_ACCESS;
   return banner ? CNA_STATUS_SUCCESS : CNA_STATUS_WZNIC_NOT_FOUND;
 }
