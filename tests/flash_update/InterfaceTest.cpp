@@ -47,10 +47,12 @@ class FlashUpdate : public CacheModeHost {
       a.model = "CNA-4000";
       ports.push_back(a.ports[0].name);
       h.addR4VAdapter(a);
-      fixtures::addFlash(h, f.serial, fixtures::flashHolding(imageFor(f, 4, 8, 12), "040812"));
+      fixtures::addFlash(h, f.serial, fixtures::flashHolding(imageFor(f, 4, 8, 12), flashRm()));
     }
     return h;
   }
+  // The "RM" keyword of the adapters' VPD: the flash version of the cache.
+  virtual std::string flashRm() const { return "040812"; }
   void SetUp() override {
     CacheModeHost::SetUp();
     ASSERT_EQ(cnaRefreshCacheData(), 0u);
@@ -276,6 +278,29 @@ TEST_F(FlashUpdateOtherBackEnds, DeviceManagementAdaptersRefuseAnImageOfAnotherF
   EXPECT_TRUE(sim::currentDraventOptionRomWrites("DRV1402E0311").empty());
   EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 29u);
   EXPECT_TRUE(gProgress.empty());
+  cnaCloseAdapter(h);
+}
+
+
+// A flash version that is not three numbers: the image is validated, and
+// the caller's "older" flag is left as it was.
+class FlashUpdateUnreadableVersion : public FlashUpdate {
+ protected:
+  std::string flashRm() const override { return "4A0B1C"; }
+};
+
+TEST_F(FlashUpdateUnreadableVersion, AnAdapterVersionThatDoesNotParseLeavesTheOlderFlag) {
+  const Family& f = kFamilies[0];
+  const uint32_t h = open(f.serial);
+  const std::string version = props(h).flashVersion;
+  int a = 0, b = 0, c = 0;
+  ASSERT_NE(std::sscanf(version.c_str(), "%d.%d.%d", &a, &b, &c), 3) << version;
+  for (uint8_t preset : {0, 1, 7}) {
+    uint8_t older = preset;
+    const Bytes image = imageFor(f, 4, 1, 0);
+    EXPECT_EQ(cnaValidateFlashImage(h, image.data(), uint32_t(image.size()), &older), 0u);
+    EXPECT_EQ(older, preset);
+  }
   cnaCloseAdapter(h);
 }
 
