@@ -10,6 +10,7 @@
 #include "sim/draventFlash.h"
 #include "sim/wmi.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -414,6 +415,44 @@ TEST(DcbxBandwidth, TheTwoGroupsOfTheCurrentEntries) {
     EXPECT_EQ(bw.groupFlag, 0);
     EXPECT_EQ(bw.flag5, 1);
   }
+}
+
+
+// The linkage's alias is the property file's name of the node and port WWN
+// pair, cut to what the record holds.
+TEST_F(DraventPortTest, AnFcoeLinkageCarriesTheAliasOfItsWwnPair) {
+  auto text = [](const sim::Wwn& w) {
+    char t[24];
+    std::snprintf(t, sizeof t, "%02X-%02X-%02X-%02X-%02X-%02X-%02X-%02X", w[0], w[1], w[2], w[3], w[4], w[5], w[6],
+                  w[7]);
+    return std::string(t);
+  };
+  const std::string key = "adapter.wwnn." + text(a_.nodeWwn) + ".wwpn." + text(a_.ports[1].wwn) + ".name";
+  struct Case {
+    std::string alias, expected;
+  } cases[] = {{"fabric A uplink", "fabric A uplink"},
+               {std::string(40, 'x'), std::string(31, 'x')}};
+  const uint32_t h = openA(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    writeProperties("host.demomode=0\n" + key + "=" + c.alias + "\n");
+    void* records = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(mvGetFCoELinkage(h, &records, &count), 0u);
+    ASSERT_EQ(count, 1u);
+    const auto* b = static_cast<const uint8_t*>(records);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 16)), c.expected);
+    EXPECT_EQ(std::memcmp(b, a_.ports[1].wwn.data(), 8), 0);
+    cnaFreeMem(records);
+  }
+  // Another port's pair names nothing here.
+  writeProperties("host.demomode=0\nadapter.wwnn." + text(a_.nodeWwn) + ".wwpn." + text(a_.ports[0].wwn) +
+                  ".name=other\n");
+  void* records = nullptr;
+  uint32_t count = 0;
+  ASSERT_EQ(mvGetFCoELinkage(h, &records, &count), 0u);
+  EXPECT_EQ(static_cast<const uint8_t*>(records)[16], 0);
+  cnaFreeMem(records);
 }
 
 }  // namespace
