@@ -9,6 +9,7 @@
 #include "plat/host.h"
 #include "sim/SimFlash.h"
 #include "sim/nicfeatures.h"
+#include "sim/npar.h"
 #include "wzhw.h"
 #include "wztools.h"
 
@@ -196,6 +197,69 @@ TEST_F(AdapterVersionsTest, AliasesByMacTypeAndLength) {
   ASSERT_EQ(cnaGetAliasByMACAddr(adapter_, 0, mac(1), out, sizeof out), 0u);
   EXPECT_STREQ(out, "");
   EXPECT_EQ(cnaGetAliasByMACAddr(adapter_, 0, mac(1), out, 0), 2u);
+}
+
+
+// With partitioning, only the physical ports that carry an iSCSI or FCoE
+// function are read, each once, the later one winning; ports 4 and above are
+// passed over. Boot parameters that cannot be read leave the output, and when
+// no port could be read that failure is the answer.
+TEST_F(AdapterVersionsTest, BootInfoWithPartitioningReadsTheStoragePortsOnly) {
+  struct Fn {
+    uint32_t type, port;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Fn> functions;
+    bool iscsiRegion;  // the region of the iSCSI parameters is there
+    uint16_t flags;
+    uint8_t mode;
+    bool fails = false;
+  };
+  const Case cases[] = {
+      {"iSCSI on port 1 only", {{1, 0}, {3, 1}, {1, 0}, {1, 1}}, true, 0x0307, 3},
+      {"FCoE on port 0 only", {{2, 0}, {1, 1}}, true, 0x0205, 2},
+      {"storage on both ports, port 1 last", {{3, 0}, {3, 1}}, true, 0x0307, 3},
+      {"port 1 before port 0: port 0 last", {{3, 1}, {2, 0}}, true, 0x0205, 2},
+      {"a second function of port 0 and a port 5 are skipped", {{3, 1}, {3, 5}, {1, 0}, {3, 1}}, true, 0x0307, 3},
+      {"NIC functions only", {{1, 0}, {1, 1}}, true, 0xABAB, 0xAB},
+      {"boot parameters that cannot be read", {{3, 0}, {3, 1}}, false, 0xABAB, 0xAB, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    rebuild([&](sim::SimHost& h) {
+      sim::NparSpec npar = sim::defaultNpar();
+      npar.functions.clear();
+      for (const Fn& f : c.functions) {
+        sim::NparFunctionSpec fn;
+        fn.type = f.type;
+        fn.physicalPort = f.port;
+        npar.functions.push_back(fn);
+      }
+      sim::addNpar(h, kSerial, npar);
+      fixtures::Bytes iscsi(4096, 0);
+      iscsi[944] = 0x05;
+      iscsi[945] = 0x02;
+      iscsi[944 + 1024] = 0x07;
+      iscsi[945 + 1024] = 0x03;
+      sim::addFlashRegion(h, kSerial, 0x17, fixtures::Bytes(4096, 0));  // port 1's FCoE parameters
+      if (c.iscsiRegion) {
+        sim::addFlashRegion(h, kSerial, 0x65, iscsi);
+      } else {
+        h.edit([](sim::Node& root) {
+          sim::Node* a = sim::findAdapterBySerial(root, kSerial);
+          if (sim::Node* flash = a ? a->child("flash") : nullptr)
+            flash->removeIf([](const sim::Node& r) { return r.name == "region" && r.getU("code") == 0x65; });
+        });
+      }
+    });
+    cnaAdapterBootInfo info;
+    std::memset(&info, 0xAB, sizeof info);
+    const CNA_STATUS st = cnaGetAdapterBootInfo(adapter_, &info);
+    EXPECT_EQ(st != 0, c.fails) << st;
+    EXPECT_EQ(info.iscsiFlags, c.flags);
+    EXPECT_EQ(info.bootMode, c.mode);
+  }
 }
 
 }  // namespace

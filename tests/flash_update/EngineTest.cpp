@@ -494,4 +494,47 @@ TEST_F(Engines, PortBootInfoFromTheIscsiParametersAndTheFcoeNvram) {
   EXPECT_EQ(wzfuGetPortBootInfo(&flash, r4v.deviceID, 0, &info), 28u);
 }
 
+
+// Corla's FC VPD regions are updated like the adapter's VPD, each with its
+// own progress code (0x14: 14, 0x16: 15); a blank one fails with its own status.
+TEST_F(Engines, CorlasFcVpdRegionsTakeTheImageVersionWithTheirProgressCodes) {
+  if (ranInFreshProcess()) return;
+  const FamilyCase& c = families()[2];
+  ASSERT_EQ(c.deviceID, wzhw::kCorlaIds[0]);
+  const Bytes image = imageOf(c);
+  struct Case {
+    const char* name;
+    uint32_t blank;  // a region left erased, 0 for none
+    WZFU_STATUS status;
+  } cases[] = {{"both", 0, 0}, {"FC_0 blank", 0x14, 40}, {"FC_1 blank", 0x16, 41}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    MemoryFlash flash = MemoryFlash::forImage(image);
+    for (uint32_t code : {0x14u, 0x16u})
+      flash.regions[code] = code == k.blank ? Bytes(512, 0xFF) : fixtures::vpdRegion("040812");
+    gProgress.clear();
+    gLines.clear();
+    EXPECT_EQ(update(flash, c, image), k.status);
+    EXPECT_NE(std::find(gProgress.begin(), gProgress.end(), 14u), gProgress.end());
+    EXPECT_NE(std::find(gProgress.begin(), gProgress.end(), 15u), gProgress.end());
+    EXPECT_EQ(gProgress.back(), 10u);
+    for (uint32_t code : {0x14u, 0x16u}) {
+      if (code == k.blank) continue;
+      EXPECT_EQ(rmOf(flash.regions[code]), "041305") << code;
+      EXPECT_EQ(verifyVpdChecksum(flash.regions[code].data(), uint32_t(flash.regions[code].size())), 0u) << code;
+    }
+    if (k.blank) {
+      EXPECT_EQ(std::count(flash.writes.begin(), flash.writes.end(), k.blank), 0);
+    }
+  }
+  // The R4V engine knows no FC VPD regions: no progress 14 or 15.
+  const FamilyCase& r4v = families()[0];
+  const Bytes r4vImage = imageOf(r4v);
+  MemoryFlash flash = MemoryFlash::forImage(r4vImage);
+  flash.regions[0x14] = fixtures::vpdRegion("040812");
+  gProgress.clear();
+  EXPECT_EQ(update(flash, r4v, r4vImage), 0u);
+  EXPECT_EQ(std::count(gProgress.begin(), gProgress.end(), 14u), 0);
+}
+
 }  // namespace

@@ -1,15 +1,18 @@
 // The flash-update exports over simulated adapters of each R4V-generation
 // family whose flash holds an earlier image.
 #include "CacheModeHost.h"
+#include "EventLogCapture.h"
 #include "FlashUpdateFixtures.h"
 #include "netMIVOAPI.h"
 #include "sim/SimFlash.h"
 #include "sim/draventFlash.h"
 #include "sim/nicfeatures.h"
 #include "wzhw.h"
+#include "wztools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -47,10 +50,12 @@ class FlashUpdate : public CacheModeHost {
       a.model = "CNA-4000";
       ports.push_back(a.ports[0].name);
       h.addR4VAdapter(a);
-      fixtures::addFlash(h, f.serial, fixtures::flashHolding(imageFor(f, 4, 8, 12), "040812"));
+      fixtures::addFlash(h, f.serial, fixtures::flashHolding(imageFor(f, 4, 8, 12), flashRm()));
     }
     return h;
   }
+  // The "RM" keyword of the adapters' VPD: the flash version of the cache.
+  virtual std::string flashRm() const { return "040812"; }
   void SetUp() override {
     CacheModeHost::SetUp();
     ASSERT_EQ(cnaRefreshCacheData(), 0u);
@@ -277,6 +282,74 @@ TEST_F(FlashUpdateOtherBackEnds, DeviceManagementAdaptersRefuseAnImageOfAnotherF
   EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 29u);
   EXPECT_TRUE(gProgress.empty());
   cnaCloseAdapter(h);
+}
+
+
+// A flash version that is not three numbers: the image is validated, and
+// the caller's "older" flag is left as it was.
+class FlashUpdateUnreadableVersion : public FlashUpdate {
+ protected:
+  std::string flashRm() const override { return "4A0B1C"; }
+};
+
+TEST_F(FlashUpdateUnreadableVersion, AnAdapterVersionThatDoesNotParseLeavesTheOlderFlag) {
+  const Family& f = kFamilies[0];
+  const uint32_t h = open(f.serial);
+  const std::string version = props(h).flashVersion;
+  int a = 0, b = 0, c = 0;
+  ASSERT_NE(std::sscanf(version.c_str(), "%d.%d.%d", &a, &b, &c), 3) << version;
+  for (uint8_t preset : {0, 1, 7}) {
+    uint8_t older = preset;
+    const Bytes image = imageFor(f, 4, 1, 0);
+    EXPECT_EQ(cnaValidateFlashImage(h, image.data(), uint32_t(image.size()), &older), 0u);
+    EXPECT_EQ(older, preset);
+  }
+  cnaCloseAdapter(h);
+}
+
+
+// Health monitoring that cannot be switched off is reported, and the image
+// is written all the same; with that failure standing nothing is
+// post-validated and health monitoring is not touched again.
+TEST_F(FlashUpdate, HealthMonitoringThatCannotBeSwitchedOffIsTheAnswerAndTheImageIsStillWritten) {
+  const Family& f = kFamilies[0];
+  const uint32_t h = open(f.serial);
+  const Bytes image = imageFor(f, 4, 13, 5);
+  sim::update([&](sim::Node& root) { sim::setFault(root, "wz_write_nic_param", WZ_STATUS_SYSTEM_ERROR, ports[0]); });
+  EventLogCapture log;
+  gProgress.clear();
+  EXPECT_NE(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 1, 1, onProgress), 0u);
+  EXPECT_TRUE(log.contains("cnaVkLoadFlashImage(): cnaSetHealthMonitoringEnabled_V2(FALSE) failed with error"));
+  EXPECT_FALSE(sim::currentFlashWrites(f.serial).empty());
+  EXPECT_EQ(std::count(gProgress.begin(), gProgress.end(), 103u), 0);  // no post-validation
+  ASSERT_FALSE(gProgress.empty());
+  EXPECT_EQ(gProgress.back(), 102u);
+  sim::update([](sim::Node& root) { sim::clearFaults(root); });
+  EXPECT_EQ(cnaPostValidateFlashImage(h, image.data(), uint32_t(image.size())), 0u);  // it was written
+  cnaCloseAdapter(h);
+}
+
+// The host cannot reset a chip: a load that asks for one is refused before
+// the adapter is looked at, with no progress and nothing written; a library
+// that is not loaded refuses both routes first.
+TEST_F(FlashUpdate, ALoadAskingForAChipResetOrWithoutTheLibraryIsRefusedUpFront) {
+  const Family& f = kFamilies[0];
+  const uint32_t h = open(f.serial);
+  const Bytes image = imageFor(f, 4, 13, 5);
+  std::ofstream("image.bin", std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  gProgress.clear();
+  EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 1, 1, 1, onProgress), 29u);
+  EXPECT_EQ(cnaLoadFlashImageV3(h, "image.bin", 1, 1, 1, onProgress), 29u);
+  EXPECT_EQ(cnaLoadFlashImageBufferV3(9999, image.data(), uint32_t(image.size()), 1, 0, 0, onProgress), 29u);
+  EXPECT_TRUE(gProgress.empty());
+  EXPECT_TRUE(sim::currentFlashWrites(f.serial).empty());
+  EXPECT_EQ(healthMonitoring(ports[0]), "1");
+  cnaCloseAdapter(h);
+  cnaFreeLibrary();
+  EXPECT_EQ(cnaLoadFlashImageBufferV3(h, image.data(), uint32_t(image.size()), 0, 0, 0, onProgress), 11u);
+  EXPECT_EQ(cnaLoadFlashImageV3(h, "image.bin", 0, 0, 0, onProgress), 11u);
+  EXPECT_EQ(cnaLoadFlashImageV3(h, nullptr, 0, 0, 0, onProgress), 11u);
+  EXPECT_TRUE(gProgress.empty());
 }
 
 }  // namespace

@@ -275,4 +275,31 @@ TEST_F(IpSettingsTest, HyperVStatusFollowsTheVirtualizationNamespace) {
   EXPECT_EQ(running, 0);
 }
 
+
+// A connection to root\cimv2 that cannot be made answers its own status and
+// runs no method: 22 when COM cannot be had, 23 when the namespace cannot.
+TEST_F(IpSettingsTest, AConnectFailureAnswersItsStatusAndChangesNothing) {
+  struct Case {
+    const char* entry;
+    uint32_t hresult;
+    const char* target;
+    CNA_STATUS status;
+  };
+  const Case cases[] = {{"wmi.CoCreateInstance", 0x80040154u, "", CNA_STATUS_COM_ERROR},
+                        {"wmi.ConnectServer", static_cast<uint32_t>(plat::kWBEM_E_INVALID_NAMESPACE), "root\\cimv2",
+                         CNA_STATUS_WMI_CONNECT}};
+  for (const Case& c : cases) {
+    for (uint8_t dhcp : {0, 1}) {
+      SCOPED_TRACE(std::string(c.entry) + (dhcp ? " dhcp" : " static"));
+      sim::SimHost h = buildHost(hostDir());
+      h.fail(c.entry, c.hresult, c.target);
+      reinstall(h);
+      cnaIPSettings s = staticSettings();
+      s.dhcpEnabled = dhcp;
+      EXPECT_EQ(cnaSetInterfaceIPSettings(kGuid, &s), c.status);
+      EXPECT_TRUE(calls().empty());
+    }
+  }
+}
+
 }  // namespace

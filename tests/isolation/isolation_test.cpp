@@ -174,4 +174,24 @@ TEST_F(IsolationTest, ADeviceTheDeviceListDoesNotShowIsLeftAlone) {
   for (const std::string& c : stateChanges()) EXPECT_EQ(c.find(nic[1].driverKey), std::string::npos) << c;
 }
 
+
+// The storage cannot be started again: the marks are gone already, the NICs
+// are enabled all the same and the restore answers the failure.
+TEST_F(IsolationTest, AStorageStartThatFailsDuringTheRestoreEnablesTheNics) {
+  auto nic = nics();
+  auto storage = devices(sim::kScsiAdapterClassGuidText);
+  ASSERT_EQ(cnaIsolateTarvexNics(), 0u);
+  const size_t before = stateChanges().size();
+  sim::update([&](sim::Node& root) { sim::setFault(root, "SetupDiCallClassInstaller", 5, storage[0].driverKey); });
+  EXPECT_EQ(cnaRestoreTarvexNics(), 14u);
+  EXPECT_FALSE(marked(nic[0]));
+  EXPECT_FALSE(marked(nic[1]));
+  EXPECT_EQ(devices(sim::kScsiAdapterClassGuidText)[0].disabled, 1u);
+  const auto changes = stateChanges();
+  ASSERT_GE(changes.size(), before);
+  EXPECT_EQ(std::vector<std::string>(changes.begin() + before, changes.end()),
+            (std::vector<std::string>{"enable " + nic[0].driverKey, "enable " + nic[1].driverKey}));
+  EXPECT_EQ(nics()[0].disabled, 0u);
+}
+
 }  // namespace

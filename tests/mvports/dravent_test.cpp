@@ -10,6 +10,7 @@
 #include "sim/draventFlash.h"
 #include "sim/wmi.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -315,6 +316,142 @@ TEST_F(DraventPortTest, FcoeLinkageFromDeviceFlashAndWmi) {
   EXPECT_EQ(b[64] | b[65] << 8, 1002);
   EXPECT_EQ(b[66], 1);
   EXPECT_EQ(b[67], 0x08);
+  cnaFreeMem(records);
+}
+
+
+// A DCBX length of 63 is one short of the record: refused, whatever the buffer holds.
+TEST_F(DraventPortTest, ADcbxLengthOf63IsTooSmall) {
+  const uint32_t h = openA(0);
+  const std::string name = a_.model + " #1 FCoE_0";
+  for (int32_t length : {63, 64}) {
+    SCOPED_TRACE(length);
+    sim::update([&](sim::Node& root) {
+      sim::setWmiMethodResult(root, sim::kNsWmi, "WZ_FibrePortNPIVMethods", "InstanceName", name,
+                              "WZGetDCBXParameters",
+                              {{"Status", plat::Variant::ofI4(0)},
+                               {"DCBXDataLength", plat::Variant::ofI4(length)},
+                               {"DCBXDataBuffer", plat::Variant::ofBytes(std::vector<uint8_t>(64, 0))}});
+    });
+    mvDCBXTLVData tlv;
+    EXPECT_EQ(wmiGetDCBXTLVParams(h, &tlv), length == 63 ? CNA_STATUS_WMI_ATTRIBUTE : 0u);
+  }
+}
+
+// A DCBX record built by hand: priority-group and flow-control entries with
+// their sub-headers (type in bits 0-1, valid in bit 3).
+struct DcbxRecord {
+  mvDCBXTLVData t{};
+  // Priority-group entry i: current (type 2) and valid, the group of each
+  // priority, the percent of each group.
+  DcbxRecord& group(int i, const uint8_t (&groups)[8], const uint8_t (&percent)[8], uint8_t type = 2) {
+    uint8_t* e = t.bytes + 2 + 16 * i;
+    e[0] = uint8_t(type | 0x8);
+    for (int p = 0; p < 8; ++p) e[2 + p / 2] |= uint8_t(p % 2 == 0 ? groups[p] << 4 : groups[p]);
+    for (int g = 0; g < 8; ++g) e[6 + g] = percent[g];
+    e[14] = 8;
+    return *this;
+  }
+  DcbxRecord& flow(int i, uint8_t enabled, uint8_t type = 2) {
+    uint8_t* e = t.bytes + 52 + 4 * i;
+    e[0] = uint8_t(type | 0x8);
+    e[2] = enabled;
+    e[3] = 8;
+    return *this;
+  }
+};
+
+TEST(DcbxBandwidth, TheTwoGroupsOfTheCurrentEntries) {
+  struct Case {
+    const char* what;
+    DcbxRecord r;
+    CNA_STATUS status;
+    uint8_t firstGroup, firstPercent;
+    const char* firstText;
+    uint8_t secondGroup, secondPercent;
+    const char* secondText;
+    uint8_t fcoe;
+  };
+  const uint8_t twoGroups[8] = {0, 0, 0, 1, 0, 0, 0, 0};
+  const uint8_t pct[8] = {60, 40, 0, 0, 0, 0, 0, 0};
+  const uint8_t threeGroups[8] = {0, 0, 2, 1, 0, 0, 2, 0};
+  const uint8_t pct3[8] = {50, 20, 30, 0, 0, 0, 0, 0};
+  const uint8_t tied[8] = {0, 0, 2, 1, 0, 0, 2, 0};
+  const uint8_t pctTied[8] = {50, 25, 25, 0, 0, 0, 0, 0};
+  const uint8_t oneGroup[8] = {4, 4, 4, 4, 4, 4, 4, 4};
+  const uint8_t pct1[8] = {0, 0, 0, 0, 100, 0, 0, 0};
+  const uint8_t badGroup[8] = {0, 0, 0, 8, 0, 0, 0, 0};
+  const Case cases[] = {
+      {"the FCoE group has fewer priorities and goes first", DcbxRecord{}.group(0, twoGroups, pct).flow(0, 0x08), 0,
+       1, 40, "3 ", 0, 60, "0 1 2 4 5 6 7 ", 3},
+      {"the last current entry of each kind counts",
+       DcbxRecord{}.group(0, oneGroup, pct1).group(2, twoGroups, pct).flow(0, 0x01).flow(1, 0x30), 0, 1, 40, "3 ", 0,
+       60, "0 1 2 4 5 6 7 ", 4},
+      {"three groups keep the best two by percent", DcbxRecord{}.group(0, threeGroups, pct3).flow(0, 0x02), 0, 2, 30,
+       "2 6 ", 0, 50, "0 1 4 5 7 ", 1},
+      {"of two equal seconds the earlier group stays", DcbxRecord{}.group(0, tied, pctTied).flow(0, 0), 0, 2, 25,
+       "2 6 ", 0, 50, "0 1 4 5 7 ", 3},
+      {"a single group leaves the other slot empty", DcbxRecord{}.group(0, oneGroup, pct1).flow(0, 0x80), 0, 0xFF,
+       0xFF, "None", 4, 100, "0 1 2 3 4 5 6 7 ", 7},
+      {"no current priority-group entry", DcbxRecord{}.group(0, twoGroups, pct, 0).flow(0, 0x08),
+       CNA_STATUS_NO_TLV_CONFIG, 0, 0, "", 0, 0, "", 0},
+      {"no current flow-control entry", DcbxRecord{}.group(0, twoGroups, pct).flow(0, 0x08, 1),
+       CNA_STATUS_NO_TLV_CONFIG, 0, 0, "", 0, 0, "", 0},
+      {"a group ID above 7", DcbxRecord{}.group(0, badGroup, pct).flow(0, 0x08), CNA_STATUS_NO_TLV_CONFIG, 0, 0, "", 0,
+       0, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cnaBandwidthConfig bw{};
+    ASSERT_EQ(mvOperBandwidthFrom(c.r.t, &bw), c.status);
+    if (c.status) continue;
+    EXPECT_EQ(bw.firstGroupID, c.firstGroup);
+    EXPECT_EQ(bw.FCoEBandwidthPercent, c.firstPercent);
+    EXPECT_STREQ(bw.firstGroupPriorities, c.firstText);
+    EXPECT_EQ(bw.secondGroupID, c.secondGroup);
+    EXPECT_EQ(bw.secondGroupBandwidthPercent, c.secondPercent);
+    EXPECT_STREQ(bw.secondGroupPriorities, c.secondText);
+    EXPECT_EQ(bw.FCoEPriority, c.fcoe);
+    EXPECT_EQ(bw.groupFlag, 0);
+    EXPECT_EQ(bw.flag5, 1);
+  }
+}
+
+
+// The linkage's alias is the property file's name of the node and port WWN
+// pair, cut to what the record holds.
+TEST_F(DraventPortTest, AnFcoeLinkageCarriesTheAliasOfItsWwnPair) {
+  auto text = [](const sim::Wwn& w) {
+    char t[24];
+    std::snprintf(t, sizeof t, "%02X-%02X-%02X-%02X-%02X-%02X-%02X-%02X", w[0], w[1], w[2], w[3], w[4], w[5], w[6],
+                  w[7]);
+    return std::string(t);
+  };
+  const std::string key = "adapter.wwnn." + text(a_.nodeWwn) + ".wwpn." + text(a_.ports[1].wwn) + ".name";
+  struct Case {
+    std::string alias, expected;
+  } cases[] = {{"fabric A uplink", "fabric A uplink"},
+               {std::string(40, 'x'), std::string(31, 'x')}};
+  const uint32_t h = openA(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alias);
+    writeProperties("host.demomode=0\n" + key + "=" + c.alias + "\n");
+    void* records = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(mvGetFCoELinkage(h, &records, &count), 0u);
+    ASSERT_EQ(count, 1u);
+    const auto* b = static_cast<const uint8_t*>(records);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(b + 16)), c.expected);
+    EXPECT_EQ(std::memcmp(b, a_.ports[1].wwn.data(), 8), 0);
+    cnaFreeMem(records);
+  }
+  // Another port's pair names nothing here.
+  writeProperties("host.demomode=0\nadapter.wwnn." + text(a_.nodeWwn) + ".wwpn." + text(a_.ports[0].wwn) +
+                  ".name=other\n");
+  void* records = nullptr;
+  uint32_t count = 0;
+  ASSERT_EQ(mvGetFCoELinkage(h, &records, &count), 0u);
+  EXPECT_EQ(static_cast<const uint8_t*>(records)[16], 0);
   cnaFreeMem(records);
 }
 

@@ -7,6 +7,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <iterator>
+#include <string>
 #include <thread>
 
 namespace {
@@ -325,6 +327,195 @@ TEST_F(DemoPorts, AWriteWaitsForTheAccessMutexOfAnotherProcess) {
   writer.join();
   EXPECT_EQ(holder.wait(), 0);
   EXPECT_NE(properties().find("host.cna.ethernet.hba.0.port.0.phyportvlan.id=99"), std::string::npos);
+}
+
+
+// A port whose multi-key values are all in the file: the mappings of the
+// LSO mask, the checksum modes, the statistics counters and the link record.
+class DemoMappings : public DemoPorts {
+ protected:
+  void beforeLoad() override {
+    std::string text = kDemoFile;
+    const char* prefix = "host.cna.ethernet.hba.0.port.0.";
+    for (const char* leaf : {"ipv4.lsoEnabled=0", "ipv4.v2.lsoEnabled=0", "ipv6.v2.lsoEnabled=0",
+                             "tcp.ipv4.checksumOptions=1", "tcp.ipv6.checksumOptions=2",
+                             "udp.ipv4.checksumOptions=3", "udp.ipv6.checksumOptions=4", "link.speed=25000",
+                             "link.status=1", "link.duplex=3", "link.flowControlEnabled=true", "beacon=0"})
+      text += std::string(prefix) + leaf + "\n";
+    for (size_t i = 0; i < std::size(kCounters); ++i)
+      text += std::string(prefix) + "stats.gmac." + kCounters[i] + "=" + std::to_string(1000 + i) + "\n";
+    writeProperties(text);
+  }
+  uint32_t openPort0() {
+    uint32_t h = 0;
+    EXPECT_EQ(cnaOpenPortByPhysMACAddr(mac(0x10), &h), 0u);
+    return h;
+  }
+  bool has(const std::string& line) const { return properties().find(line + "\n") != std::string::npos; }
+  void replaceLine(const std::string& from, const std::string& to) {
+    std::string text = properties();
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    writeProperties(text);
+  }
+
+  static constexpr const char* kCounters[42] = {
+      "txPkts", "txOctets", "txMulticastPkts", "txBroadcastPkts", "txUnicastPkts", "txControlPkts", "txPausePkts",
+      "txPkts64Octets", "txPkts65to127Octets", "txPkts128to255Octets", "txPkts256to511Octets",
+      "txPkts512to1023Octets", "txPkts1024to1518Octets", "txPkts1519toMaxOctets", "txUndersizePkts",
+      "txOversizePkts", "rxOctets", "rxOctetsOK", "rxPkts", "rxPktsOK", "rxBroadcastPkts", "rxMulticastPkts",
+      "rxUnicastPkts", "rxUndersizePkts", "rxOversizePkts", "rxJabberPkts", "rxUndersizeFCSerrorPkts",
+      "rxDropEvents", "rxFCSerrorPkts", "rxAlignError", "rxLengthError", "rxSymbolError", "rxInternalMACError",
+      "rxPkts64Octets", "rxPkts65to127Octets", "rxPkts128to255Octets", "rxPkts256to511Octets",
+      "rxPkts512to1023Octets", "rxPkts1024to1518Octets", "rxPkts1519toMaxOctets", "rxControlPkts", "rxPausePkts"};
+};
+
+// Bit 0x2 is both IPv4 keys, 0x8 the IPv6 key; 0x4 has no key and reads back clear.
+TEST_F(DemoMappings, TheLsoMaskWritesItsKeysAndReadsBackWithoutBit4) {
+  const uint32_t h = openPort0();
+  struct Case {
+    uint32_t mask;
+    const char *v4, *v6;
+    uint32_t back;
+  };
+  const Case cases[] = {{0xE, "1", "1", 0xA}, {0x2, "1", "0", 0x2}, {0x4, "0", "0", 0x0}, {0x8, "0", "1", 0x8}};
+  const std::string prefix = "host.cna.ethernet.hba.0.port.0.";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mask);
+    ASSERT_EQ(cnaSetLargeSendOffloadEnabled(h, c.mask), 0u);
+    EXPECT_TRUE(has(prefix + "ipv4.lsoEnabled=" + c.v4));
+    EXPECT_TRUE(has(prefix + "ipv4.v2.lsoEnabled=" + c.v4));
+    EXPECT_TRUE(has(prefix + "ipv6.v2.lsoEnabled=" + c.v6));
+    uint32_t mask = 0xFF;
+    ASSERT_EQ(cnaGetLargeSendOffloadEnabled(h, &mask), 0u);
+    EXPECT_EQ(mask, c.back);
+  }
+  // The getter's second key missing: the mask stays cleared.
+  replaceLine(prefix + "ipv6.v2.lsoEnabled=1\n", "");
+  uint32_t mask = 0xFF;
+  EXPECT_EQ(cnaGetLargeSendOffloadEnabled(h, &mask), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(mask, 0u);
+}
+
+TEST_F(DemoMappings, ChecksumModesGoToTheirFourKeysAndTheSecondRecordReports2As5) {
+  const uint32_t h = openPort0();
+  cnaChecksumOffloadConfig in{};
+  in.checksumOffload = 4;
+  in.IPv4Offload = 4;  // neither has a key
+  in.TCPv4Offload = 2;
+  in.TCPv6Offload = 3;
+  in.UDPv4Offload = 1;
+  in.UDPv6Offload = 2;
+  ASSERT_EQ(cnaSetChecksumOffloadConfig(h, &in), 0u);
+  const std::string prefix = "host.cna.ethernet.hba.0.port.0.";
+  EXPECT_TRUE(has(prefix + "tcp.ipv4.checksumOptions=2"));
+  EXPECT_TRUE(has(prefix + "tcp.ipv6.checksumOptions=3"));
+  EXPECT_TRUE(has(prefix + "udp.ipv4.checksumOptions=1"));
+  EXPECT_TRUE(has(prefix + "udp.ipv6.checksumOptions=2"));
+  cnaChecksumOffloadConfig out{}, second{};
+  ASSERT_EQ(cnaGetChecksumOffloadConfig(h, &out, &second), 0u);
+  EXPECT_EQ(out.checksumOffload, 0u);
+  EXPECT_EQ(out.IPv4Offload, 0u);
+  EXPECT_EQ(out.TCPv4Offload, 2u);
+  EXPECT_EQ(out.TCPv6Offload, 3u);
+  EXPECT_EQ(out.UDPv4Offload, 1u);
+  EXPECT_EQ(out.UDPv6Offload, 2u);
+  EXPECT_EQ(second.TCPv4Offload, 5u);
+  EXPECT_EQ(second.TCPv6Offload, 3u);
+  EXPECT_EQ(second.UDPv4Offload, 1u);
+  EXPECT_EQ(second.UDPv6Offload, 5u);
+  // A missing third key stops the reads there; the second record still copies what was read.
+  replaceLine(prefix + "udp.ipv4.checksumOptions=1\n", "");
+  cnaChecksumOffloadConfig part{}, partSecond{};
+  EXPECT_EQ(cnaGetChecksumOffloadConfig(h, &part, &partSecond), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(part.TCPv6Offload, 3u);
+  EXPECT_EQ(part.UDPv6Offload, 0u);
+  EXPECT_EQ(partSecond.TCPv4Offload, 5u);
+}
+
+TEST_F(DemoMappings, StatisticsFillTheFirst42CountersInOrderAndStopAtAMissingOne) {
+  const uint32_t h = openPort0();
+  cnaXGMACStatistics stats{};
+  ASSERT_EQ(cnaGetXGMACStatistics(h, &stats), 0u);
+  const auto* counters = reinterpret_cast<const uint64_t*>(&stats);
+  for (size_t i = 0; i < 42; ++i) EXPECT_EQ(counters[i], 1000 + i) << kCounters[i];
+  EXPECT_EQ(counters[42], 0u);
+  replaceLine("stats.gmac.rxOctets=1016\n", "stats.gmac.rxOctetz=1016\n");
+  cnaXGMACStatistics part{};
+  EXPECT_EQ(cnaGetXGMACStatistics(h, &part), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  const auto* read = reinterpret_cast<const uint64_t*>(&part);
+  EXPECT_EQ(read[15], 1015u);  // the counters before it keep their values
+  EXPECT_EQ(read[17], 0u);
+}
+
+TEST_F(DemoMappings, LinkPropertiesFillTheirFourFieldsAndKeepTheRest) {
+  const uint32_t h = openPort0();
+  cnaLinkProperties link{};
+  ASSERT_EQ(cnaGetLinkProperties(h, &link), 0u);
+  EXPECT_EQ(link.linkSpeed, 25000u);
+  EXPECT_EQ(link.linkStatus, 1u);
+  EXPECT_EQ(link.duplex, 3u);
+  EXPECT_EQ(link.flowControlEnabled, 1);
+  EXPECT_EQ(link.byte40, 0xE0);
+  replaceLine("link.duplex=3\n", "");
+  cnaLinkProperties part{};
+  EXPECT_EQ(cnaGetLinkProperties(h, &part), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(part.linkStatus, 1u);
+  EXPECT_EQ(part.flowControlEnabled, 0);
+}
+
+// 1 is enabled, 2 and 3 disabled, any other value (or none) 25.
+TEST_F(DemoMappings, StatusValuesOfThePortEnabledKey) {
+  const uint32_t h = openPort0();
+  struct Case {
+    const char* line;
+    CNA_STATUS status;
+    uint8_t enabled;
+  };
+  const Case cases[] = {{"Status=1\n", 0, 1},
+                        {"Status=2\n", 0, 0},
+                        {"Status=3\n", 0, 0},
+                        {"Status=0\n", CNA_STATUS_DEMO_PROPERTY_NOT_FOUND, 9},
+                        {"Status=4\n", CNA_STATUS_DEMO_PROPERTY_NOT_FOUND, 9}};
+  const std::string prefix = "host.cna.ethernet.hba.0.port.0.";
+  std::string current = "Status=1\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    replaceLine(prefix + current, prefix + c.line);
+    current = c.line;
+    uint8_t on = 9;
+    EXPECT_EQ(cnaGetPortEnabled(h, &on), c.status);
+    EXPECT_EQ(on, c.enabled);
+  }
+  replaceLine(prefix + current, "");
+  uint8_t on = 9;
+  EXPECT_EQ(cnaGetPortEnabled(h, &on), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(on, 9);
+}
+
+// Every port of an hba shows its port 0's beacon; a missing key is 25.
+TEST_F(DemoMappings, TheBeaconOfEveryPortIsItsHbasPort0Key) {
+  const uint32_t p0 = openPort0();
+  WWN wwn{{0x20, 0x00, 0x02, 0x5a, 0x1d, 0x00, 0x00, 0x11}};
+  uint32_t p1 = 0;
+  ASSERT_EQ(cnaOpenPortByPortWWN(wwn, &p1), 0u);
+  uint32_t state = 0;
+  for (uint32_t h : {p0, p1}) {
+    ASSERT_EQ(cnaGetPortBeaconStatus(h, &state), 0u);
+    EXPECT_EQ(state, 2u);
+  }
+  replaceLine("port.0.beacon=0\n", "port.0.beacon=7\n");
+  for (uint32_t h : {p0, p1}) {
+    ASSERT_EQ(cnaGetPortBeaconStatus(h, &state), 0u);
+    EXPECT_EQ(state, 1u);
+  }
+  EXPECT_EQ(cnaSetPortBeaconStatus(p1, 2), CNA_STATUS_NOT_SUPPORTED);
+  replaceLine("host.cna.ethernet.hba.0.port.0.beacon=7\n", "");
+  state = 0;
+  EXPECT_EQ(cnaGetPortBeaconStatus(p1, &state), CNA_STATUS_DEMO_PROPERTY_NOT_FOUND);
+  EXPECT_EQ(state, 0u);
+  EXPECT_EQ(cnaClosePort(p1), 0u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "PortTestFixture.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <unistd.h>
 
@@ -268,6 +269,29 @@ TEST_F(PortTestTest, PingFromAnAddressThisHostDoesNotHaveIsRefused) {
   EXPECT_EQ(st, CNA_STATUS_SYSTEM_CALL_FAILED);
   EXPECT_TRUE(log.contains("startIPV4PingTest: bind() failed."));
   EXPECT_EQ(test, 0u);
+}
+
+
+// A request that cannot be sent counts as failed without a time-out and
+// posts no reply event; the test still ends after its count.
+TEST_F(PortTestTest, PingWhoseSendFailsCountsEachEchoFailedAndPostsNothing) {
+  ASSERT_EQ(cnaRegisterForEvent(CNA_EVENT_PING_REPLY, firstCallback), 0u);
+  testCfg cfg = ping(3, 64, 1000);
+  // The limited broadcast: a raw socket without the broadcast option may not send there.
+  const uint8_t broadcast[4] = {255, 255, 255, 255};
+  std::memcpy(cfg.Ping.TargetAddress.address, broadcast, 4);
+  EventLogCapture log;
+  CNA_HANDLE test = 0;
+  if (!startPing(openPort(R4V), cfg, &test)) GTEST_SKIP() << "no raw ICMP socket";
+  const cnaPortTestStatus s = waitDone(test);
+  EXPECT_EQ(s.state, CNA_PORT_TEST_FAILED);
+  EXPECT_EQ(s.failed, 3u);
+  EXPECT_EQ(s.passed, 0u);
+  EXPECT_EQ(s.timeouts, 0u);
+  EXPECT_TRUE(log.contains("IPv4PingThreadFunction: sendto() failed with error"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(gSink.copy(true).empty());
+  EXPECT_EQ(cnaDestroyPortTest(test), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // test capabilities and the beacon.
 #include "EventLogCapture.h"
 #include "PortTestFixture.h"
+#include "RefusedAllocation.h"
 #include "cnaHandles.h"
 #include "cnaMVPortTests.h"
 #include "cnaConversions.h"
@@ -247,6 +248,23 @@ TEST_F(PortTestTest, WznicBeaconAnswersByTheToolsBanner) {
     });
     EXPECT_EQ(wznicSetBeacon("eth0", 1), c.expected) << c.mode << " " << c.text;
   }
+}
+
+
+// The worker's data cannot be had: the start answers 13 and leaves no test.
+TEST_F(PortTestTest, AStartWhoseWorkerDataCannotBeHadAnswers13) {
+  const uint32_t port = openPort(R4V);
+  const testCfg cfg = loopback(CNA_PORT_TEST_INTERNAL_LOOPBACK, 1);
+  CNA_HANDLE test = 7;
+  {
+    RefusedAllocation refused(sizeof(cnaLoopbackThreadData));
+    EXPECT_EQ(cnaStartPortTest(port, &cfg, &test), CNA_STATUS_MEMORY_ALLOCATION);
+  }
+  EXPECT_EQ(test, 0u);
+  // Nothing of the refused start is left over: the next one runs.
+  ASSERT_EQ(cnaStartPortTest(port, &cfg, &test), 0u);
+  EXPECT_EQ(waitDone(test).state, CNA_PORT_TEST_PASSED);
+  EXPECT_EQ(cnaDestroyPortTest(test), 0u);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -101,6 +103,50 @@ TEST_F(PortDefaultsTest, HandlesAndKindsThatAreNotServed) {
   EXPECT_EQ(getDefaultConfigPropertyKey(&pd, key, sizeof key, "iVlanID"), 29u);
   cnaFreeLibrary();
   EXPECT_EQ(cnaSetPortDefaultConfigParameters(4242), 11u);
+}
+
+
+// Without a property file's keys every step takes its built-in value; on a
+// Windows server 6.1 the large-send V2 keys and the IPv6 checksums default on.
+TEST_F(PortDefaultsTest, AnEmptyFileAppliesTheBuiltInListAndActivatesIt) {
+  properties("");
+  const uint32_t port = openPort(R4V);
+  setParam(R4V, "Receive Side Scaling Rings", "4");
+  setParam(R4V, "VlanID", "9");
+  ASSERT_EQ(cnaSetPortDefaultConfigParameters(port), 0u);
+  const auto w = writes(R4V);
+  std::map<std::string, std::string> value;
+  for (size_t i = 0; i + 1 < w.size(); ++i) {
+    EXPECT_EQ(w[i].reset, "NoReset") << w[i].name;
+    value[w[i].name] = w[i].value;
+  }
+  ASSERT_FALSE(w.empty());
+  EXPECT_EQ(w.back().reset, "Reset");  // the activation applies the set once
+  const std::pair<const char*, const char*> expected[] = {
+      {"FlowControl", "3"},  // mode 5, both directions
+      {"ReceiveSideScaling", "1"},
+      {"Large Send Offload V1 IPv4", "1"},
+      {"Large Send Offload V2 IPv4", "1"},
+      {"Large Send Offload V2 IPv6", "1"},
+      {"Interrupt Moderation", "0"},
+      {"Large Receive Offload", "1"},
+      {"LocallyAdministeredAddress", "000000000000"},
+      {"Max Ethernet Frame Size", "1514"},
+      {"IPv4ChecksumOffload", "3"},
+      {"TCPChecksumOffloadIPv4", "3"},
+      {"TCPChecksumOffloadIPv6", "3"},
+      {"UDPChecksumOffloadIPv4", "3"},
+      {"UDPChecksumOffloadIPv6", "3"},
+      {"Receive Side Scaling Rings", "2"},
+      {"VlanID", "0"},
+      {"Health Monitoring", "1"},
+  };
+  for (const auto& [name, v] : expected) EXPECT_EQ(value[name], v) << name;
+  EXPECT_EQ(param(R4V, "Receive Side Scaling Rings"), "2");
+  EXPECT_EQ(param(R4V, "VlanID"), "0");
+  uint8_t pxe = 0;
+  ASSERT_EQ(cnaGetPXEEnabled(port, &pxe, 1), 0u);
+  EXPECT_EQ(pxe, 1);
 }
 
 }  // namespace

@@ -521,7 +521,9 @@ CNA_STATUS mvGetFCoELinkage(uint32_t portHandle, void** records, uint32_t* count
   cnaWWNToPropertyStr(nodeWwn, nodeText, sizeof nodeText);
   cnaWWNToPropertyStr(portWwn, portText, sizeof portText);
   const std::string aliasKey = std::string("adapter.wwnn.") + nodeText + ".wwpn." + portText + ".name";
-  if (demoGetString(nullptr, aliasKey.c_str(), rec.alias, sizeof rec.alias) != CNA_STATUS_SUCCESS) {
+  // A longer alias keeps what the record holds (the reader's truncated copy).
+  const CNA_STATUS aliasRead = demoGetString(nullptr, aliasKey.c_str(), rec.alias, sizeof rec.alias);
+  if (aliasRead != CNA_STATUS_SUCCESS && aliasRead != CNA_STATUS_BUFFER_TOO_SMALL) {
     LOG_WARNING("Alias Data not found");
     std::memset(rec.alias, 0, sizeof rec.alias);
   }
