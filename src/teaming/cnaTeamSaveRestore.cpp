@@ -11,6 +11,7 @@
 #include "cnaUtil.h"
 #include "wzLock.h"
 #include "plat/debugout.h"
+#include "plat/text.h"
 
 #include <libxml/tree.h>
 
@@ -252,12 +253,13 @@ CNA_STATUS SaveTeamVLANConfigurations(const char* path) {
 uint32_t ReportRestoreProblem(CNA_RESTORE_PROBLEM_CALLBACK callback, CNA_RESTORE_PROBLEM& record, xmlNodePtr node) {
   xmlBufferPtr buffer = xmlBufferCreate();
   if (buffer && node) xmlNodeDump(buffer, node->doc, node, 1, 1);
-  const char* text = buffer ? reinterpret_cast<const char*>(xmlBufferContent(buffer)) : "";
-  record.xml = text ? text : "";
+  const char* utf8 = buffer ? reinterpret_cast<const char*>(xmlBufferContent(buffer)) : nullptr;
+  if (utf8 == nullptr) utf8 = "";
+  // libxml2 hands out UTF-8; the caller reads the platform's 8-bit text.
+  const std::string text = plat::textFromUtf8(utf8);
+  record.xml = text.c_str();
   record.line = node ? uint32_t(xmlGetLineNo(node)) : 0;
-  std::u16string wide;
-  for (const char* p = record.xml; *p; ++p) wide += char16_t(static_cast<unsigned char>(*p));
-  plat::outputDebugString(wide);
+  plat::outputDebugString(plat::utf8ToUtf16(utf8));
   const uint32_t answer = callback(&record);
   record.xml = nullptr;
   if (buffer) xmlBufferFree(buffer);
