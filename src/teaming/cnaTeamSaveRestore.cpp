@@ -4,6 +4,7 @@
 // that a problem stops is taken down again, so nothing is left half-made.
 #include "cnaTeamFile.h"
 #include "cnaTeamOps.h"
+#include "cnaTeamConfig.h"
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
@@ -105,12 +106,13 @@ CNA_STATUS Saver::teams(TeamFile& file) {
       LOG_TRACE("SaveTeamConfigurations() - cnaGetTeamConfig()returned failure, status=%u", st);
       return st;
     }
-    // A team shown as more than one interface is written once.
+    // A team shown as more than one interface is written once. (A team of
+    // the legacy tool road has no name and one interface.)
     const std::string name = GetTeamName(config);
     bool seen = false;
     for (const std::string& w : written) seen = seen || w == name;
     if (seen) continue;
-    written.push_back(name);
+    if (!name.empty()) written.push_back(name);
     file.teams.emplace_back();
     if (CNA_STATUS st = team(i, config, file.teams.back())) {
       LOG_TRACE("SaveTeamConfigurations() - SaveTeamConfiguration() returned failure, status=%u", st);
@@ -122,6 +124,8 @@ CNA_STATUS Saver::teams(TeamFile& file) {
 
 CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, TeamFileTeam& out) {
   out.name = GetTeamName(config);
+  // A record without a name stands for the mode's default name.
+  if (out.name.empty()) out.name = cnaTeamDefaultName(config.Mode);
   out.uname = out.name;
   out.config = config;
   const uint32_t members = config.MemberCount < 8 ? config.MemberCount : 8;
@@ -146,7 +150,11 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
 
   auto properties = std::make_unique<CNA_IF_PROPERTY_LIST>();
   std::memset(properties.get(), 0, sizeof *properties);
-  if (cnaGetIfPropertyList(i.name, properties.get()) != 0) {
+  // The legacy tool road has no property lists: the team is written with an
+  // empty one.
+  if (CNA_STATUS st = cnaGetIfPropertyList(i.name, properties.get()); st == CNA_STATUS_NOT_SUPPORTED) {
+    std::memset(properties.get(), 0, sizeof *properties);
+  } else if (st != 0) {
     LOG_TRACE("SaveTeamConfiguration() - cnaGetIfPropertyList() failed");
     return CNA_STATUS_FILE_ACCESS;
   }
@@ -404,7 +412,9 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
     return CNA_STATUS_SUCCESS;
   }
   safeStrCopy(nameField, uname, 128);
-  if (CNA_STATUS st = cnaSetTeamConfig(ifName.c_str(), &config)) {
+  // The legacy tool road cannot change a team it made (29): the team stands
+  // as it was created.
+  if (CNA_STATUS st = cnaSetTeamConfig(ifName.c_str(), &config); st && st != CNA_STATUS_NOT_SUPPORTED) {
     if (uint32_t answer = problem(3, st, t.configNode, "Failed to create team=%.128s", uname)) {
       LOG_TRACE("RestoreTeamCfg() - cnaSetTeamConfig() Failed to create team, status=%d", int(st));
       return answer;
@@ -520,7 +530,11 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
 CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const TeamFilePropertyList& file) {
   auto list = std::make_unique<CNA_IF_PROPERTY_LIST>();
   std::memset(list.get(), 0, sizeof *list);
-  if (cnaGetIfPropertyList(ifName.c_str(), list.get()) != 0) {
+  // Where the host has no property lists (the legacy tool road) there is
+  // nothing to set.
+  if (CNA_STATUS st = cnaGetIfPropertyList(ifName.c_str(), list.get()); st == CNA_STATUS_NOT_SUPPORTED) {
+    return CNA_STATUS_SUCCESS;
+  } else if (st != 0) {
     LOG_TRACE("RestoreVLANPropertyList() - cnaGetIfPropertyList() failed");
     return CNA_STATUS_FILE_ACCESS;
   }
@@ -530,7 +544,7 @@ CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const Te
       CNA_IF_PROPERTY& e = list->Properties[k];
       if (e.PropId == p.id && e.PropValueType == p.type) e.PropValue = p.value;
     }
-  if (CNA_STATUS st = cnaSetIfPropertyList(ifName.c_str(), list.get())) {
+  if (CNA_STATUS st = cnaSetIfPropertyList(ifName.c_str(), list.get()); st && st != CNA_STATUS_NOT_SUPPORTED) {
     LOG_TRACE("cnaSetIfPropertyList() returned failure, status=%u", st);
     if (problem(7, st, file.node, "Failed to set interface %.128s properties", ifName.c_str()))
       return CNA_STATUS_FILE_ACCESS;

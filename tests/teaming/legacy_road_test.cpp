@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,8 +165,7 @@ TEST_F(LegacyRoad, ATeamWithAVlanIsMadeReadChangedAndDeleted) {
 }
 
 // The team file on the tool road: a plain port's VLANs and the IP settings of
-// their interfaces. (A team's interface properties cannot be read without
-// the teaming library, so a host with a team saves no file on this road.)
+// their interfaces.
 TEST_F(LegacyRoad, TheTeamFileSavesAndRestoresAPortsVlansOnTheToolRoad) {
   for (const std::string& team : teamNames()) ASSERT_EQ(cnaDeleteTeam(team.c_str()), 0u);
   ASSERT_EQ(setVlans(kA, {30}), 0u);
@@ -182,6 +182,38 @@ TEST_F(LegacyRoad, TheTeamFileSavesAndRestoresAPortsVlansOnTheToolRoad) {
             0u);
   EXPECT_EQ(vlans(kA), (std::vector<std::pair<uint16_t, bool>>{{30, true}}));
   EXPECT_EQ(legacyTeamKeys(), 1u);
+}
+
+// A team's interface properties cannot be had without the teaming library:
+// the team is saved with an empty property list and restored without one.
+TEST_F(LegacyRoad, TheDefaultTeamWithItsVlanIsSavedDeletedAndRestored) {
+  const std::vector<std::string> teams = teamNames();
+  ASSERT_EQ(teams.size(), 1u);
+  CNA_TEAM_CONFIG before{};
+  ASSERT_EQ(cnaGetTeamConfig(teams[0].c_str(), &before), 0u);
+  const std::vector<std::string> beforeMembers = members(teams[0]);
+  ASSERT_EQ(vlans(teams[0]), (std::vector<std::pair<uint16_t, bool>>{{100, true}}));
+  CNA_IF_PROPERTY_LIST props{};
+  ASSERT_EQ(cnaGetIfPropertyList(teams[0].c_str(), &props), CNA_STATUS_NOT_SUPPORTED);
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+
+  ASSERT_EQ(cnaDeleteTeam(teams[0].c_str()), 0u);
+  ASSERT_TRUE(teamNames().empty());
+  EXPECT_EQ(legacyTeamKeys(), 0u);
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), [](CNA_RESTORE_PROBLEM* p) -> uint32_t {
+              ADD_FAILURE() << p->kind << " " << p->status << " " << p->message;
+              return 0;
+            }),
+            0u);
+  const std::vector<std::string> after = teamNames();
+  ASSERT_EQ(after.size(), 1u);
+  CNA_TEAM_CONFIG restored{};
+  ASSERT_EQ(cnaGetTeamConfig(after[0].c_str(), &restored), 0u);
+  EXPECT_EQ(restored.Mode, before.Mode);
+  EXPECT_STREQ(restored.u.activeBackup.UName, before.u.activeBackup.UName);
+  EXPECT_EQ(members(after[0]), beforeMembers);
+  EXPECT_EQ(vlans(after[0]), (std::vector<std::pair<uint16_t, bool>>{{100, true}}));
+  EXPECT_EQ(legacyTeamKeys(), 2u);
 }
 
 }  // namespace
