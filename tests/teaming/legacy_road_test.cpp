@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "cnaDeviceAttr.h"
+#include "cnaHostSnapshot.h"
+#include "cnaTeamOps.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
+#include "sim/hostCalls.h"
 #include "sim/registry.h"
 #include "sim/state.h"
 #include "sim/teaming.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -214,6 +219,54 @@ TEST_F(LegacyRoad, TheDefaultTeamWithItsVlanIsSavedDeletedAndRestored) {
   EXPECT_EQ(members(after[0]), beforeMembers);
   EXPECT_EQ(vlans(after[0]), (std::vector<std::pair<uint16_t, bool>>{{100, true}}));
   EXPECT_EQ(legacyTeamKeys(), 2u);
+}
+
+// The walks over the interfaces read each one's attributes within one look at
+// the host: a call reads no more of it than the same call inside a scope the
+// caller opened.
+TEST_F(LegacyRoad, InterfaceWalksReadTheHostOncePerCall) {
+  const std::vector<std::string> teams = teamNames();
+  ASSERT_EQ(teams.size(), 1u);
+  const std::string team = teams[0];
+  ASSERT_EQ(setVlans(kA, {30, 31, 32}), 0u);
+  auto attr = std::make_unique<deviceAttr>();
+  ASSERT_EQ(getDeviceAttrFromGUID(team.c_str(), attr.get()), 0u);
+  ASSERT_NE(attr->teamId, 0u);
+  const uint32_t number = attr->teamId;
+  auto vlanCount = [](const char* ifName) {
+    Owned<CNA_VLAN_ID_ENTRY> list;
+    EXPECT_EQ(cnaGetVLANIDList(ifName, &list.items, &list.count), 0u);
+    return list.count;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"the team's VLANs", [&] { EXPECT_EQ(vlanCount(team.c_str()), 1u); }},
+      {"a port's VLANs", [&] { EXPECT_EQ(vlanCount(kA), 3u); }},
+      {"the team's interface by its number", [&] {
+         char name[128] = {};
+         EXPECT_EQ(findTeamIfName(nullptr, number, 0, name), 0u);
+         EXPECT_EQ(team, name);
+       }},
+  };
+  auto readsOf = [](const std::function<void()>& call) {
+    const sim::HostCalls before = sim::hostCalls();
+    call();
+    return sim::hostCalls() - before;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.call();  // what a first call reads once
+    const sim::HostCalls alone = readsOf(c.call);
+    const sim::HostCalls scoped = readsOf([&] {
+      HostSnapshotScope scope;
+      c.call();
+    });
+    EXPECT_GT(alone.hostReads(), 0u);
+    EXPECT_EQ(alone.hostReads(), scoped.hostReads());
+    EXPECT_EQ(alone.wmiQueries, scoped.wmiQueries);
+  }
 }
 
 }  // namespace
