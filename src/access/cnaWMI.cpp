@@ -11,6 +11,7 @@
 #include "cnaHandles.h"
 #include "cnaHostSnapshot.h"
 #include "cnaUtil.h"
+#include "plat/text.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -65,11 +66,7 @@ class WmiConnection {
   WmiServices* svc_ = nullptr;
 };
 
-std::u16string widen(const char* text) {
-  std::u16string out;
-  for (const char* p = text; p && *p; ++p) out.push_back(static_cast<char16_t>(static_cast<unsigned char>(*p)));
-  return out;
-}
+std::u16string widen(const char* text) { return text ? plat::textToUtf16(text) : std::u16string(); }
 
 std::string byInstanceName(const char* cls, std::string_view name) {
   return std::string("SELECT * FROM ") + cls + " WHERE InstanceName = '" + wqlLiteral(name) + "'";

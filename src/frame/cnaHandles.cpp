@@ -247,18 +247,6 @@ CNA_STATUS cnaDeleteHandle(uint32_t handle) {
   return CNA_STATUS_SUCCESS;
 }
 
-CNA_EXPORT CNA_STATUS cnaDeleteCacheHandles() {
-  wzLockGuard lock(gProcessLock);
-  if (!lock.taken()) {
-    LOG_ERROR("error locking gProcessLock");
-    return CNA_STATUS_MUTEX_ERROR;
-  }
-  while (gHandleHead) {
-    if (cnaDeleteHandle(gHandleHead->handle) != CNA_STATUS_SUCCESS) return CNA_STATUS_MUTEX_ERROR;
-  }
-  return CNA_STATUS_SUCCESS;
-}
-
 void cnaResetHandleList() {
   if (gHandleHead) abandonedLists().push_back(gHandleHead);
   dropList();
@@ -269,25 +257,21 @@ namespace {
 cnaAdapterRecordRelease gReleaseAdapterRecord = nullptr;
 cnaPortRecordRelease gReleasePortRecord = nullptr;
 
-}  // namespace
-
-void cnaSetRecordReleaseHooks(cnaAdapterRecordRelease adapter, cnaPortRecordRelease port) {
-  gReleaseAdapterRecord = adapter;
-  gReleasePortRecord = port;
+// Takes every node out of the table; false when the lock cannot be had.
+bool takeHandleList(cnaHandleNode*& head) {
+  wzLockGuard lock(gProcessLock);
+  if (!lock.taken()) {
+    LOG_ERROR("error locking gProcessLock");
+    return false;
+  }
+  head = gHandleHead;
+  dropList();
+  return true;
 }
 
-void cnaReleaseHandleList() {
-  cnaHandleNode* head = nullptr;
-  {
-    wzLockGuard lock(gProcessLock);
-    if (!lock.taken()) {
-      LOG_ERROR("error locking gProcessLock");
-      return;
-    }
-    head = gHandleHead;
-    dropList();
-  }
-  // Released outside the lock: a port-test worker may be waiting for it.
+// Gives back what the nodes own, outside the lock: a port-test worker may be
+// waiting for it.
+void releaseNodes(cnaHandleNode* head) {
   while (head) {
     cnaHandleNode* next = head->next;
     if (head->type == CNA_HANDLE_ADAPTER) {
@@ -304,4 +288,23 @@ void cnaReleaseHandleList() {
     delete head;
     head = next;
   }
+}
+
+}  // namespace
+
+void cnaSetRecordReleaseHooks(cnaAdapterRecordRelease adapter, cnaPortRecordRelease port) {
+  gReleaseAdapterRecord = adapter;
+  gReleasePortRecord = port;
+}
+
+void cnaReleaseHandleList() {
+  cnaHandleNode* head = nullptr;
+  if (takeHandleList(head)) releaseNodes(head);
+}
+
+CNA_EXPORT CNA_STATUS cnaDeleteCacheHandles() {
+  cnaHandleNode* head = nullptr;
+  if (!takeHandleList(head)) return CNA_STATUS_MUTEX_ERROR;
+  releaseNodes(head);
+  return CNA_STATUS_SUCCESS;
 }

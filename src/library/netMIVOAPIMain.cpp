@@ -92,8 +92,11 @@ void cnaProcessDetach() {
 
 // The module's attach and detach (the platform also starts its sockets layer
 // there).
-static void netMIVOAPIAttach() {
-  if (!cnaProcessAttach()) LOG_ERROR("library attach failed: locks or access mutex could not be made");
+// A failed attach fails the load where the platform lets it (DllMain answers FALSE).
+static bool netMIVOAPIAttach() {
+  if (cnaProcessAttach()) return true;
+  LOG_ERROR("library attach failed: locks or access mutex could not be made");
+  return false;
 }
 static void netMIVOAPIDetach() { cnaProcessDetach(); }
 PLAT_MODULE_HOOKS(netMIVOAPIAttach, netMIVOAPIDetach)

@@ -6,6 +6,7 @@
 #include "cnaConversions.h"
 #include "cnaUtil.h"
 #include "netMIVOAPIMain.h"
+#include "plat/text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,15 +48,6 @@ Parts partsOf(CNA_TEAM_CONFIG& c) {
   }
 }
 
-const char* defaultName(uint32_t mode) {
-  switch (mode) {
-    case CNA_TEAM_ACTIVE_BACKUP: return "Failsafe";
-    case CNA_TEAM_LINKAGGREGATION: return "Dynamic 802.3ad Link Aggregation Team";
-    case CNA_TEAM_STATIC_802_3: return "Static 802.3ad Link Aggregation Team";
-    default: return "Load Balance Team";
-  }
-}
-
 template <size_t N>
 void wideFromText(char16_t (&dst)[N], const char* src, size_t max) {
   cnaTextToWide(dst, std::min(max, N - 1) + 1, std::string(src, strnlen(src, 127)).c_str());
@@ -84,9 +76,21 @@ uint32_t distributionOf(const CNA_TEAM_CONFIG& c) {
 
 void cnaTextToWide(char16_t* dst, size_t size, const char* src) {
   if (size == 0) return;
-  size_t n = std::min(std::strlen(src), size - 1);
-  for (size_t i = 0; i < n; ++i) dst[i] = static_cast<unsigned char>(src[i]);
+  std::u16string wide = plat::textToUtf16(src);
+  size_t n = std::min(wide.size(), size - 1);
+  // A cut between the halves of a surrogate pair would leave a lone half.
+  if (n > 0 && n < wide.size() && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
+  std::copy_n(wide.data(), n, dst);
   dst[n] = 0;
+}
+
+const char* cnaTeamDefaultName(uint32_t mode) {
+  switch (mode) {
+    case CNA_TEAM_ACTIVE_BACKUP: return "Failsafe";
+    case CNA_TEAM_LINKAGGREGATION: return "Dynamic 802.3ad Link Aggregation Team";
+    case CNA_TEAM_STATIC_802_3: return "Static 802.3ad Link Aggregation Team";
+    default: return "Load Balance Team";
+  }
 }
 
 uint32_t cnaTeamModeToVkTeamType(uint32_t mode) {
@@ -147,7 +151,7 @@ void cnaTeamConfigToCreateRequest(const CNA_TEAM_CONFIG& config, vkCreateTeamReq
   std::memset(&r, 0, sizeof r);
   CNA_TEAM_CONFIG c = config;
   Parts p = partsOf(c);
-  wideFromText(r.TeamName, p.uname[0] ? p.uname : defaultName(c.Mode), 260);
+  wideFromText(r.TeamName, p.uname[0] ? p.uname : cnaTeamDefaultName(c.Mode), 260);
   r.TeamType = cnaTeamModeToVkTeamType(c.Mode);
   r.FailbackType = c.Mode == CNA_TEAM_ACTIVE_BACKUP ? cnaTeamFailbackToVk(c.u.activeBackup.FailbackMode, true) : 2;
   r.DistributionType = cnaTeamDistributionToVk(c.Mode, distributionOf(c), true);
@@ -166,7 +170,7 @@ void cnaTeamConfigToModifyRequest(const CNA_TEAM_CONFIG& config, const GUID& tea
   r.TeamGuid = team;
   r.TeamType = cnaTeamModeToVkTeamType(c.Mode);
   r.LacpMode = lacpToVk(c);
-  wideFromText(r.TeamName, p.uname[0] ? p.uname : defaultName(c.Mode), 260);
+  wideFromText(r.TeamName, p.uname[0] ? p.uname : cnaTeamDefaultName(c.Mode), 260);
   r.FailbackType = c.Mode == CNA_TEAM_ACTIVE_BACKUP ? cnaTeamFailbackToVk(c.u.activeBackup.FailbackMode, false) : 0;
   r.DistributionType = cnaTeamDistributionToVk(c.Mode, distributionOf(c), false);
   r.FailbackDelay = c.Mode == CNA_TEAM_ACTIVE_BACKUP ? c.u.activeBackup.MIIMonInterval / 1000 : 0;

@@ -22,5 +22,8 @@ void cnaTeamConfigToModifyRequest(const CNA_TEAM_CONFIG& config, const GUID& tea
 // A team read back as a record; false for a team of no mode (the carrier).
 bool cnaTeamConfigFromTeam(const vkTeam& team, CNA_TEAM_CONFIG& config);
 
+// The name a team of that mode has when its record names none.
+const char* cnaTeamDefaultName(uint32_t mode);
+
 // 8-bit text as wide text in a field of size characters, terminated.
 void cnaTextToWide(char16_t* dst, size_t size, const char* src);

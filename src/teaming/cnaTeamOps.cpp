@@ -4,6 +4,7 @@
 #include "cnaTeamOps.h"
 #include "cnaCommon.h"
 #include "cnaConversions.h"
+#include "cnaHostSnapshot.h"
 #include "cnaInterfaces.h"
 #include "cnaMVCacheEnrich.h"
 #include "cnaPortReady.h"
@@ -146,6 +147,7 @@ CNA_STATUS findTeamIfNameImpl(const char* portReadyKey, uint32_t number, uint32_
   for (int attempt = 0; attempt < 4; ++attempt) {
     if (portReadyKey && portReadyKey[0]) waitForPortReadyWithWmiIFInstance(portReadyKey);
     plat::sleepMs(kToolLookupMs);
+    HostSnapshotScope snapshot;  // one per attempt: the host changes between them
     cnaLiveInterfaces itfs;
     if (itfs.status) {
       LOG_ERROR("findTeamIfName: failed to get team characteristics from registry %u", itfs.status);

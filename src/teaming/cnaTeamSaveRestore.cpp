@@ -4,6 +4,7 @@
 // that a problem stops is taken down again, so nothing is left half-made.
 #include "cnaTeamFile.h"
 #include "cnaTeamOps.h"
+#include "cnaTeamConfig.h"
 
 #include "cnaCommon.h"
 #include "cnaConversions.h"
@@ -11,6 +12,7 @@
 #include "cnaUtil.h"
 #include "wzLock.h"
 #include "plat/debugout.h"
+#include "plat/text.h"
 
 #include <libxml/tree.h>
 
@@ -104,12 +106,13 @@ CNA_STATUS Saver::teams(TeamFile& file) {
       LOG_TRACE("SaveTeamConfigurations() - cnaGetTeamConfig()returned failure, status=%u", st);
       return st;
     }
-    // A team shown as more than one interface is written once.
+    // A team shown as more than one interface is written once. (A team of
+    // the legacy tool road has no name and one interface.)
     const std::string name = GetTeamName(config);
     bool seen = false;
     for (const std::string& w : written) seen = seen || w == name;
     if (seen) continue;
-    written.push_back(name);
+    if (!name.empty()) written.push_back(name);
     file.teams.emplace_back();
     if (CNA_STATUS st = team(i, config, file.teams.back())) {
       LOG_TRACE("SaveTeamConfigurations() - SaveTeamConfiguration() returned failure, status=%u", st);
@@ -121,6 +124,8 @@ CNA_STATUS Saver::teams(TeamFile& file) {
 
 CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, TeamFileTeam& out) {
   out.name = GetTeamName(config);
+  // A record without a name stands for the mode's default name.
+  if (out.name.empty()) out.name = cnaTeamDefaultName(config.Mode);
   out.uname = out.name;
   out.config = config;
   const uint32_t members = config.MemberCount < 8 ? config.MemberCount : 8;
@@ -145,7 +150,11 @@ CNA_STATUS Saver::team(const cnaInterface& i, const CNA_TEAM_CONFIG& config, Tea
 
   auto properties = std::make_unique<CNA_IF_PROPERTY_LIST>();
   std::memset(properties.get(), 0, sizeof *properties);
-  if (cnaGetIfPropertyList(i.name, properties.get()) != 0) {
+  // The legacy tool road has no property lists: the team is written with an
+  // empty one.
+  if (CNA_STATUS st = cnaGetIfPropertyList(i.name, properties.get()); st == CNA_STATUS_NOT_SUPPORTED) {
+    std::memset(properties.get(), 0, sizeof *properties);
+  } else if (st != 0) {
     LOG_TRACE("SaveTeamConfiguration() - cnaGetIfPropertyList() failed");
     return CNA_STATUS_FILE_ACCESS;
   }
@@ -252,12 +261,13 @@ CNA_STATUS SaveTeamVLANConfigurations(const char* path) {
 uint32_t ReportRestoreProblem(CNA_RESTORE_PROBLEM_CALLBACK callback, CNA_RESTORE_PROBLEM& record, xmlNodePtr node) {
   xmlBufferPtr buffer = xmlBufferCreate();
   if (buffer && node) xmlNodeDump(buffer, node->doc, node, 1, 1);
-  const char* text = buffer ? reinterpret_cast<const char*>(xmlBufferContent(buffer)) : "";
-  record.xml = text ? text : "";
+  const char* utf8 = buffer ? reinterpret_cast<const char*>(xmlBufferContent(buffer)) : nullptr;
+  if (utf8 == nullptr) utf8 = "";
+  // libxml2 hands out UTF-8; the caller reads the platform's 8-bit text.
+  const std::string text = plat::textFromUtf8(utf8);
+  record.xml = text.c_str();
   record.line = node ? uint32_t(xmlGetLineNo(node)) : 0;
-  std::u16string wide;
-  for (const char* p = record.xml; *p; ++p) wide += char16_t(static_cast<unsigned char>(*p));
-  plat::outputDebugString(wide);
+  plat::outputDebugString(plat::utf8ToUtf16(utf8));
   const uint32_t answer = callback(&record);
   record.xml = nullptr;
   if (buffer) xmlBufferFree(buffer);
@@ -402,7 +412,9 @@ CNA_STATUS Restorer::RestoreTeamCfg(const TeamFileTeam& t, std::string& ifName) 
     return CNA_STATUS_SUCCESS;
   }
   safeStrCopy(nameField, uname, 128);
-  if (CNA_STATUS st = cnaSetTeamConfig(ifName.c_str(), &config)) {
+  // The legacy tool road cannot change a team it made (29): the team stands
+  // as it was created.
+  if (CNA_STATUS st = cnaSetTeamConfig(ifName.c_str(), &config); st && st != CNA_STATUS_NOT_SUPPORTED) {
     if (uint32_t answer = problem(3, st, t.configNode, "Failed to create team=%.128s", uname)) {
       LOG_TRACE("RestoreTeamCfg() - cnaSetTeamConfig() Failed to create team, status=%d", int(st));
       return answer;
@@ -518,7 +530,11 @@ CNA_STATUS Restorer::RestoreVLANEntry(const TeamFileVlanEntry& e, const std::str
 CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const TeamFilePropertyList& file) {
   auto list = std::make_unique<CNA_IF_PROPERTY_LIST>();
   std::memset(list.get(), 0, sizeof *list);
-  if (cnaGetIfPropertyList(ifName.c_str(), list.get()) != 0) {
+  // Where the host has no property lists (the legacy tool road) there is
+  // nothing to set.
+  if (CNA_STATUS st = cnaGetIfPropertyList(ifName.c_str(), list.get()); st == CNA_STATUS_NOT_SUPPORTED) {
+    return CNA_STATUS_SUCCESS;
+  } else if (st != 0) {
     LOG_TRACE("RestoreVLANPropertyList() - cnaGetIfPropertyList() failed");
     return CNA_STATUS_FILE_ACCESS;
   }
@@ -528,7 +544,7 @@ CNA_STATUS Restorer::RestoreVLANPropertyList(const std::string& ifName, const Te
       CNA_IF_PROPERTY& e = list->Properties[k];
       if (e.PropId == p.id && e.PropValueType == p.type) e.PropValue = p.value;
     }
-  if (CNA_STATUS st = cnaSetIfPropertyList(ifName.c_str(), list.get())) {
+  if (CNA_STATUS st = cnaSetIfPropertyList(ifName.c_str(), list.get()); st && st != CNA_STATUS_NOT_SUPPORTED) {
     LOG_TRACE("cnaSetIfPropertyList() returned failure, status=%u", st);
     if (problem(7, st, file.node, "Failed to set interface %.128s properties", ifName.c_str()))
       return CNA_STATUS_FILE_ACCESS;

@@ -4,6 +4,7 @@
 #include "cnaCommon.h"
 #include "cnaTeamOps.h"
 #include "cnaConversions.h"
+#include "cnaHostSnapshot.h"
 #include "cnaInterfaces.h"
 #include "cnaMVCacheEnrich.h"
 #include "cnaTeamConfig.h"
@@ -449,6 +450,7 @@ CNA_EXPORT CNA_STATUS cnaGetVLANIDListExistingIFs(const char* ifName, CNA_VLAN_I
   *list = nullptr;
   *count = 0;
   if (gTeamingLibraryAvailable) return vkGetVLANIDList(ifName, list, count);
+  HostSnapshotScope snapshot;  // the walk reads each VLAN interface's attributes
   VlanList out;
   CNA_STATUS st = toolVlanList(ifName, out, interfaces, interfaceCount);
   if (st == CNA_STATUS_SUCCESS) out.handOut(list, count);
@@ -461,6 +463,7 @@ CNA_EXPORT CNA_STATUS cnaGetVLANIDList(const char* ifName, CNA_VLAN_ID_ENTRY** l
   *list = nullptr;
   *count = 0;
   if (gTeamingLibraryAvailable) return vkGetVLANIDList(ifName, list, count);
+  HostSnapshotScope snapshot;  // the interface list and the walk over it see one host
   cnaLiveInterfaces itfs;
   if (itfs.status) {
     LOG_ERROR("cnaGetVLANIDList: call to cnaGetInterfaces() failed with %u", itfs.status);

@@ -10,6 +10,8 @@
 #include "plat/clock.h"
 #include "wztools.h"
 
+#include <atomic>
+
 namespace {
 
 TEST_F(PortTestTest, ExternalLoopbackRunsItsCountAndPostsAStatusPerIteration) {
@@ -110,6 +112,35 @@ TEST_F(PortTestTest, AStoppedContinuousLoopbackStaysStopped) {
   EXPECT_EQ(cnaDestroyPortTest(test), 0u);
   EXPECT_EQ(cnaDestroyPortTest(test), CNA_STATUS_INVALID_HANDLE);
   EXPECT_EQ(cnaStopPortTest(test), CNA_STATUS_INVALID_HANDLE);
+}
+
+// Deleting the cached handles stops a running test's worker and gives back
+// its data before the call returns, as closing the library does.
+TEST_F(PortTestTest, DeletingTheCachedHandlesStopsARunningTestsWorker) {
+  struct Work {
+    std::atomic<uint32_t> steps{0};
+    std::atomic<bool> released{false};
+  };
+  static Work work;
+  // A worker that never finishes by itself.
+  auto step = [](wzThread*, void* data, int*) {
+    static_cast<Work*>(data)->steps++;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  };
+  auto release = [](void* data) { static_cast<Work*>(data)->released = true; };
+  cnaPortTestRecord record{};
+  uint32_t test = 0;
+  ASSERT_EQ(cnaCreateTestHandle(&test, &record), 0u);
+  ASSERT_EQ(cnaStartTestWorker("test", test, step, &work, release), 0u);
+  for (int i = 0; i < 2000 && work.steps == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_GT(work.steps.load(), 0u) << "the worker runs";
+
+  ASSERT_EQ(cnaDeleteCacheHandles(), 0u);
+  EXPECT_TRUE(work.released);
+  const uint32_t steps = work.steps;
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(work.steps.load(), steps) << "the worker has ended";
+  EXPECT_EQ(cnaParseTestHandle(test, nullptr), CNA_STATUS_INVALID_HANDLE);
 }
 
 TEST_F(PortTestTest, StoppingAFinishedTestMarksItStopped) {

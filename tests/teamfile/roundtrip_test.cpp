@@ -247,6 +247,52 @@ TEST_F(RoundTrip, SaveDeleteRestoreGivesTheSameHost) {
   EXPECT_EQ(withoutZones(again), withoutZones(path_));
 }
 
+// Names beyond ASCII, in this platform's 8-bit text (UTF-8), as team and VLAN
+// names: they read back whole and survive save, delete and restore.
+TEST_F(RoundTrip, NonAsciiTeamAndVlanNamesSurviveSaveDeleteAndRestore) {
+  const char* const names[] = {"Caf\xC3\xA9", "\xC3\x89quipe", "LB \xE2\x82\xAC",
+                               "\xE5\x9B\xA2\xE9\x98\x9F \xF0\x9F\x94\x97"};
+  for (const char* name : names) {
+    SCOPED_TRACE(name);
+    CNA_TEAM_CONFIG c{};
+    ASSERT_EQ(cnaGetDefaultTeamConfig(CNA_TEAM_LINKAGGREGATION, &c), 0u);
+    c.MemberCount = 2;
+    std::strcpy(c.Members[0], kA);
+    std::strcpy(c.Members[1], kB);
+    std::strcpy(c.u.linkAggregation.UName, name);
+    char team[128] = {};
+    ASSERT_EQ(cnaCreateTeam(&c, team, sizeof team), 0u);
+    CNA_TEAM_CONFIG read{};
+    ASSERT_EQ(cnaGetTeamConfig(team, &read), 0u);
+    EXPECT_STREQ(read.u.linkAggregation.UName, name);
+    uint32_t problem = 0;
+    const std::string teamVlan = std::string(name) + " 10";
+    const std::string portVlan = std::string(name) + " 30";
+    const CNA_VLAN_ID_ENTRY teamVlans[] = {vlan(10, teamVlan.c_str())};
+    ASSERT_EQ(cnaSetVLANIDList(team, teamVlans, 1, &problem), 0u);
+    const CNA_VLAN_ID_ENTRY portVlans[] = {vlan(30, portVlan.c_str())};
+    ASSERT_EQ(cnaSetVLANIDList(kC, portVlans, 1, &problem), 0u);
+
+    const Snapshot before = snapshot();
+    ASSERT_EQ(before.teams.count(name), 1u);
+    ASSERT_EQ(before.teams.at(name).vlans.size(), 1u);
+    EXPECT_EQ(before.teams.at(name).vlans[0].name, teamVlan);
+    ASSERT_EQ(before.adapters.at(kC).size(), 1u);
+    EXPECT_EQ(before.adapters.at(kC)[0].name, portVlan);
+
+    ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+    deleteEverything();
+    ASSERT_TRUE(snapshot().teams.empty());
+    gProblems.clear();
+    ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), onProblem), 0u);
+    for (const Problem& p : gProblems) ADD_FAILURE() << p.kind << " " << p.status << " " << p.message;
+    const Snapshot after = snapshot();
+    EXPECT_TRUE(after.teams == before.teams);
+    EXPECT_TRUE(after.adapters == before.adapters);
+    deleteEverything();
+  }
+}
+
 // A VLAN's interface is one of Windows' own: static IPv4 settings set on it
 // are saved with the VLAN and set again on its new interface by the restore.
 TEST_F(RoundTrip, AVlansStaticIPv4SettingsSurviveSaveDeleteAndRestore) {

@@ -16,6 +16,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -418,6 +419,22 @@ TEST_F(RestoreReports, AdapterEntriesWithoutAPortAreReported) {
     EXPECT_EQ(gSeen[0].kind, 5u);
     EXPECT_EQ(gSeen[0].message, std::string("Missing physical port with MAC address=") + c.key);
   }
+}
+
+// The reported element of a file that names its encoding (as a saved one
+// does) comes out of libxml2's UTF-8 as this platform's 8-bit text (UTF-8
+// here) and reaches the debugger as the same characters.
+TEST_F(RestoreReports, AReportedElementKeepsItsNonAsciiText) {
+  const std::string name = "Caf\xC3\xA9 \xE2\x82\xAC \xE5\x9B\xA2";
+  writeText(path_, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<TEAMS_VLANS Version=\"1\"><VLANS><VLANEntry "
+                   "Key=\"not-a-mac\" Type=\"0\"><VLAN Name=\"" + name +
+                   "\" VLANId=\"5\" Priority=\"0\" Tagged=\"1\"/></VLANEntry></VLANS></TEAMS_VLANS>\n");
+  EXPECT_EQ(cnaRestoreConfigFromFile(path_.c_str(), record), 0u);
+  ASSERT_EQ(gSeen.size(), 1u);
+  EXPECT_NE(gSeen[0].xml.find("Name=\"" + name + "\""), std::string::npos) << gSeen[0].xml;
+  const std::vector<std::string> lines = sim::debugOutput();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                          [&](const std::string& l) { return l.find("Name=\"" + name + "\"") != std::string::npos; }));
 }
 
 TEST_F(RestoreReports, AMalformedFileChangesNothingAndAsksNothing) {

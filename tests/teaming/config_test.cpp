@@ -7,6 +7,7 @@
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -203,6 +204,35 @@ TEST_F(TeamConfig, RecordToRequestsAndBack) {
   EXPECT_EQ(back.u.linkAggregation.ActiveLACPDU, 1u);
   t.TeamType = kVkTeamVlanCarrier;
   EXPECT_FALSE(cnaTeamConfigFromTeam(t, back));
+}
+
+}  // namespace
+
+namespace {
+
+// Text into a wide field of the teaming library: decoded as this platform's
+// 8-bit text (UTF-8 here) and cut to the field, never between the halves of
+// a surrogate pair.
+TEST(TeamTextToWide, DecodesAndCutsWholeCharacters) {
+  struct Case {
+    const char* text;
+    size_t size;
+    std::u16string want;
+  } cases[] = {
+      {"Caf\xC3\xA9", 16, u"Caf\u00E9"},
+      {"LB \xE2\x82\xAC", 16, u"LB \u20AC"},
+      {"ab\xF0\x9F\x94\x97", 5, u"ab\U0001F517"},
+      {"ab\xF0\x9F\x94\x97", 4, u"ab"},  // no room for the pair's second half
+      {"abc\xF0\x9F\x94\x97", 4, u"abc"},
+      {"a\xE9z", 16, u"a?z"},  // not UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    char16_t field[16];
+    std::fill(std::begin(field), std::end(field), u'#');
+    cnaTextToWide(field, c.size, c.text);
+    EXPECT_EQ(std::u16string(field), c.want);
+  }
 }
 
 }  // namespace

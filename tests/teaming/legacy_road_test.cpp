@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "TestHost.h"
+#include "cnaDeviceAttr.h"
+#include "cnaHostSnapshot.h"
+#include "cnaTeamOps.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
 #include "plat/host.h"
+#include "sim/hostCalls.h"
 #include "sim/registry.h"
 #include "sim/state.h"
 #include "sim/teaming.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,8 +170,7 @@ TEST_F(LegacyRoad, ATeamWithAVlanIsMadeReadChangedAndDeleted) {
 }
 
 // The team file on the tool road: a plain port's VLANs and the IP settings of
-// their interfaces. (A team's interface properties cannot be read without
-// the teaming library, so a host with a team saves no file on this road.)
+// their interfaces.
 TEST_F(LegacyRoad, TheTeamFileSavesAndRestoresAPortsVlansOnTheToolRoad) {
   for (const std::string& team : teamNames()) ASSERT_EQ(cnaDeleteTeam(team.c_str()), 0u);
   ASSERT_EQ(setVlans(kA, {30}), 0u);
@@ -182,6 +187,86 @@ TEST_F(LegacyRoad, TheTeamFileSavesAndRestoresAPortsVlansOnTheToolRoad) {
             0u);
   EXPECT_EQ(vlans(kA), (std::vector<std::pair<uint16_t, bool>>{{30, true}}));
   EXPECT_EQ(legacyTeamKeys(), 1u);
+}
+
+// A team's interface properties cannot be had without the teaming library:
+// the team is saved with an empty property list and restored without one.
+TEST_F(LegacyRoad, TheDefaultTeamWithItsVlanIsSavedDeletedAndRestored) {
+  const std::vector<std::string> teams = teamNames();
+  ASSERT_EQ(teams.size(), 1u);
+  CNA_TEAM_CONFIG before{};
+  ASSERT_EQ(cnaGetTeamConfig(teams[0].c_str(), &before), 0u);
+  const std::vector<std::string> beforeMembers = members(teams[0]);
+  ASSERT_EQ(vlans(teams[0]), (std::vector<std::pair<uint16_t, bool>>{{100, true}}));
+  CNA_IF_PROPERTY_LIST props{};
+  ASSERT_EQ(cnaGetIfPropertyList(teams[0].c_str(), &props), CNA_STATUS_NOT_SUPPORTED);
+  ASSERT_EQ(cnaSaveConfigToFile(path_.c_str()), 0u);
+
+  ASSERT_EQ(cnaDeleteTeam(teams[0].c_str()), 0u);
+  ASSERT_TRUE(teamNames().empty());
+  EXPECT_EQ(legacyTeamKeys(), 0u);
+  ASSERT_EQ(cnaRestoreConfigFromFile(path_.c_str(), [](CNA_RESTORE_PROBLEM* p) -> uint32_t {
+              ADD_FAILURE() << p->kind << " " << p->status << " " << p->message;
+              return 0;
+            }),
+            0u);
+  const std::vector<std::string> after = teamNames();
+  ASSERT_EQ(after.size(), 1u);
+  CNA_TEAM_CONFIG restored{};
+  ASSERT_EQ(cnaGetTeamConfig(after[0].c_str(), &restored), 0u);
+  EXPECT_EQ(restored.Mode, before.Mode);
+  EXPECT_STREQ(restored.u.activeBackup.UName, before.u.activeBackup.UName);
+  EXPECT_EQ(members(after[0]), beforeMembers);
+  EXPECT_EQ(vlans(after[0]), (std::vector<std::pair<uint16_t, bool>>{{100, true}}));
+  EXPECT_EQ(legacyTeamKeys(), 2u);
+}
+
+// The walks over the interfaces read each one's attributes within one look at
+// the host: a call reads no more of it than the same call inside a scope the
+// caller opened.
+TEST_F(LegacyRoad, InterfaceWalksReadTheHostOncePerCall) {
+  const std::vector<std::string> teams = teamNames();
+  ASSERT_EQ(teams.size(), 1u);
+  const std::string team = teams[0];
+  ASSERT_EQ(setVlans(kA, {30, 31, 32}), 0u);
+  auto attr = std::make_unique<deviceAttr>();
+  ASSERT_EQ(getDeviceAttrFromGUID(team.c_str(), attr.get()), 0u);
+  ASSERT_NE(attr->teamId, 0u);
+  const uint32_t number = attr->teamId;
+  auto vlanCount = [](const char* ifName) {
+    Owned<CNA_VLAN_ID_ENTRY> list;
+    EXPECT_EQ(cnaGetVLANIDList(ifName, &list.items, &list.count), 0u);
+    return list.count;
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> call;
+  } cases[] = {
+      {"the team's VLANs", [&] { EXPECT_EQ(vlanCount(team.c_str()), 1u); }},
+      {"a port's VLANs", [&] { EXPECT_EQ(vlanCount(kA), 3u); }},
+      {"the team's interface by its number", [&] {
+         char name[128] = {};
+         EXPECT_EQ(findTeamIfName(nullptr, number, 0, name), 0u);
+         EXPECT_EQ(team, name);
+       }},
+  };
+  auto readsOf = [](const std::function<void()>& call) {
+    const sim::HostCalls before = sim::hostCalls();
+    call();
+    return sim::hostCalls() - before;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.call();  // what a first call reads once
+    const sim::HostCalls alone = readsOf(c.call);
+    const sim::HostCalls scoped = readsOf([&] {
+      HostSnapshotScope scope;
+      c.call();
+    });
+    EXPECT_GT(alone.hostReads(), 0u);
+    EXPECT_EQ(alone.hostReads(), scoped.hostReads());
+    EXPECT_EQ(alone.wmiQueries, scoped.wmiQueries);
+  }
 }
 
 }  // namespace

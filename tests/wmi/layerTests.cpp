@@ -492,9 +492,14 @@ TEST(WbemStatusName, TextOfOneThreadIsNotOverwrittenByAnother) {
 }
 
 TEST(TextHelpers, AnsiAndWide) {
-  char16_t* w = ansiToWide("a\xe9");
+  // The 8-bit text here is UTF-8: a byte that starts no character is '?'.
+  char16_t* w = ansiToWide("a\xc3\xa9\xe2\x82\xac");
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(std::u16string(w), u"a\u00e9");
+  EXPECT_EQ(std::u16string(w), u"a\u00e9\u20ac");
+  char16_t* broken = ansiToWide("a\xe9");
+  ASSERT_NE(broken, nullptr);
+  EXPECT_EQ(std::u16string(broken), u"a?");
+  std::free(broken);
   char* a = wideToAnsi(u"x\u00e9\u4e2d");
   ASSERT_NE(a, nullptr);
   EXPECT_STREQ(a, "x\xc3\xa9\xe4\xb8\xad");  // UTF-8, the 8-bit text here
