@@ -342,7 +342,6 @@ CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out)
     LOG_ERROR("cnaGetIfResources: SetupDiGetClassDevs() failed with error %d", int(err));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  size_t nameLen = std::strlen(ifName);
   plat::DevInfoData data;
   std::string instanceId;
   bool found = false;
@@ -359,7 +358,8 @@ CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out)
       LOG_WARNING("cnaGetIfResources: getRegistryKey(NetCfgInstanceId) failed");
       continue;
     }
-    if (std::strncmp(cfg->c_str(), ifName, nameLen) == 0) {
+    // The whole name: a prefix ("", "{") would pick another device.
+    if (*cfg == ifName) {
       found = true;
       instanceId = id;
     }
