@@ -496,6 +496,8 @@ CNA_STATUS liveInterfaces(std::vector<cnaInterface>& list) {
 }
 
 CNA_STATUS interfaceByName(const char* name, cnaInterface* out, uint8_t refresh, bool lastWins) {
+  // Demo records without a name key have an empty one: "" names no interface.
+  if (!*name) return CNA_STATUS_NOT_FOUND;
   cnaInterface* list = nullptr;
   uint32_t count = 0;
   if (CNA_STATUS st = cnaGetInterfacesV2(&list, &count, refresh)) return st;

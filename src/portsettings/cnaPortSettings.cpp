@@ -164,9 +164,13 @@ constexpr Setting<MACADDR> kConfigLocalAdminAddress{
     .cached = &PP::localAddr, .miss = Miss::Error, .precheck = unicastOnly};
 constexpr Setting<uint32_t> kFlowControl{
     .setName = "cnaSetFlowControl", .set = &P::setFlowControl, .served = D | M | V, .resolve = Resolve::Parsing};
+// Off or on: the back-ends keep no other value.
+CNA_STATUS pfcMode(uint32_t v) {
+  return v == CNA_PFC_DISABLE || v == CNA_PFC_ENABLE ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_PARAMETER;
+}
 constexpr Setting<uint32_t> kPriorityFlowControl{
     .setName = "cnaSetPriorityFlowControl", .set = &P::setPriorityFlowControl, .served = D | M | V,
-    .resolve = Resolve::Parsing};
+    .resolve = Resolve::Parsing, .precheck = pfcMode};
 constexpr Setting<uint8_t> kInterruptModerationEnabled{
     .getName = "cnaGetInterruptModerationEnabled", .setName = "cnaSetInterruptModerationEnabled",
     .get = &P::getInterruptModerationEnabled, .set = &P::setInterruptModerationEnabled, .served = D | V};

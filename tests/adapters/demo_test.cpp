@@ -3,9 +3,17 @@
 #include "FreshProcess.h"
 #include "cnaAdapters.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -151,6 +159,82 @@ TEST_F(DemoAdapters, WithoutThePropertyFile12) {
   // The numbering that failed is tried again.
   EXPECT_EQ(cnaOpenAdapter(0, &h), 0u);
   EXPECT_EQ(cnaGetAdapterNumberForName("DEMO0002"), 1u);
+}
+
+// Ports with a wwpn, so that demo opens of ports find them; none has a name.
+class DemoRefusalsBase : public DemoAdaptersBase {
+ protected:
+  std::string content() const override {
+    return std::string(kDemoFile) +
+           "host.cna.fc.hba.0.port.0.wwpn=2100025a1d000010\n"
+           "host.cna.fc.hba.0.port.1.wwpn=2100025a1d000011\n";
+  }
+};
+using DemoRefusals = FreshProcess<DemoRefusalsBase>;
+
+void ignoreEvent(cnaEventRecord*) {}
+
+TEST_F(DemoRefusals, HandlesNamesBuffersAndValuesNoneCanUseAreRefused) {
+  if (ranInFreshProcess()) return;
+  CNA_HANDLE port = 0, closed = 0;
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac("025a1d000010"), &port), 0u);
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac("025a1d000011"), &closed), 0u);
+  ASSERT_EQ(cnaClosePort(closed), 0u);
+  cnaInterface itf;
+  CNA_HANDLE opened = 0;
+  CNA_TEAM_CAPABILITIES caps;
+  struct Case {
+    const char* call;
+    uint32_t demoMode;
+    std::function<CNA_STATUS()> run;
+    CNA_STATUS expected;
+  };
+  const Case cases[] = {
+      {"cnaGetTeamCapabilities(0)", 0, [&] { return cnaGetTeamCapabilities(0, &caps); }, CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetTeamCapabilities(0xDEADBEEF)", 0, [&] { return cnaGetTeamCapabilities(0xDEADBEEF, &caps); },
+       CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetTeamCapabilities(closed)", 0, [&] { return cnaGetTeamCapabilities(closed, &caps); },
+       CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetInterface(\"\")", 1, [&] { return cnaGetInterface("", &itf); }, CNA_STATUS_NOT_FOUND},
+      {"cnaGetInterfaceV2(\"\")", 1, [&] { return cnaGetInterfaceV2("", &itf, 1); }, CNA_STATUS_NOT_FOUND},
+      {"cnaOpenPortByIfName(\"\")", 1, [&] { return cnaOpenPortByIfName("", &opened); }, CNA_STATUS_NOT_FOUND},
+      {"cnaGetMiniDumpPhase2Caps(NULL)", 1, [&] { return cnaGetMiniDumpPhase2Caps(port, nullptr); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetSriovPhase2Caps(NULL)", 1, [&] { return cnaGetSriovPhase2Caps(port, nullptr); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetVMQInfo(NULL, 65536)", 1, [&] { return cnaGetVMQInfo(port, nullptr, 65536); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetVMQStatus(NULL, 65536)", 1, [&] { return cnaGetVMQStatus(port, nullptr, 65536); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaSetPriorityFlowControl(0xFFFFFFFF)", 1, [&] { return cnaSetPriorityFlowControl(port, 0xFFFFFFFF); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaRegisterForEvent(0xFFFFFFFF)", 1, [&] { return cnaRegisterForEvent(0xFFFFFFFF, ignoreEvent); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaSetEventLogFilter(0xFFFFFFFF)", 1, [&] { return cnaSetEventLogFilter(0xFFFFFFFF); },
+       CNA_STATUS_OUT_OF_RANGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    gDemoMode = c.demoMode;
+    EXPECT_EQ(c.run(), c.expected);
+  }
+  gDemoMode = 1;
+  // Nothing was opened, registered or changed on the way.
+  EXPECT_EQ(opened, 0u);
+  EXPECT_EQ(cnaUnRegisterForEvent(0xFFFFFFFF, ignoreEvent), CNA_STATUS_NOT_FOUND);
+  uint32_t filter = 77;
+  ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
+  EXPECT_EQ(filter, 0u);
+  // The calls still answer an open port and the values they know.
+  gDemoMode = 0;
+  EXPECT_EQ(cnaGetTeamCapabilities(port, &caps), 0u);
+  gDemoMode = 1;
+  cnaMiniDumpPhase2Caps dump;
+  EXPECT_EQ(cnaGetMiniDumpPhase2Caps(port, &dump), 0u);
+  EXPECT_EQ(cnaRegisterForEvent(CNA_EVENT_PING_REPLY, ignoreEvent), 0u);
+  EXPECT_EQ(cnaUnRegisterForEvent(CNA_EVENT_PING_REPLY, ignoreEvent), 0u);
+  EXPECT_EQ(cnaSetEventLogFilter(5), 0u);
+  EXPECT_EQ(cnaSetEventLogFilter(0), 0u);
 }
 
 // Counts in the file far beyond any adapter are not walked to their end.
