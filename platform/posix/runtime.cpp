@@ -21,6 +21,11 @@ bool isSameFile(std::FILE* open, const std::string& nativePath) {
   return now.st_dev == held.st_dev && now.st_ino == held.st_ino;
 }
 
+bool isRegularFile(const std::string& nativePath) {
+  struct stat st{};
+  return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_r(&seconds, out) != nullptr; }
 
 // Sockets need no start-up here.

@@ -57,7 +57,7 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
   }
   CNA_STATUS status = CNA_STATUS_SUCCESS;
   std::vector<uint8_t> text;
-  switch (cnaReadImageFile(path, text)) {
+  switch (cnaReadImageFile(path, text, kMaxBoardConfigFileBytes)) {
     case ImageFileResult::Ok:
       if (text.empty()) {
         LOG_TRACE("%s(): image [%s] file is empty", name, path);
@@ -69,8 +69,11 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
       status = CNA_STATUS_FILE_ACCESS;
       break;
     case ImageFileResult::NoMemory: status = CNA_STATUS_MEMORY_ALLOCATION; break;
-    case ImageFileResult::SeekFailed:
     case ImageFileResult::TooLarge:
+      LOG_ERROR("%s(): file [%s] is too large for a board configuration", name, path);
+      status = CNA_STATUS_IMAGE_CORRUPT;
+      break;
+    case ImageFileResult::SeekFailed:
     case ImageFileResult::ShortRead:
       LOG_ERROR("%s(): fseek failed on image [%s]", name, path);
       status = CNA_STATUS_FILE_ACCESS;

@@ -332,13 +332,15 @@ CNA_STATUS vkLoadFlashImageFile(uint32_t adapter, const char* imagePath, uint8_t
                                healthMonitoringToggle, postValidate, callback);
   }
   std::vector<uint8_t> image;
-  switch (cnaReadImageFile(imagePath, image)) {
+  switch (cnaReadImageFile(imagePath, image, kMaxImageFileBytes)) {
     case ImageFileResult::Ok: break;
     case ImageFileResult::OpenFailed:
       LOG_ERROR("unable to open file [%s]", imagePath);
       return CNA_STATUS_FILE_ACCESS;
-    case ImageFileResult::SeekFailed:
     case ImageFileResult::TooLarge:
+      LOG_ERROR("image [%s] is larger than the flash of any adapter", imagePath);
+      return CNA_STATUS_IMAGE_CORRUPT;
+    case ImageFileResult::SeekFailed:
       LOG_ERROR("fseek failed on image [%s]", imagePath);
       return CNA_STATUS_FILE_ACCESS;
     case ImageFileResult::NoMemory: return CNA_STATUS_MEMORY_ALLOCATION;

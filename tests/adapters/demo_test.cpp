@@ -256,4 +256,53 @@ TEST_F(HugeDemoCounts, SearchesStopAtTheLimitOfTheFile) {
   EXPECT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d0000ff"), &h), 25u);
 }
 
+TEST_F(HugeDemoCounts, AnAdapterCountBeyondTheLimitCountsAsTheLimit) {
+  struct Case {
+    const char* text;
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"4294967295", 32}, {"-1", 32}, {"4294967297", 32}, {"99999999999999999999999", 32}, {"33", 32}, {"2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeProperties(std::string("host.demomode=1\nhost.cna.ethernet.hba.count=") + c.text + "\n");
+    uint32_t count = 0;
+    ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
+    EXPECT_EQ(count, c.count);
+    uint32_t h = 0;
+    EXPECT_EQ(cnaOpenAdapter(c.count, &h), CNA_STATUS_OUT_OF_RANGE);  // none behind the count answered
+  }
+}
+
+// A pipe in place of the property file is not read: the load does not wait for a writer.
+TEST_F(HugeDemoCounts, APipeAsThePropertyFileIsNoPropertyFile) {
+  cnaFreeLibrary();
+  std::remove(propertiesPath().c_str());
+  ASSERT_EQ(::mkfifo(propertiesPath().c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Loaded, and out of demo mode: the switch lives in a file there is not.
+    const CNA_STATUS st = cnaLoadLibrary();
+    _exit(st != 0 ? 10 + int(st) : gDemoMode != 0 ? 1 : 0);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && done == 0; ++i) {
+    done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the load waited on the pipe";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::remove(propertiesPath().c_str());
+  writeProperties(content());
+  ASSERT_EQ(cnaLoadLibrary(), 0u);
+}
+
 }  // namespace

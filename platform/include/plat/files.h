@@ -15,6 +15,9 @@ std::FILE* openFile(const std::string& nativePath, const char* mode);
 bool replaceFile(const std::string& from, const std::string& to);
 // Whether the open stream is the file that now stands at the path.
 bool isSameFile(std::FILE* open, const std::string& nativePath);
+// Whether the path names a regular file: not a pipe, device or folder, whose
+// open or read could wait for a writer for ever. False when it cannot be seen.
+bool isRegularFile(const std::string& nativePath);
 
 // Dotted IPv4 text -> four bytes in network order; false when not one.
 bool parseIPv4(const char* text, unsigned char out[4]);
