@@ -304,6 +304,7 @@ CNA_EXPORT CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, ipProperties** pr
     st = demoIpProperties(ifName, &header, &arrays);
   } else {
     if (cacheDataMode && !force) {
+      CacheRecordsGuard records;  // the stored block is copied before a refresh frees it
       const CacheCNAPort* port = FindCacheCNAPortByIfGUIDName(ifName);
       if (port && port->ipProperties && copyCachedBlock(port->ipProperties, properties) == CNA_STATUS_SUCCESS)
         return CNA_STATUS_SUCCESS;

@@ -73,11 +73,15 @@ void traceRecord(const cnaInterface& r) {
 // The port number of one of the maker's physical interfaces: from the cache,
 // else from a port opened by MAC.
 void assignPortNumber(cnaInterface& r, bool logFailure) {
-  const CacheCNAPort* c = FindCacheCNAPortByMacAddr(r.permanentMAC.addr);
-  if (!c) c = FindCacheCNAPortByMacAddr(r.currentMAC.addr);
-  if (c) {
-    r.portNumber = cacheCNAPortNumber(c);
-    return;
+  {
+    // Not held over the opens below: they take the access mutex, which comes first.
+    CacheRecordsGuard records;
+    const CacheCNAPort* c = FindCacheCNAPortByMacAddr(r.permanentMAC.addr);
+    if (!c) c = FindCacheCNAPortByMacAddr(r.currentMAC.addr);
+    if (c) {
+      r.portNumber = cacheCNAPortNumber(c);
+      return;
+    }
   }
   CNA_HANDLE h = 0;
   CNA_STATUS st = cnaOpenPortByPhysMACAddr(r.permanentMAC, &h);

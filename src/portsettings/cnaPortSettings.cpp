@@ -92,6 +92,7 @@ CNA_STATUS settingGet(uint32_t handle, ValueOf<S>* out, uint8_t live) {
   const cnaPortRef ref{handle, pd};
   if (pd->portBackEnd == CNA_BACKEND_DEMO && !S.cacheFirst) return call(S.served, pd, S.get, ref, out, live);
   if (S.cached && !live && cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByPortData(pd)) {
       *out = rec->PortProperties.*S.cached;
       return CNA_STATUS_SUCCESS;
@@ -354,6 +355,7 @@ CNA_EXPORT CNA_STATUS cnaGetChecksumOffloadConfigV2(CNA_HANDLE port, cnaChecksum
   if (CNA_STATUS st = resolvePort(Resolve::Validating, "cnaGetChecksumOffloadConfigV2", port, &pd)) return st;
   const cnaPortRef ref{port, pd};
   if (pd->portBackEnd != CNA_BACKEND_DEMO && !live && cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(port)) {
       *config = rec->PortProperties.checksumOffloadConfig;
       return CNA_STATUS_SUCCESS;

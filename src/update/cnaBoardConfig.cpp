@@ -37,13 +37,16 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
     LOG_ERROR("%s(): Cache mode required for R4V validate image", name);
     return CNA_STATUS_NOT_SUPPORTED;
   }
-  const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
-  if (cached == nullptr) {
-    LOG_ERROR("%s(): FindCacheCNAAdapterBySN failed", name);
-    return CNA_STATUS_INVALID_HANDLE;
-  }
   char instance[128] = {};
-  cnaCopyFieldFrom(instance, cached->ifGUIDName);
+  {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
+    const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
+    if (cached == nullptr) {
+      LOG_ERROR("%s(): FindCacheCNAAdapterBySN failed", name);
+      return CNA_STATUS_INVALID_HANDLE;
+    }
+    cnaCopyFieldFrom(instance, cached->ifGUIDName);
+  }
   uint16_t vendor = 0, device = 0, subsysVendor = 0, subsys = 0;
   if (CNA_STATUS st = getCacheAdapterDeviceID(rec->serialNumber, &vendor, &device, &subsysVendor, &subsys);
       st != CNA_STATUS_SUCCESS) {

@@ -64,6 +64,7 @@ struct CachedIdentity {
   char flashVersion[32] = {};
 };
 bool cachedIdentity(const adapterData* adapter, CachedIdentity* out) {
+  CacheRecordsGuard records;  // the record is copied before a refresh frees it
   const CacheCNAPort* rec = FindCacheCNAAdapterBySN(adapter->serialNumber);
   if (rec == nullptr) return false;
   cnaCopyFieldFrom(out->instance, rec->ifGUIDName);
