@@ -21,9 +21,6 @@ constexpr char kClassRoot[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Co
 constexpr char kVtMiniportEnum[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\Root\\WZ_VTIDMP";
 constexpr char kNetClassGuidText[] = "{4D36E972-E325-11CE-BFC1-08002bE10318}";
 
-// The device-list detail used for device-ID calls; every lookup overwrites it.
-uint32_t gDevListMachine = 0;
-
 bool iequal(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
@@ -88,13 +85,13 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
     LOG_ERROR("cnaGetSetupAPIInfo: SetupDiGetClassDevs() failed with error %d", int(err));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  gDevListMachine = set.machine;
   const size_t guidLen = std::strlen(guid);
   nicInfoPtr info;
   plat::DevInfoData data;
   for (uint32_t i = 0; plat::setupDiEnumDeviceInfo(set, i, &data); ++i) {
     char devId[201] = {};
-    if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, gDevListMachine) != plat::kCrSuccess) devId[0] = '\0';
+    // The list's own machine: lookups on other threads each have their own list.
+    if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, set.machine) != plat::kCrSuccess) devId[0] = '\0';
     auto driverKey = getDeviceStringProperty(set, data, plat::kSpdrpDriver);
     if (!driverKey) {
       LOG_TRACE("cnaGetSetupAPIInfo: getDeviceStringProperty( driverpath ) failed");

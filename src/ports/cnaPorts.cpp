@@ -12,6 +12,7 @@
 #define CNA_LOG_UNIT "cnaPorts"
 #include "cnaLog.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -28,7 +29,8 @@ struct AdapterIdentifierTable {
   uint32_t count;
 };
 AdapterIdentifierTable adapterIdentifierTable;
-bool gAdaptersEnumerated = false;
+// Asked by the first port opens of every thread, set by whichever enumerates.
+std::atomic<bool> gAdaptersEnumerated{false};
 
 bool sameMac(const MACADDR& a, const MACADDR& b) { return std::memcmp(a.addr, b.addr, 6) == 0; }
 
