@@ -344,8 +344,8 @@ CNA_API CNA_STATUS cnaGetEventLogFileName(char* buffer, size_t size);
 /**
  * @brief Sets the lowest level that is written: 0 trace, 1 information, 2 warning, 3 error; 4 or
  * more writes nothing. The filter starts at 5.
- * @param[in] filter  The level.
- * @return 0.
+ * @param[in] filter  The level, 0 to 5.
+ * @return 0; 9 for a filter above 5 (the filter is not changed); 21.
  * @note Needs no cnaLoadLibrary.
  */
 CNA_API CNA_STATUS cnaSetEventLogFilter(uint32_t filter);
@@ -3121,7 +3121,7 @@ typedef void (*cnaEventCallback)(cnaEventRecord* event);
  * @brief Registers a callback for an event type; a pair already registered stays once.
  * @param[in] eventType Event type (1 test status, 3 ping reply).
  * @param[in] callback The host's function.
- * @return 0; 1 for a NULL callback; 13; 17 from inside a callback; 21.
+ * @return 0; 1 for a NULL callback or another event type; 13; 17 from inside a callback; 21.
  */
 CNA_API CNA_STATUS cnaRegisterForEvent(uint32_t eventType, cnaEventCallback callback);
 /**
@@ -4238,7 +4238,7 @@ CNA_API CNA_STATUS cnaRemoveTeamMember(const char* teamIfName, const char* membe
 CNA_API CNA_STATUS cnaGetTeamProperties(const char* teamIfName, CNA_TEAM_PROPERTIES* properties);
 /**
  * @brief The team modes a port can join.
- * @return 0; 11 not loaded; 1 for NULL; 29 in demo mode.
+ * @return 0; 11 not loaded; 1 for NULL; 10 for a handle that is no open port; 29 in demo mode.
  */
 CNA_API CNA_STATUS cnaGetTeamCapabilities(CNA_HANDLE port, CNA_TEAM_CAPABILITIES* capabilities);
 /**

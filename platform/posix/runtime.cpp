@@ -39,6 +39,11 @@ std::string createFileBeside(const std::string& nativePath) {
   return name;
 }
 
+bool isRegularFile(const std::string& nativePath) {
+  struct stat st{};
+  return ::stat(nativePath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_r(&seconds, out) != nullptr; }
 
 // Sockets need no start-up here.

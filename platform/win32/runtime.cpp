@@ -153,6 +153,14 @@ std::string createFileBeside(const std::string& nativePath) {
   return {};
 }
 
+bool isRegularFile(const std::string& nativePath) {
+  // Device paths (\\.\name, named pipes among them) are no files of a volume.
+  if (nativePath.rfind("\\\\.\\", 0) == 0) return false;
+  const DWORD attributes = GetFileAttributesW(win32::widen(nativePath).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE));
+}
+
 bool localTime(std::time_t seconds, std::tm* out) { return localtime_s(out, &seconds) == 0; }
 
 bool parseIPv4(const char* text, unsigned char out[4]) {

@@ -171,6 +171,7 @@ void removeStaleTemps(const std::string& target) {
 // old one: move it to the file that now stands at its path.
 void followReplacedFile(cnaPropertyFile* file) {
   if (file->fp == nullptr || plat::isSameFile(file->fp, file->nativePath)) return;
+  if (!plat::isRegularFile(file->nativePath)) return;
   FILE* fresh = plat::openFile(file->nativePath, "r+");
   if (fresh == nullptr) return;
   std::fclose(file->fp);
@@ -207,6 +208,11 @@ std::string cnaAgentPropertiesPath(bool consultRegistry, bool removeQuotes) {
 cnaPropertyFile* openPropertiesFileByName(const char* path) {
   if (path == nullptr) return nullptr;
   std::string native = plat::toNativePath(path);
+  // A pipe or device at the path would hold every read until a writer comes.
+  if (!plat::isRegularFile(native)) {
+    LOG_TRACE("file %s is not a regular file", path);
+    return nullptr;
+  }
   FILE* fp = plat::openFile(native, "r+");
   if (fp == nullptr) {
     int err = errno;
@@ -414,6 +420,18 @@ CNA_STATUS writeProperty(cnaPropertyFile* file, const char* key, const std::stri
   });
 }
 
+// A u32 value as strtoul reads it, except that a number beyond 32 bits is the
+// largest u32 rather than what is left of it (4294967297 is no count of 1).
+// A negative text keeps strtoul's wrap-around ("-1" is 0xFFFFFFFF).
+uint32_t clampedU32(const char* value) {
+  errno = 0;
+  const unsigned long long v = std::strtoull(value, nullptr, 0);
+  const char* digits = value;
+  while (std::isspace(static_cast<unsigned char>(*digits))) ++digits;
+  if (*digits != '-' && (errno == ERANGE || v > 0xFFFFFFFFull)) return 0xFFFFFFFFu;
+  return uint32_t(v);
+}
+
 std::string macPropertyText(const uint8_t* bytes) {
   char text[16];
   std::snprintf(text, sizeof text, "%2.2x%2.2x%2.2x%2.2x%2.2x%2.2x", bytes[0], bytes[1], bytes[2], bytes[3],
@@ -427,7 +445,7 @@ CNA_STATUS demoGetUINT32(cnaPropertyFile* file, const char* key, uint32_t* out) 
   if (key == nullptr || out == nullptr) return CNA_STATUS_INVALID_PARAMETER;
   *out = 0;
   return readProperty(file, key, true, [&](const char* value) {
-    *out = uint32_t(std::strtoul(value, nullptr, 0));
+    *out = clampedU32(value);
     return CNA_STATUS_SUCCESS;
   });
 }

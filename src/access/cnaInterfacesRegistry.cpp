@@ -22,10 +22,6 @@ constexpr char kClassRoot[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Co
 constexpr char kVtMiniportEnum[] = "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Enum\\Root\\WZ_VTIDMP";
 constexpr char kNetClassGuidText[] = "{4D36E972-E325-11CE-BFC1-08002bE10318}";
 
-// The device-list detail used for device-ID calls; every lookup overwrites it.
-// No guard: written and read by every thread that lists the NIC devices.
-uint32_t gDevListMachine = 0;
-
 bool iequal(const std::string& a, const char* b) {
   size_t n = std::strlen(b);
   if (a.size() != n) return false;
@@ -137,7 +133,8 @@ HostSnapshot::NetDevice readNetDevice(const plat::DevInfoSet& set, const plat::D
   HostSnapshot::NetDevice d;
   d.data = data;
   char devId[201] = {};
-  if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, gDevListMachine) != plat::kCrSuccess) devId[0] = '\0';
+  // The list's own machine: lookups on other threads each have their own list.
+  if (plat::cmGetDeviceIdEx(data.devInst, devId, sizeof devId, set.machine) != plat::kCrSuccess) devId[0] = '\0';
   d.deviceId = devId;
   d.driverKey = getDeviceStringProperty(set, data, plat::kSpdrpDriver);
   if (d.driverKey) d.netCfgInstanceId = readDriverKey(d.driverKey->c_str(), "NetCfgInstanceId");
@@ -199,8 +196,6 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
   const plat::DevInfoSet& set = walk.set();
-  gDevListMachine = set.machine;
-  const size_t guidLen = std::strlen(guid);
   nicInfoPtr info;
   plat::DevInfoData data;
   for (uint32_t i = 0; const HostSnapshot::NetDevice* dev = walk.at(i); ++i) {
@@ -214,7 +209,8 @@ uint32_t cnaGetSetupAPIInfo(const char* guid, nicInfo** out) {
       LOG_TRACE("cnaGetSetupAPIInfo: getRegistryKey(NetCfgInstanceId) failed");
       continue;
     }
-    if (std::strncmp(cfgId->c_str(), guid, guidLen) != 0) continue;
+    // The whole name: a prefix (an empty name above all) names no device.
+    if (*cfgId != guid) continue;
     info.reset(new nicInfo{});
     info->devInfo = data;
     info->driverKey = *dev->driverKey;

@@ -95,6 +95,7 @@ uint32_t countPhysicalPorts(uint32_t adapterHandle, const char* serial) {
                               MACADDR mac{};
                               CNA_STATUS st;
                               if (cnaIsCacheDataMode()) {
+                                CacheRecordsGuard records;
                                 const CacheCNAPort* cached = FindCacheCNAPortBySNAndPortNumber(serial, port);
                                 st = cached ? getCacheFlashMacAddr(cached, port, reinterpret_cast<uint8_t*>(&mac))
                                             : CNA_STATUS_NOT_FOUND;
@@ -333,6 +334,7 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterProperties(CNA_HANDLE adapterHandle, adapterP
   if (gDemoMode) return demoAdapterProperties(adapterHandle, rec, properties);
 
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // copied before a delete or rebuild frees the record
     if (const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber)) {
       LOG_TRACE("cnaGetAdapterProperties() returning cached result");
       std::memcpy(properties, &cached->AdapterProperties, sizeof *properties);
@@ -361,11 +363,15 @@ CNA_EXPORT CNA_STATUS cnaGetAdapterPorts(CNA_HANDLE adapterHandle, cnaPortProper
   auto* array = static_cast<cnaPortProperties*>(std::calloc(size_t(wanted) + 1, sizeof(cnaPortProperties)));
   if (!array) return CNA_STATUS_MEMORY_ALLOCATION;
 
-  const CacheCNAPort* first = cnaIsCacheDataMode() ? FindCacheCNAAdapterBySN(props.serialNumber) : nullptr;
-  const int64_t cachedAdapter = first ? int64_t(first->adapterIndex) : -1;
+  int64_t cachedAdapter = -1;
+  if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;
+    if (const CacheCNAPort* first = FindCacheCNAAdapterBySN(props.serialNumber)) cachedAdapter = first->adapterIndex;
+  }
   uint32_t filled = 0;
   for (uint32_t i = 0; i < wanted; ++i) {
     if (cnaIsCacheDataMode() && cachedAdapter >= 0) {
+      CacheRecordsGuard records;
       if (const CacheCNAPort* cached = FindCacheCNAPortBySNAndPortIndex(props.serialNumber, i)) {
         LOG_TRACE("cnaGetPortProperties() returning cached result for port %u", i);
         std::memcpy(&array[filled++], &cached->PortProperties, sizeof(cnaPortProperties));

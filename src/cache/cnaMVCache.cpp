@@ -378,6 +378,7 @@ CNA_STATUS getCacheAdapterDeviceID(const char* serial, uint16_t* vendorID, uint1
                                    uint16_t* subsysVendorID, uint16_t* subsysID) {
   if (!serial || !vendorID || !deviceID || !subsysVendorID || !subsysID) return CNA_STATUS_INVALID_PARAMETER;
   if (!cacheDataMode) return CNA_STATUS_NOT_FOUND;
+  CacheRecordsGuard records;
   const CacheCNAPort* p = FindCacheCNAAdapterBySN(serial);
   if (!p) {
     LOG_ERROR("cachePortGetDeviceID: FindCacheCNAPortBySNAndPortNumber() failed");

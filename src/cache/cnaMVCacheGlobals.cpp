@@ -98,14 +98,19 @@ CNA_EXPORT CNA_STATUS cnaGetVTDriverInfo(cnaVTDriverInfo* info, uint8_t refresh)
   if (!info) return CNA_STATUS_INVALID_PARAMETER;
   *info = cnaVTDriverInfo{};
   cnaVTDriverInfo& vt = getCacheGlobals()->vtDriverInfo;
+  // The flag is read without a lock by interface lists on other threads: it
+  // is written only when it changes, which a refresh rarely finds.
+  auto setTeaming = [](uint32_t available) {
+    if (gTeamingLibraryAvailable != available) gTeamingLibraryAvailable = available;
+  };
   if (isWin2012()) {
     LOG_TRACE("cnaGetVTDriverInfo() found none on windows 2012 and up");
     vt = cnaVTDriverInfo{};
-    gTeamingLibraryAvailable = 0;
+    setTeaming(0);
   } else {
     if (refresh || !cacheDataMode || !vt.valid) {
       wzvtGetDriverInfo(&vt);
-      gTeamingLibraryAvailable = cna_wzvt_is_teaming_installed() == WZVT_STATUS_NOT_INSTALLED ? 0 : 1;
+      setTeaming(cna_wzvt_is_teaming_installed() == WZVT_STATUS_NOT_INSTALLED ? 0 : 1);
     }
     vt.valid = static_cast<uint8_t>(gTeamingLibraryAvailable);
     vt.teamingAvailable = static_cast<uint8_t>(gTeamingLibraryAvailable);

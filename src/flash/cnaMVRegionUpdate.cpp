@@ -153,7 +153,7 @@ int32_t readImage(const char* path, const uint8_t* buffer, uint32_t size, Bytes&
     return 0;
   }
   if (path == nullptr) return kRomFileOpen;
-  switch (cnaReadImageFile(path, image)) {
+  switch (cnaReadImageFile(path, image, kMaxImageFileBytes)) {
     case ImageFileResult::Ok: break;
     case ImageFileResult::OpenFailed: return kRomFileOpen;
     case ImageFileResult::NoMemory: message.set("Unable to allocate memory for read buffer!"); return kRomNoMemory;

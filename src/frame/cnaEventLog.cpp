@@ -31,8 +31,9 @@ constexpr std::string_view kStderr = "stderr";
 // so its own small mutex keeps a concurrent change from tearing it.
 char gEventLogFile[kFileNameSize] = "";
 std::mutex gEventLogFileMutex;
+constexpr uint32_t kMaxEventLogFilter = 5;
 // Atomic: every log line reads it.
-std::atomic<int32_t> gEventLogFilter{5};
+std::atomic<int32_t> gEventLogFilter{kMaxEventLogFilter};
 
 std::string currentFileName() {
   std::lock_guard<std::mutex> guard(gEventLogFileMutex);
@@ -185,6 +186,8 @@ CNA_EXPORT CNA_STATUS cnaGetEventLogFileName(char* buffer, size_t size) {
 }
 
 CNA_EXPORT CNA_STATUS cnaSetEventLogFilter(uint32_t filter) {
+  // Levels 0 to 3, 4 and up writes nothing; 5 is the filter at start.
+  if (filter > kMaxEventLogFilter) return CNA_STATUS_OUT_OF_RANGE;
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) {
     LOG_ERROR("error locking gProcessLock");

@@ -304,6 +304,7 @@ CNA_EXPORT CNA_STATUS cnaGetIPPropertiesV2(const char* ifName, ipProperties** pr
     st = demoIpProperties(ifName, &header, &arrays);
   } else {
     if (cacheDataMode && !force) {
+      CacheRecordsGuard records;  // the stored block is copied before a refresh frees it
       const CacheCNAPort* port = FindCacheCNAPortByIfGUIDName(ifName);
       if (port && port->ipProperties && copyCachedBlock(port->ipProperties, properties) == CNA_STATUS_SUCCESS)
         return CNA_STATUS_SUCCESS;
@@ -342,7 +343,6 @@ CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out)
     LOG_ERROR("cnaGetIfResources: SetupDiGetClassDevs() failed with error %d", int(err));
     return CNA_STATUS_SYSTEM_CALL_FAILED;
   }
-  size_t nameLen = std::strlen(ifName);
   plat::DevInfoData data;
   std::string instanceId;
   bool found = false;
@@ -359,7 +359,8 @@ CNA_EXPORT CNA_STATUS cnaGetIfResources(const char* ifName, cnaIfResources* out)
       LOG_WARNING("cnaGetIfResources: getRegistryKey(NetCfgInstanceId) failed");
       continue;
     }
-    if (std::strncmp(cfg->c_str(), ifName, nameLen) == 0) {
+    // The whole name: a prefix ("", "{") would pick another device.
+    if (*cfg == ifName) {
       found = true;
       instanceId = id;
     }

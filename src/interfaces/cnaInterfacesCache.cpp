@@ -9,21 +9,32 @@
 #include <cstdlib>
 #include <cstring>
 
+// The list is gathered without the records lock (its port opens take the
+// access mutex, which comes first) and swapped in under it, so that no
+// reader copies an array while it is freed.
 void refreshCachedInterfaces() {
-  cacheStoreInterfaces(nullptr, 0);
   cnaInterface* list = nullptr;
   uint32_t count = 0;
-  if (cnaGetInterfaces(&list, &count) == CNA_STATUS_SUCCESS && list) {
+  const bool listed = cnaGetInterfaces(&list, &count) == CNA_STATUS_SUCCESS && list;
+  CacheRecordsGuard records;
+  if (listed) {
     cacheStoreInterfaces(list, count);
-  } else if (list) {
-    cnaFreeMem(list);
+  } else {
+    cacheStoreInterfaces(nullptr, 0);
+    if (list) cnaFreeMem(list);
   }
 }
 
 CNA_EXPORT CNA_STATUS cnaGetInterfacesV2(cnaInterface** interfaces, uint32_t* count, uint8_t refresh) {
   if (!interfaces || !count) return CNA_STATUS_INVALID_PARAMETER;
   uint32_t cachedCount = 0;
-  if (refresh || !cacheDataMode || !cachedInterfaces(&cachedCount)) refreshCachedInterfaces();
+  bool stored = false;
+  {
+    CacheRecordsGuard records;
+    stored = cachedInterfaces(&cachedCount) != nullptr;
+  }
+  if (refresh || !cacheDataMode || !stored) refreshCachedInterfaces();
+  CacheRecordsGuard records;  // the array is copied whole before a refresh may free it
   const cnaInterface* cached = cachedInterfaces(&cachedCount);
   if (!cached) {
     *interfaces = nullptr;

@@ -74,11 +74,15 @@ void traceRecord(const cnaInterface& r) {
 // The port number of one of the maker's physical interfaces: from the cache,
 // else from a port opened by MAC.
 void assignPortNumber(cnaInterface& r, bool logFailure) {
-  const CacheCNAPort* c = FindCacheCNAPortByMacAddr(r.permanentMAC.addr);
-  if (!c) c = FindCacheCNAPortByMacAddr(r.currentMAC.addr);
-  if (c) {
-    r.portNumber = cacheCNAPortNumber(c);
-    return;
+  {
+    // Not held over the opens below: they take the access mutex, which comes first.
+    CacheRecordsGuard records;
+    const CacheCNAPort* c = FindCacheCNAPortByMacAddr(r.permanentMAC.addr);
+    if (!c) c = FindCacheCNAPortByMacAddr(r.currentMAC.addr);
+    if (c) {
+      r.portNumber = cacheCNAPortNumber(c);
+      return;
+    }
   }
   CNA_HANDLE h = 0;
   CNA_STATUS st = cnaOpenPortByPhysMACAddr(r.permanentMAC, &h);
@@ -499,6 +503,8 @@ CNA_STATUS liveInterfaces(std::vector<cnaInterface>& list) {
 }
 
 CNA_STATUS interfaceByName(const char* name, cnaInterface* out, uint8_t refresh, bool lastWins) {
+  // Demo records without a name key have an empty one: "" names no interface.
+  if (!*name) return CNA_STATUS_NOT_FOUND;
   cnaInterface* list = nullptr;
   uint32_t count = 0;
   if (CNA_STATUS st = cnaGetInterfacesV2(&list, &count, refresh)) return st;

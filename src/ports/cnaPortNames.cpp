@@ -41,6 +41,7 @@ CNA_STATUS getPortWZVTInstanceName(uint32_t portHandle, char* out, int32_t size)
 
 CNA_STATUS getPortWmiNdisInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
   if (!refresh && cacheDataMode && out && size) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     const CacheCNAPort* p = FindCacheCNAPortByCNAPortHandle(portHandle);
     if (p && p->ndisInstanceName[0]) {
       std::memset(out, 0, size);
@@ -54,11 +55,14 @@ CNA_STATUS getPortWmiNdisInstanceName2(uint32_t portHandle, char* out, uint32_t 
 CNA_STATUS getPortWZNICInstanceName2(uint32_t portHandle, char* out, uint32_t size, uint8_t refresh) {
   if (!out) return CNA_STATUS_INVALID_PARAMETER;
   if (size < 6) return CNA_STATUS_OUT_OF_RANGE;
-  CacheCNAPort* record = FindCacheCNAPortByCNAPortHandle(portHandle);
-  if (!refresh && cacheDataMode && record && record->wznicInstanceName[0]) {
-    std::memset(out, 0, size);
-    safeStrCopy(out, record->wznicInstanceName, size);
-    return CNA_STATUS_SUCCESS;
+  {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
+    CacheCNAPort* record = FindCacheCNAPortByCNAPortHandle(portHandle);
+    if (!refresh && cacheDataMode && record && record->wznicInstanceName[0]) {
+      std::memset(out, 0, size);
+      safeStrCopy(out, record->wznicInstanceName, size);
+      return CNA_STATUS_SUCCESS;
+    }
   }
   uint8_t phys[8] = {};
   MACADDR cur{};
@@ -79,7 +83,10 @@ CNA_STATUS getPortWZNICInstanceName2(uint32_t portHandle, char* out, uint32_t si
       break;
     }
   wznicFreeList(first);
-  if (record && out[0]) cnaCopyN(record->wznicInstanceName, out);
+  if (out[0]) {
+    CacheRecordsGuard records;  // looked up again: a refresh may have replaced it meanwhile
+    if (CacheCNAPort* record = FindCacheCNAPortByCNAPortHandle(portHandle)) cnaCopyN(record->wznicInstanceName, out);
+  }
   return result;
 }
 

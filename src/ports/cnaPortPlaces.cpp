@@ -15,6 +15,17 @@ constexpr uint32_t kMaxCount = kMaxPropertyCount;
 
 bool sameMac(const uint8_t* a, const uint8_t* b) { return std::memcmp(a, b, 6) == 0; }
 
+// The slot of a port new to its adapter's entry. Its port number is the slot
+// when that is free (the numbers the file has always used for two-port
+// adapters); a four-port adapter numbers its functions 0, 1, 0, 1, so a taken
+// slot gives the first free one instead of replacing another port.
+uint32_t freeSlot(uint32_t occupied, uint32_t portNumber) {
+  if (portNumber >= kMaxCount || !(occupied & (1u << portNumber))) return portNumber;
+  for (uint32_t p = 0; p < kMaxCount; ++p)
+    if (!(occupied & (1u << p))) return p;
+  return portNumber;
+}
+
 // A count read from the file: `missing` when the key is not there, at most 32.
 CNA_STATUS readCount(cnaPropertyFile* f, const std::string& k, uint32_t missing, uint32_t* out) {
   CNA_STATUS st = demoGetUINT32(f, k.c_str(), out);
@@ -48,6 +59,7 @@ CNA_STATUS findOrAddPort(cnaPropertyFile* f, portData* pd, uint32_t* hbaOut, uin
   uint32_t newCount = 0;
   bool serialFound = false, portFound = false;
   uint32_t serialHba = 0, serialPort = 0, foundHba = 0, foundPort = 0;
+  uint32_t occupied[kMaxCount] = {};  // per hba, a bit for each slot holding a port
   for (uint32_t h = 0; h < scanCount; ++h) {
     uint32_t ports = 0;
     readCount(f, portCountKey(h), 2, &ports);
@@ -60,6 +72,7 @@ CNA_STATUS findOrAddPort(cnaPropertyFile* f, portData* pd, uint32_t* hbaOut, uin
         continue;
       }
       newCount = h + 1;
+      occupied[h] |= 1u << p;
       if (std::strncmp(serial, pd->serialNumber, 32) != 0) continue;
       serialFound = true;
       serialHba = h;
@@ -78,13 +91,14 @@ CNA_STATUS findOrAddPort(cnaPropertyFile* f, portData* pd, uint32_t* hbaOut, uin
       hba = newCount++;
     } else {
       hba = serialHba;
+      port = freeSlot(occupied[hba], pd->portNumber);
     }
   }
   if (newCount != scanCount) {
     if (CNA_STATUS st = demoSetUINT32(f, kHbaCountKey, newCount, 1)) return st;
   }
   if (!portFound) {
-    const uint32_t ports = (serialFound ? (serialPort > pd->portNumber ? serialPort : pd->portNumber) : pd->portNumber) + 1;
+    const uint32_t ports = (serialFound && serialPort > port ? serialPort : port) + 1;
     MACADDR mac{};
     std::memcpy(mac.addr, pd->MAC, 6);
     if (CNA_STATUS st = demoSetUINT32(f, portCountKey(hba).c_str(), ports, 1)) return st;

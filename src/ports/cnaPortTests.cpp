@@ -57,6 +57,8 @@ void releaseData(const cnaPortTestRecord& rec) {
 
 CNA_EXPORT CNA_STATUS cnaRegisterForEvent(uint32_t eventType, cnaEventCallback callback) {
   if (!callback) return CNA_STATUS_INVALID_PARAMETER;
+  // A registration for a type never posted would never be called.
+  if (eventType != CNA_EVENT_TEST_STATUS && eventType != CNA_EVENT_PING_REPLY) return CNA_STATUS_INVALID_PARAMETER;
   if (tDispatching) return CNA_STATUS_BUSY;
   wzLockGuard lock(gProcessLock);
   if (!lock.taken()) return CNA_STATUS_MUTEX_ERROR;

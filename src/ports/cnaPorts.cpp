@@ -30,7 +30,7 @@ struct AdapterIdentifierTable {
 };
 // Guarded by gProcessLock.
 AdapterIdentifierTable adapterIdentifierTable;
-// Read and set by every thread that opens or counts ports.
+// Asked by the first port opens of every thread, set by whichever enumerates.
 std::atomic<bool> gAdaptersEnumerated{false};
 
 bool sameMac(const MACADDR& a, const MACADDR& b) { return std::memcmp(a.addr, b.addr, 6) == 0; }
@@ -254,6 +254,7 @@ extern "C" CNA_STATUS cnaGetPortCurrentAddr(uint32_t portHandle, MACADDR* mac, u
   if (pd->portBackEnd == CNA_BACKEND_DEMO)
     return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::getConfigLocalAdminAddress, ref, mac, uint8_t{1});
   if (cnaIsCacheDataMode() && !live) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       *mac = rec->PortProperties.PhysicalAddr;
       return CNA_STATUS_SUCCESS;
@@ -269,6 +270,7 @@ CNA_EXPORT CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE portHandle, uint8_t* m
   portData* pd = nullptr;
   if (cnaParsePortHandle(portHandle, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   if (cnaIsCacheDataMode() && gNparMgmtFuncPresent) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       std::memcpy(mac, rec->physicalMAC.addr, 6);
       return CNA_STATUS_SUCCESS;
@@ -395,6 +397,7 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
     if (CNA_STATUS st = callOp(be, &cnaPortBackEnd::getPropertyIndices, ref, &hba, &port)) return st;
   }
   if (cnaIsCacheDataMode() && !live) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
       *props = rec->PortProperties;
       return CNA_STATUS_SUCCESS;

@@ -92,6 +92,7 @@ CNA_STATUS settingGet(uint32_t handle, ValueOf<S>* out, uint8_t live) {
   const cnaPortRef ref{handle, pd};
   if (pd->portBackEnd == CNA_BACKEND_DEMO && !S.cacheFirst) return call(S.served, pd, S.get, ref, out, live);
   if (S.cached && !live && cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByPortData(pd)) {
       *out = rec->PortProperties.*S.cached;
       return CNA_STATUS_SUCCESS;
@@ -172,9 +173,13 @@ constexpr Setting<MACADDR> kConfigLocalAdminAddress{
     .cached = &PP::localAddr, .miss = Miss::Error, .precheck = unicastOnly};
 constexpr Setting<uint32_t> kFlowControl{
     .setName = "cnaSetFlowControl", .set = &P::setFlowControl, .served = D | M | V, .resolve = Resolve::Parsing};
+// Off or on: the back-ends keep no other value.
+CNA_STATUS pfcMode(uint32_t v) {
+  return v == CNA_PFC_DISABLE || v == CNA_PFC_ENABLE ? CNA_STATUS_SUCCESS : CNA_STATUS_INVALID_PARAMETER;
+}
 constexpr Setting<uint32_t> kPriorityFlowControl{
     .setName = "cnaSetPriorityFlowControl", .set = &P::setPriorityFlowControl, .served = D | M | V,
-    .resolve = Resolve::Parsing};
+    .resolve = Resolve::Parsing, .precheck = pfcMode};
 constexpr Setting<uint8_t> kInterruptModerationEnabled{
     .getName = "cnaGetInterruptModerationEnabled", .setName = "cnaSetInterruptModerationEnabled",
     .get = &P::getInterruptModerationEnabled, .set = &P::setInterruptModerationEnabled, .served = D | V};
@@ -358,6 +363,7 @@ CNA_EXPORT CNA_STATUS cnaGetChecksumOffloadConfigV2(CNA_HANDLE port, cnaChecksum
   if (CNA_STATUS st = resolvePort(Resolve::Validating, "cnaGetChecksumOffloadConfigV2", port, &pd)) return st;
   const cnaPortRef ref{port, pd};
   if (pd->portBackEnd != CNA_BACKEND_DEMO && !live && cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(port)) {
       *config = rec->PortProperties.checksumOffloadConfig;
       return CNA_STATUS_SUCCESS;

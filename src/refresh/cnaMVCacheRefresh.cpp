@@ -175,6 +175,8 @@ CNA_EXPORT CNA_STATUS cnaRefreshCacheData(void) {
 }
 
 CNA_EXPORT CNA_STATUS cnaRefreshCacheIfIpInfo(void) {
+  // The records and their blocks are changed here: no rebuild or delete meanwhile.
+  CacheRecordsGuard records;
   uint32_t n = 0;
   // Records left from cache-data mode are refreshed too; none while they are freed.
   if (isCacheCNAPortListDeleting()) return CNA_STATUS_SUCCESS;

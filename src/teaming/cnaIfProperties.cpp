@@ -18,6 +18,7 @@ bool carriesTeamProperties(uint32_t ifType) { return ifType == CNA_IF_TYPE_TEAM 
 
 // The interface of a NIC-driver port in the cache has no team properties.
 bool isNicDriverInterface(const char* ifName) {
+  CacheRecordsGuard records;
   const CacheCNAPort* port = FindCacheCNAPortByIfGUIDName(ifName);
   return port != nullptr && cacheCNAPortBackEnd(port) == CNA_BACKEND_NICDRV;
 }

@@ -521,6 +521,9 @@ CNA_EXPORT CNA_STATUS cnaGetTeamCapabilities(CNA_HANDLE port, CNA_TEAM_CAPABILIT
     if (CNA_STATUS st = getPortPropertyIndices(port, &hba, &index)) return st;
     return CNA_STATUS_NOT_SUPPORTED;
   }
+  // The modes are the same for every port, but only a port has them.
+  portData* pd = nullptr;
+  if (cnaParsePortHandle(port, &pd) != CNA_STATUS_SUCCESS) return CNA_STATUS_INVALID_HANDLE;
   std::memset(caps, 0, sizeof *caps);
   if (gTeamingLibraryAvailable) {
     const CNA_TEAM_MODE modes[] = {CNA_TEAM_ACTIVE_BACKUP, CNA_TEAM_LOAD_BALANCE, CNA_TEAM_STATIC_802_3,

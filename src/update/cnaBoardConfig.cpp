@@ -37,13 +37,16 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
     LOG_ERROR("%s(): Cache mode required for R4V validate image", name);
     return CNA_STATUS_NOT_SUPPORTED;
   }
-  const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
-  if (cached == nullptr) {
-    LOG_ERROR("%s(): FindCacheCNAAdapterBySN failed", name);
-    return CNA_STATUS_INVALID_HANDLE;
-  }
   char instance[128] = {};
-  cnaCopyFieldFrom(instance, cached->ifGUIDName);
+  {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
+    const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
+    if (cached == nullptr) {
+      LOG_ERROR("%s(): FindCacheCNAAdapterBySN failed", name);
+      return CNA_STATUS_INVALID_HANDLE;
+    }
+    cnaCopyFieldFrom(instance, cached->ifGUIDName);
+  }
   uint16_t vendor = 0, device = 0, subsysVendor = 0, subsys = 0;
   if (CNA_STATUS st = getCacheAdapterDeviceID(rec->serialNumber, &vendor, &device, &subsysVendor, &subsys);
       st != CNA_STATUS_SUCCESS) {
@@ -57,7 +60,7 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
   }
   CNA_STATUS status = CNA_STATUS_SUCCESS;
   std::vector<uint8_t> text;
-  switch (cnaReadImageFile(path, text)) {
+  switch (cnaReadImageFile(path, text, kMaxBoardConfigFileBytes)) {
     case ImageFileResult::Ok:
       if (text.empty()) {
         LOG_TRACE("%s(): image [%s] file is empty", name, path);
@@ -69,8 +72,11 @@ CNA_STATUS boardConfig(BoardMode mode, uint32_t adapter, const char* path) {
       status = CNA_STATUS_FILE_ACCESS;
       break;
     case ImageFileResult::NoMemory: status = CNA_STATUS_MEMORY_ALLOCATION; break;
-    case ImageFileResult::SeekFailed:
     case ImageFileResult::TooLarge:
+      LOG_ERROR("%s(): file [%s] is too large for a board configuration", name, path);
+      status = CNA_STATUS_IMAGE_CORRUPT;
+      break;
+    case ImageFileResult::SeekFailed:
     case ImageFileResult::ShortRead:
       LOG_ERROR("%s(): fseek failed on image [%s]", name, path);
       status = CNA_STATUS_FILE_ACCESS;

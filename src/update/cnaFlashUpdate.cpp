@@ -64,6 +64,7 @@ struct CachedIdentity {
   char flashVersion[32] = {};
 };
 bool cachedIdentity(const adapterData* adapter, CachedIdentity* out) {
+  CacheRecordsGuard records;  // the record is copied before a refresh frees it
   const CacheCNAPort* rec = FindCacheCNAAdapterBySN(adapter->serialNumber);
   if (rec == nullptr) return false;
   cnaCopyFieldFrom(out->instance, rec->ifGUIDName);
@@ -354,13 +355,15 @@ CNA_STATUS vkLoadFlashImageFile(uint32_t adapter, const char* imagePath, uint8_t
                                healthMonitoringToggle, postValidate, callback);
   }
   std::vector<uint8_t> image;
-  switch (cnaReadImageFile(imagePath, image)) {
+  switch (cnaReadImageFile(imagePath, image, kMaxImageFileBytes)) {
     case ImageFileResult::Ok: break;
     case ImageFileResult::OpenFailed:
       LOG_ERROR("unable to open file [%s]", imagePath);
       return CNA_STATUS_FILE_ACCESS;
-    case ImageFileResult::SeekFailed:
     case ImageFileResult::TooLarge:
+      LOG_ERROR("image [%s] is larger than the flash of any adapter", imagePath);
+      return CNA_STATUS_IMAGE_CORRUPT;
+    case ImageFileResult::SeekFailed:
       LOG_ERROR("fseek failed on image [%s]", imagePath);
       return CNA_STATUS_FILE_ACCESS;
     case ImageFileResult::NoMemory: return CNA_STATUS_MEMORY_ALLOCATION;

@@ -2,6 +2,7 @@
 // adapters' places in that file.
 #include "AdapterFixture.h"
 #include "cnaAdapters.h"
+#include "cnaPortPlaces.h"
 #include "sim/dravent.h"
 
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -212,6 +214,86 @@ TEST_F(SharedFileWriters, NoWriteOfAnyProcessOrThreadIsLost) {
     cnaCloseAdapter(adapter);
   }
   EXPECT_EQ(properties(), text);  // the checks registered nothing new
+}
+
+// Port aliases live under the port's place in the file: serial and MAC find
+// it, the port number picks the slot of a port new to the file.
+class PortPlaces : public AdapterFixture {
+ protected:
+  // A NIC-driver port of adapter "PLACE001" with its MAC ending in `last`.
+  static uint32_t port(uint8_t last, uint32_t portNumber) {
+    portData pd{};
+    std::strcpy(pd.serialNumber, "PLACE001");
+    const uint8_t mac[6] = {0x02, 0x5a, 0x1d, 0x00, 0x07, last};
+    std::memcpy(pd.MAC, mac, 6);
+    pd.portNumber = portNumber;
+    pd.portBackEnd = CNA_BACKEND_NICDRV;
+    uint32_t h = 0;
+    EXPECT_EQ(cnaCreatePortHandle(&h, &pd), 0u);
+    return h;
+  }
+  static std::string aliasAt(uint32_t hba, uint32_t slot) {
+    char text[32] = "?";
+    EXPECT_EQ(getPortAliasProperty(hba, slot, text, sizeof text), 0u);
+    return text;
+  }
+};
+
+TEST_F(PortPlaces, FourPortsOfOneAdapterKeepFourSlots) {
+  writeProperties("host.demomode=0\n");
+  // A four-port adapter numbers its ports by PCI function modulo 2.
+  const uint32_t numbers[4] = {0, 1, 0, 1};
+  uint32_t ports[4];
+  for (uint32_t i = 0; i < 4; ++i) ports[i] = port(uint8_t(0x10 + i), numbers[i]);
+  for (uint32_t i = 0; i < 4; ++i)
+    ASSERT_EQ(setPortAliasProperty(ports[i], ("port " + std::to_string(i)).c_str()), 0u);
+  const std::string text = properties();
+  EXPECT_NE(text.find("host.cna.ethernet.hba.0.port.count=4\n"), std::string::npos) << text;
+  std::vector<uint32_t> slots;
+  for (uint32_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    uint32_t hba = 99, slot = 99;
+    ASSERT_EQ(getPortPropertyIndices(ports[i], &hba, &slot), 0u);
+    EXPECT_EQ(hba, 0u);
+    slots.push_back(slot);
+    EXPECT_EQ(aliasAt(hba, slot), "port " + std::to_string(i));
+  }
+  // Ports 0 and 1 keep the slots of their numbers; 2 and 3 take the next free ones.
+  EXPECT_EQ(slots, (std::vector<uint32_t>{0, 1, 2, 3}));
+  EXPECT_EQ(properties(), text);  // the lookups wrote nothing new
+}
+
+TEST_F(PortPlaces, PortsAFileAlreadyHoldsKeepTheirKeys) {
+  // Written before: ports 0 and 1 of the adapter, each under its own number.
+  writeProperties("host.demomode=0\n"
+                  "host.cna.ethernet.hba.count=1\n"
+                  "host.cna.ethernet.hba.0.port.count=2\n"
+                  "host.cna.ethernet.hba.0.port.0.serial=PLACE001\n"
+                  "host.cna.ethernet.hba.0.port.0.mac.address=025a1d000710\n"
+                  "host.cna.ethernet.hba.0.port.0.port.alias=first\n"
+                  "host.cna.ethernet.hba.0.port.1.serial=PLACE001\n"
+                  "host.cna.ethernet.hba.0.port.1.mac.address=025a1d000711\n"
+                  "host.cna.ethernet.hba.0.port.1.port.alias=second\n");
+  struct Case {
+    uint8_t last;
+    uint32_t number, slot;
+    const char* alias;
+  };
+  // The adapter's two other ports come later, in reverse order.
+  const Case cases[] = {{0x13, 1, 2, ""}, {0x10, 0, 0, "first"}, {0x11, 1, 1, "second"}, {0x12, 0, 3, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.last));
+    const uint32_t h = port(c.last, c.number);
+    uint32_t hba = 99, slot = 99;
+    ASSERT_EQ(getPortPropertyIndices(h, &hba, &slot), 0u);
+    EXPECT_EQ(hba, 0u);
+    EXPECT_EQ(slot, c.slot);
+    EXPECT_EQ(aliasAt(hba, slot), c.alias);
+  }
+  const std::string text = properties();
+  EXPECT_NE(text.find("host.cna.ethernet.hba.0.port.0.mac.address=025a1d000710\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("host.cna.ethernet.hba.0.port.1.mac.address=025a1d000711\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("host.cna.ethernet.hba.0.port.count=4\n"), std::string::npos) << text;
 }
 
 }  // namespace

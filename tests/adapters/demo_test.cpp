@@ -4,9 +4,17 @@
 #include "cnaAdapters.h"
 #include "cnaDemoPorts.h"
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -214,6 +222,82 @@ TEST_F(DemoPorts, PortPropertiesCarryTheAddressesOfTheFile) {
   }
 }
 
+// Ports with a wwpn, so that demo opens of ports find them; none has a name.
+class DemoRefusalsBase : public DemoAdaptersBase {
+ protected:
+  std::string content() const override {
+    return std::string(kDemoFile) +
+           "host.cna.fc.hba.0.port.0.wwpn=2100025a1d000010\n"
+           "host.cna.fc.hba.0.port.1.wwpn=2100025a1d000011\n";
+  }
+};
+using DemoRefusals = FreshProcess<DemoRefusalsBase>;
+
+void ignoreEvent(cnaEventRecord*) {}
+
+TEST_F(DemoRefusals, HandlesNamesBuffersAndValuesNoneCanUseAreRefused) {
+  if (ranInFreshProcess()) return;
+  CNA_HANDLE port = 0, closed = 0;
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac("025a1d000010"), &port), 0u);
+  ASSERT_EQ(cnaOpenPortByPhysMACAddr(mac("025a1d000011"), &closed), 0u);
+  ASSERT_EQ(cnaClosePort(closed), 0u);
+  cnaInterface itf;
+  CNA_HANDLE opened = 0;
+  CNA_TEAM_CAPABILITIES caps;
+  struct Case {
+    const char* call;
+    uint32_t demoMode;
+    std::function<CNA_STATUS()> run;
+    CNA_STATUS expected;
+  };
+  const Case cases[] = {
+      {"cnaGetTeamCapabilities(0)", 0, [&] { return cnaGetTeamCapabilities(0, &caps); }, CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetTeamCapabilities(0xDEADBEEF)", 0, [&] { return cnaGetTeamCapabilities(0xDEADBEEF, &caps); },
+       CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetTeamCapabilities(closed)", 0, [&] { return cnaGetTeamCapabilities(closed, &caps); },
+       CNA_STATUS_INVALID_HANDLE},
+      {"cnaGetInterface(\"\")", 1, [&] { return cnaGetInterface("", &itf); }, CNA_STATUS_NOT_FOUND},
+      {"cnaGetInterfaceV2(\"\")", 1, [&] { return cnaGetInterfaceV2("", &itf, 1); }, CNA_STATUS_NOT_FOUND},
+      {"cnaOpenPortByIfName(\"\")", 1, [&] { return cnaOpenPortByIfName("", &opened); }, CNA_STATUS_NOT_FOUND},
+      {"cnaGetMiniDumpPhase2Caps(NULL)", 1, [&] { return cnaGetMiniDumpPhase2Caps(port, nullptr); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetSriovPhase2Caps(NULL)", 1, [&] { return cnaGetSriovPhase2Caps(port, nullptr); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetVMQInfo(NULL, 65536)", 1, [&] { return cnaGetVMQInfo(port, nullptr, 65536); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaGetVMQStatus(NULL, 65536)", 1, [&] { return cnaGetVMQStatus(port, nullptr, 65536); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaSetPriorityFlowControl(0xFFFFFFFF)", 1, [&] { return cnaSetPriorityFlowControl(port, 0xFFFFFFFF); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaRegisterForEvent(0xFFFFFFFF)", 1, [&] { return cnaRegisterForEvent(0xFFFFFFFF, ignoreEvent); },
+       CNA_STATUS_INVALID_PARAMETER},
+      {"cnaSetEventLogFilter(0xFFFFFFFF)", 1, [&] { return cnaSetEventLogFilter(0xFFFFFFFF); },
+       CNA_STATUS_OUT_OF_RANGE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    gDemoMode = c.demoMode;
+    EXPECT_EQ(c.run(), c.expected);
+  }
+  gDemoMode = 1;
+  // Nothing was opened, registered or changed on the way.
+  EXPECT_EQ(opened, 0u);
+  EXPECT_EQ(cnaUnRegisterForEvent(0xFFFFFFFF, ignoreEvent), CNA_STATUS_NOT_FOUND);
+  uint32_t filter = 77;
+  ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
+  EXPECT_EQ(filter, 0u);
+  // The calls still answer an open port and the values they know.
+  gDemoMode = 0;
+  EXPECT_EQ(cnaGetTeamCapabilities(port, &caps), 0u);
+  gDemoMode = 1;
+  cnaMiniDumpPhase2Caps dump;
+  EXPECT_EQ(cnaGetMiniDumpPhase2Caps(port, &dump), 0u);
+  EXPECT_EQ(cnaRegisterForEvent(CNA_EVENT_PING_REPLY, ignoreEvent), 0u);
+  EXPECT_EQ(cnaUnRegisterForEvent(CNA_EVENT_PING_REPLY, ignoreEvent), 0u);
+  EXPECT_EQ(cnaSetEventLogFilter(5), 0u);
+  EXPECT_EQ(cnaSetEventLogFilter(0), 0u);
+}
+
 // Counts in the file far beyond any adapter are not walked to their end.
 class HugeDemoCounts : public DemoAdaptersBase {
  protected:
@@ -231,6 +315,55 @@ TEST_F(HugeDemoCounts, SearchesStopAtTheLimitOfTheFile) {
   ASSERT_EQ(cnaOpenAdapterByMACAddr(mac("025a1d000010"), &h, &port), 0u);
   EXPECT_EQ(cnaOpenAdapterByMACAddr(mac("025a1d0000ff"), &h, &port), 25u);
   EXPECT_EQ(cnaOpenAdapterByWWN(wwn("2000025a1d0000ff"), &h), 25u);
+}
+
+TEST_F(HugeDemoCounts, AnAdapterCountBeyondTheLimitCountsAsTheLimit) {
+  struct Case {
+    const char* text;
+    uint32_t count;
+  };
+  const Case cases[] = {
+      {"4294967295", 32}, {"-1", 32}, {"4294967297", 32}, {"99999999999999999999999", 32}, {"33", 32}, {"2", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeProperties(std::string("host.demomode=1\nhost.cna.ethernet.hba.count=") + c.text + "\n");
+    uint32_t count = 0;
+    ASSERT_EQ(cnaGetNumberOfAdapters(&count), 0u);
+    EXPECT_EQ(count, c.count);
+    uint32_t h = 0;
+    EXPECT_EQ(cnaOpenAdapter(c.count, &h), CNA_STATUS_OUT_OF_RANGE);  // none behind the count answered
+  }
+}
+
+// A pipe in place of the property file is not read: the load does not wait for a writer.
+TEST_F(HugeDemoCounts, APipeAsThePropertyFileIsNoPropertyFile) {
+  cnaFreeLibrary();
+  std::remove(propertiesPath().c_str());
+  ASSERT_EQ(::mkfifo(propertiesPath().c_str(), 0600), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Loaded, and out of demo mode: the switch lives in a file there is not.
+    const CNA_STATUS st = cnaLoadLibrary();
+    _exit(st != 0 ? 10 + int(st) : gDemoMode != 0 ? 1 : 0);
+  }
+  int status = 0;
+  pid_t done = 0;
+  for (int i = 0; i < 300 && done == 0; ++i) {
+    done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  if (done == 0) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    FAIL() << "the load waited on the pipe";
+  }
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  std::remove(propertiesPath().c_str());
+  writeProperties(content());
+  ASSERT_EQ(cnaLoadLibrary(), 0u);
 }
 
 }  // namespace

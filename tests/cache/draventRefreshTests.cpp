@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,6 +154,68 @@ TEST_F(DraventRefreshTest, ReadersDuringRefreshesSeeAWholeCache) {
   refresher.join();
   for (std::thread& r : readers) r.join();
   EXPECT_EQ(failures.load(), 0);
+}
+
+// Interface reads that refresh the interface list and the cached IP data run
+// beside refreshes and deletes of the cache: each reader holds the records
+// while it uses them, so none reads a record or an array being freed.
+TEST_F(DraventRefreshTest, InterfaceReadsWithRefreshBesideCacheRefreshesAndDeletes) {
+  ASSERT_EQ(cnaRefreshCacheData(), 0u);
+  uint32_t adapter = 0;
+  ASSERT_EQ(cnaOpenAdapter(0, &adapter), 0u);
+  std::string name;
+  {
+    cnaInterface* list = nullptr;
+    uint32_t count = 0;
+    ASSERT_EQ(cnaGetInterfacesV2(&list, &count, 0), 0u);
+    for (uint32_t i = 0; i < count && name.empty(); ++i)
+      if (list[i].isTarvex) name = list[i].name;
+    cnaFreeMem(list);
+  }
+  ASSERT_FALSE(name.empty());
+  std::atomic<bool> running{true};
+  std::mutex failedMutex;
+  std::vector<std::string> failed;
+  auto check = [&](const char* call, CNA_STATUS st, bool ok) {
+    if (ok) return;
+    std::lock_guard<std::mutex> lock(failedMutex);
+    failed.push_back(std::string(call) + " answered " + std::to_string(st));
+  };
+  std::thread changer([&] {
+    for (int i = 0; i < 6; ++i) {
+      const CNA_STATUS refreshed = cnaRefreshCacheData();
+      check("cnaRefreshCacheData", refreshed, refreshed == 0);
+      if (i % 2 == 0) continue;
+      const CNA_STATUS deleted = cnaDeleteCacheData();
+      check("cnaDeleteCacheData", deleted, deleted == 0);
+    }
+    running = false;
+  });
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 2; ++t) {
+    readers.emplace_back([&, t] {
+      do {
+        const CNA_STATUS ipRefresh = cnaRefreshCacheIfIpInfo();
+        check("cnaRefreshCacheIfIpInfo", ipRefresh, ipRefresh == 0);
+        cnaInterface* list = nullptr;
+        uint32_t count = 0;
+        const CNA_STATUS listed = cnaGetInterfacesV2(&list, &count, 1);
+        check("cnaGetInterfacesV2", listed, listed == 0 && count != 0);
+        cnaFreeMem(list);
+        ipProperties* ip = nullptr;
+        if (cnaGetIPPropertiesV2(name.c_str(), &ip, 0) == 0) cnaFreeMem(ip);
+        adapterProperties props;
+        // The cached record; after a delete the live road, which need not
+        // find the adapter, or a handle the delete released.
+        const CNA_STATUS st = cnaGetAdapterProperties(t == 0 ? adapter : adapter + 1, &props);
+        check("cnaGetAdapterProperties", st,
+              st == 0 || st == CNA_STATUS_NOT_FOUND || st == CNA_STATUS_INVALID_HANDLE);
+      } while (running);
+    });
+  }
+  changer.join();
+  for (std::thread& r : readers) r.join();
+  EXPECT_EQ(failed, std::vector<std::string>{});
 }
 
 TEST_F(DraventRefreshTest, RecordsCarryTheFlashIdentityOfTheirPorts) {

@@ -1,6 +1,7 @@
 // Board-configuration text files: their parse and their write into the
 // board-configuration region of simulated adapters.
 #include "CacheModeHost.h"
+#include "cnaImageFile.h"
 #include "WzfuLogCapture.h"
 #include "netMIVOAPI.h"
 #include "sim/SimFlash.h"
@@ -9,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -176,6 +180,10 @@ TEST_F(BoardConfigFile, UpdateNeedsTheBoardsIdsAndWritesFieldsOfEveryWidth) {
 TEST_F(BoardConfigFile, RefusalsWithTheirStatuses) {
   const uint32_t r4v = open(kR4V), brisa = open(kBrisa);
   const std::string good = file(text(wzhw::kR4VIds[0], false));
+  // Sizes and kinds no board configuration has, refused before anything is read.
+  const std::string large = file("");
+  std::filesystem::resize_file(large, kMaxBoardConfigFileBytes + 1);
+  ASSERT_EQ(::mkfifo("board.pipe", 0600), 0);
   struct Case {
     const char* name;
     CNA_STATUS got, want;
@@ -184,6 +192,8 @@ TEST_F(BoardConfigFile, RefusalsWithTheirStatuses) {
       {"null path", cnaUpdateBoardConfig(r4v, nullptr), 1},
       {"missing file", cnaReplaceBoardConfig(r4v, "missing.txt"), 12},
       {"empty file", cnaReplaceBoardConfig(r4v, file("").c_str()), 33},
+      {"larger than a board configuration", cnaUpdateBoardConfig(r4v, large.c_str()), 33},
+      {"a pipe", cnaReplaceBoardConfig(r4v, "board.pipe"), 12},
       {"syntax", cnaReplaceBoardConfig(r4v, file("X [0-FF] = 1\n").c_str()), 54},
       {"unknown adapter", cnaReplaceBoardConfig(9999, good.c_str()), 10},
   };

@@ -2,6 +2,7 @@
 // family whose flash holds an earlier image.
 #include "CacheModeHost.h"
 #include "EventLogCapture.h"
+#include "cnaImageFile.h"
 #include "FlashUpdateFixtures.h"
 #include "netMIVOAPI.h"
 #include "sim/SimFlash.h"
@@ -13,7 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -153,6 +157,11 @@ TEST_F(FlashUpdate, RefusedCallsAndTheirStatuses) {
   const Bytes image = imageFor(f, 4, 13, 5);
   const uint32_t size = uint32_t(image.size());
   std::ofstream("empty.bin", std::ios::binary).flush();
+  // A good image padded beyond any flash (sparse: the padding takes no disk),
+  // and a pipe that no writer feeds.
+  std::ofstream("huge.bin", std::ios::binary).write(reinterpret_cast<const char*>(image.data()), image.size());
+  std::filesystem::resize_file("huge.bin", kMaxImageFileBytes + 1);
+  ASSERT_EQ(::mkfifo("image.pipe", 0600), 0);
   struct Case {
     const char* name;
     CNA_STATUS got;
@@ -167,6 +176,8 @@ TEST_F(FlashUpdate, RefusedCallsAndTheirStatuses) {
       {"null path", cnaLoadFlashImageV3(h, nullptr, 0, 0, 0, nullptr), 1},
       {"missing file", cnaLoadFlashImageV3(h, "missing.bin", 0, 0, 0, nullptr), 12},
       {"empty file", cnaLoadFlashImageV3(h, "empty.bin", 0, 0, 0, nullptr), 1},
+      {"larger than any flash", cnaLoadFlashImageV3(h, "huge.bin", 0, 0, 0, nullptr), 33},
+      {"a pipe", cnaLoadFlashImage(h, "image.pipe", 255), 12},
       {"unknown adapter", cnaLoadFlashImageBufferV3(9999, image.data(), size, 0, 0, 0, nullptr), 10},
       {"validate, unknown adapter", cnaValidateFlashImage(9999, image.data(), size, nullptr), 10},
       {"chip reset export", cnaChipReset(h), 29},

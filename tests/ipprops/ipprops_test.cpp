@@ -118,7 +118,7 @@ TEST_F(IpPropsTest, IpHelperFailuresAreReported) {
   EXPECT_EQ(p, nullptr);
 }
 
-TEST_F(IpPropsTest, ResourcesOfTheDeviceAndNamePrefixMatch) {
+TEST_F(IpPropsTest, ResourcesOfTheDeviceNamedByItsWholeName) {
   cnaIfResources r;
   std::memset(&r, 0xAB, sizeof r);
   ASSERT_EQ(cnaGetIfResources(kGuid, &r), 0u);
@@ -128,11 +128,16 @@ TEST_F(IpPropsTest, ResourcesOfTheDeviceAndNamePrefixMatch) {
   EXPECT_EQ(r.irq, 32u + 9u * 4u + 1u);
   EXPECT_EQ(r.memoryStart, 0xF0000000ull + (9ull << 20) + (1ull << 16));
   EXPECT_EQ(r.memoryEnd, r.memoryStart + 0xFFFF);
-  // A prefix of the instance ID names the same device.
-  cnaIfResources prefix{};
-  ASSERT_EQ(cnaGetIfResources(std::string(kGuid).substr(0, 20).c_str(), &prefix), 0u);
-  EXPECT_EQ(prefix.busNumber, 9u);
-  EXPECT_EQ(cnaGetIfResources("{no such device}", &r), CNA_STATUS_NOT_FOUND);
+  // Only the whole name names the device: a prefix or a longer text is not it.
+  const std::string guid = kGuid;
+  for (const std::string& name : {std::string(), std::string("{"), guid.substr(0, 3), guid.substr(0, 20),
+                                  guid.substr(0, guid.size() - 1), guid + "0", std::string("{no such device}")}) {
+    SCOPED_TRACE(name);
+    cnaIfResources other;
+    std::memset(&other, 0xAB, sizeof other);
+    EXPECT_EQ(cnaGetIfResources(name.c_str(), &other), CNA_STATUS_NOT_FOUND);
+    EXPECT_EQ(other.busNumber, 0u);
+  }
 }
 
 TEST_F(IpPropsTest, DriverOfTheMakersDeviceFromTheNetworkClassKey) {

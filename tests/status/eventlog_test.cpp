@@ -127,10 +127,9 @@ TEST_F(EventLog, LevelFilter) {
     bool written[4];  // trace, information, warning, error
   };
   const Row rows[] = {
-      {-1, {true, true, true, true}},     {0, {true, true, true, true}},
-      {1, {false, true, true, true}},     {2, {false, false, true, true}},
-      {3, {false, false, false, true}},   {4, {false, false, false, false}},
-      {5, {false, false, false, false}},  {INT32_MIN, {true, true, true, true}},
+      {0, {true, true, true, true}},      {1, {false, true, true, true}},
+      {2, {false, false, true, true}},    {3, {false, false, false, true}},
+      {4, {false, false, false, false}},  {5, {false, false, false, false}},
   };
   for (const Row& r : rows) {
     fs::path path = openLog("filter" + std::to_string(r.filter) + ".log", static_cast<uint32_t>(r.filter));
@@ -147,12 +146,15 @@ TEST_F(EventLog, LevelFilter) {
   }
 }
 
-TEST_F(EventLog, FilterIsStoredAsGiven) {
+TEST_F(EventLog, FiltersOutsideTheLevelsAreRefusedAndChangeNothing) {
   if (ranInFreshProcess()) return;
-  ASSERT_EQ(cnaSetEventLogFilter(0xFFFFFFFFu), 0u);
-  uint32_t filter = 0;
-  ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
-  EXPECT_EQ(filter, 0xFFFFFFFFu);
+  ASSERT_EQ(cnaSetEventLogFilter(2), 0u);
+  for (uint32_t bad : {6u, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(cnaSetEventLogFilter(bad), CNA_STATUS_OUT_OF_RANGE) << bad;
+    uint32_t filter = 0;
+    ASSERT_EQ(cnaGetEventLogFilter(&filter), 0u);
+    EXPECT_EQ(filter, 2u) << bad;
+  }
   EXPECT_EQ(cnaGetEventLogFilter(nullptr), 1u);
 }
 

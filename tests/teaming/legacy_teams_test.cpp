@@ -4,6 +4,7 @@
 
 #include "EventLogCapture.h"
 #include "TestHost.h"
+#include "cnaHandles.h"
 #include "cnaWzvtTool.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
@@ -101,8 +102,13 @@ TEST_F(LegacyTeams, MembersAreCheckedAgainstTheHostsInterfaces) {
   EXPECT_EQ(toolTeams(), (std::vector<uint32_t>{1}));
   EXPECT_EQ(cnaDeleteTeam(kA), CNA_STATUS_NOT_FOR_INTERFACE);
   CNA_TEAM_CAPABILITIES caps{};
-  ASSERT_EQ(cnaGetTeamCapabilities(0, &caps), 0u);
-  EXPECT_EQ(caps.Count, 0u);  // no port of the utility behind handle 0
+  EXPECT_EQ(cnaGetTeamCapabilities(0, &caps), CNA_STATUS_INVALID_HANDLE);
+  portData record{};
+  uint32_t port = 0;
+  ASSERT_EQ(cnaCreatePortHandle(&port, &record), 0u);
+  ASSERT_EQ(cnaGetTeamCapabilities(port, &caps), 0u);
+  EXPECT_EQ(caps.Count, 0u);  // the utility has no such port
+  cnaClosePort(port);
 }
 
 TEST_F(LegacyTeams, AnAdaptersVlansChangeThroughTheUtilityAndAFailedCallIsUndone) {

@@ -5,6 +5,7 @@
 
 #include "EventLogCapture.h"
 #include "TestHost.h"
+#include "cnaHandles.h"
 #include "cnaTeams.h"
 #include "netMIVOAPI.h"
 #include "netMIVOAPIMain.h"
@@ -257,7 +258,11 @@ TEST_F(Teams, PropertiesAndCapabilities) {
   EXPECT_EQ(p.Mode, CNA_TEAM_ACTIVE_BACKUP);
   EXPECT_STREQ(p.Members[0], kTeamed0);
   CNA_TEAM_CAPABILITIES caps{};
-  ASSERT_EQ(cnaGetTeamCapabilities(12345, &caps), 0u);  // whatever the port
+  EXPECT_EQ(cnaGetTeamCapabilities(12345, &caps), CNA_STATUS_INVALID_HANDLE);
+  portData record{};
+  uint32_t port = 0;
+  ASSERT_EQ(cnaCreatePortHandle(&port, &record), 0u);
+  ASSERT_EQ(cnaGetTeamCapabilities(port, &caps), 0u);  // whatever the port
   ASSERT_EQ(caps.Count, 4u);
   EXPECT_EQ(caps.Modes[0], CNA_TEAM_ACTIVE_BACKUP);
   EXPECT_EQ(caps.Modes[1], CNA_TEAM_LOAD_BALANCE);

@@ -25,6 +25,9 @@ bool mayReplaceFile(const std::string& nativePath);
 // the file now at the path (a new file's when there is none); on Windows it
 // has what its folder gives. Its name, or an empty text when none can be made.
 std::string createFileBeside(const std::string& nativePath);
+// Whether the path names a regular file: not a pipe, device or folder, whose
+// open or read could wait for a writer for ever. False when it cannot be seen.
+bool isRegularFile(const std::string& nativePath);
 
 // Dotted IPv4 text -> four bytes in network order; false when not one.
 bool parseIPv4(const char* text, unsigned char out[4]);

@@ -40,13 +40,14 @@ CNA_STATUS registerIdentifiers() {
   return result;
 }
 
-CNA_STATUS getNumberOfAdapters(uint32_t* count) { return demoGetUINT32(nullptr, kHbaCountKey, count); }
+// The file's count within the limit every walk of the hbas keeps.
+CNA_STATUS getNumberOfAdapters(uint32_t* count) { return hbaCount(nullptr, count); }
 
 CNA_STATUS openByIndex(uint32_t adapterIndex, adapterData* rec) {
   cnaPropertyFilePtr file(openSharedPropertiesFile());
   if (!file) return CNA_STATUS_FILE_ACCESS;
   uint32_t count = 0;
-  CNA_STATUS st = demoGetUINT32(file.get(), kHbaCountKey, &count);
+  CNA_STATUS st = hbaCount(file.get(), &count);
   if (st != CNA_STATUS_SUCCESS) return st;
   if (adapterIndex >= count) return CNA_STATUS_OUT_OF_RANGE;
   st = demoGetString(file.get(), cnaPropertyKey(kHbaSerialKey, adapterIndex).c_str(), rec->serialNumber,

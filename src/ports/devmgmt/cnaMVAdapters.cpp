@@ -306,9 +306,13 @@ CNA_STATUS mvGetAdapterDeviceHandle(uint32_t adapterHandle, uint32_t* deviceHand
   }
 
   if (cnaIsCacheDataMode()) {
-    const CacheCNAPort* port = FindCacheCNAAdapterBySN(rec->serialNumber);
-    if (port != nullptr && port->deviceInstance != 0) {
-      const uint32_t instance = port->deviceInstance;
+    uint32_t instance = 0;
+    {
+      CacheRecordsGuard records;  // the record is copied before a refresh frees it
+      const CacheCNAPort* port = FindCacheCNAAdapterBySN(rec->serialNumber);
+      if (port != nullptr) instance = port->deviceInstance;
+    }
+    if (instance != 0) {
       uint32_t handle = 0;
       uint32_t st = mvMVOpenDevice(instance, &handle);
       if (st != MV_STATUS_SUCCESS) {

@@ -153,13 +153,18 @@ CNA_STATUS vkSetAdapterFwMiniDumpState(uint32_t adapterHandle, adapterData*, uin
 
 CNA_STATUS vkGetAdapterBootInfo(adapterData* rec, cnaAdapterBootInfo* info) {
   cnaWZFURegisterDevices();
-  CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
-  if (!cached) {
-    LOG_ERROR("cnaGetAdapterBootInfo: adapter not found in cache");
-    return CNA_STATUS_INVALID_HANDLE;
+  std::string device;
+  uint16_t deviceId = 0;
+  {
+    CacheRecordsGuard records;  // the record is copied before a refresh frees it
+    const CacheCNAPort* cached = FindCacheCNAAdapterBySN(rec->serialNumber);
+    if (!cached) {
+      LOG_ERROR("cnaGetAdapterBootInfo: adapter not found in cache");
+      return CNA_STATUS_INVALID_HANDLE;
+    }
+    device = cached->ifGUIDName;
+    deviceId = cached->AdapterProperties.deviceID;
   }
-  const std::string device = cached->ifGUIDName;
-  const uint16_t deviceId = cached->AdapterProperties.deviceID;
   cnaNicHandle h;
   if (WZ_STATUS ws = h.open(device.c_str())) {
     LOG_ERROR("cnaGetAdapterBootInfo: cna_open_handle(%s) failed with error %u", device.c_str(), ws);

@@ -64,10 +64,12 @@ using P = cnaPortBackEnd;
 }  // namespace
 
 CNA_EXPORT CNA_STATUS cnaGetVMQInfo(CNA_HANDLE port, void* buffer, uint64_t size) {
+  if (!buffer || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   return dispatchNoPreset("cnaGetVMQInfo", port, &P::getVMQInfo, buffer, size);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetVMQStatus(CNA_HANDLE port, void* buffer, uint64_t size) {
+  if (!buffer || size == 0) return CNA_STATUS_INVALID_PARAMETER;
   return dispatchNoPreset("cnaGetVMQStatus", port, &P::getVMQStatus, buffer, size);
 }
 
@@ -92,10 +94,12 @@ CNA_EXPORT CNA_STATUS cnaSetFwMiniDumpCaptureMask(CNA_HANDLE port, uint32_t mask
 }
 
 CNA_EXPORT CNA_STATUS cnaGetMiniDumpPhase2Caps(CNA_HANDLE port, cnaMiniDumpPhase2Caps* caps) {
+  if (!caps) return CNA_STATUS_INVALID_PARAMETER;
   return dispatchNoPreset("cnaGetMiniDumpPhase2Caps", port, &P::getMiniDumpPhase2Caps, caps);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetSriovPhase2Caps(CNA_HANDLE port, cnaSriovPhase2Caps* caps) {
+  if (!caps) return CNA_STATUS_INVALID_PARAMETER;
   return dispatchNoPreset("cnaGetSriovPhase2Caps", port, &P::getSriovPhase2Caps, caps);
 }
 

@@ -1148,6 +1148,7 @@ CNA_STATUS vkGetCNAParamSupportInfo(uint32_t portHandle, uint32_t words[4]) {
   vkCacheIdentity id{};
   bool lowFunction = false;
   if (cnaIsCacheDataMode()) {
+    CacheRecordsGuard records;
     portData* pd = nullptr;
     if (cnaParsePortHandle(portHandle, &pd) == CNA_STATUS_SUCCESS && pd &&
         vkCacheIdentityOf(FindCacheCNAPortByMacAddr(pd->MAC), &id) && id.pciFunction < 2) {
