@@ -44,9 +44,10 @@ std::string drain(int fd) {
 // and answers false when the child cannot be set up (exit 77).
 CallerRun runExample(const std::string& folder, const std::vector<std::string>& args,
                const std::function<bool()>& prepare = [] { return true; }) {
-  const std::string example =
-      (fs::path(TestHost::buildBin("netmivo_example")).parent_path().parent_path() / "demo" / "netmivo_example")
-          .string();
+  // The build's example, whose folder holds no property file: the demo build
+  // beside the shipped demo file would register this host's adapters into
+  // the file the demo run reads.
+  const std::string example = TestHost::buildBin("netmivo_example");
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) return {};
   const pid_t pid = ::fork();
