@@ -549,6 +549,12 @@ TEST_F(Interfaces, SetupApiRecordOfAPort) {
   nicInfo* none = reinterpret_cast<nicInfo*>(0x1);
   EXPECT_EQ(cnaGetSetupAPIInfo("{NO-SUCH}", &none), 14u);
   EXPECT_EQ(none, reinterpret_cast<nicInfo*>(0x1));
+  // Only the whole name names a device: a prefix of one, or more than it,
+  // names none.
+  for (const std::string& name : {std::string(), std::string("{"), port.substr(0, port.size() - 1), port + "0"}) {
+    EXPECT_EQ(cnaGetSetupAPIInfo(name.c_str(), &none), 14u) << name;
+    EXPECT_EQ(none, reinterpret_cast<nicInfo*>(0x1)) << name;
+  }
   sim::update([](sim::Node& r) { sim::setFault(r, "SetupDiGetClassDevs", 5); });
   EXPECT_EQ(cnaGetSetupAPIInfo(port.c_str(), &none), 14u);
   freeNicInfo(nullptr);
