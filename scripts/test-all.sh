@@ -35,6 +35,7 @@ runTests() {
   # Names may hold blanks and dots: the name ends at the last run of dots.
   if ! ctest --preset "$preset" "$@" 2>&1 | sed -n -E \
       -e '/Test +#[0-9]+: .* Passed +[0-9.]+ sec$/d' \
+      -e 's/^.*Test +#[0-9]+: (.*[^. ]) *\.{3,} *\**Skipped.*$/SKIPPED \1/p' -e t \
       -e 's/^.*Test +#[0-9]+: (.*[^. ]) *\.{3,} *\**(.*[^ ]) *$/FAILED \1 (\2)/p' \
       -e '/tests passed, .* tests failed out of/p' -e '/^Total Test time/p'; then
     echo "test run of $preset failed; its whole output: build/$preset/Testing/Temporary/LastTest.log" >&2
