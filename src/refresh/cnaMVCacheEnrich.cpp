@@ -38,11 +38,9 @@
 
 namespace {
 
-constexpr const char* kWzvtTool = "wzvt.exe";
 constexpr const char* kInstallerKey =
     "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
 constexpr const char* kInstallerKeyText = "SOFTWARE\\Tarvex Corporation\\TInstaller\\Installed Components";
-constexpr size_t kToolLineMax = 1024;
 // The OEM board whose converged function reports the subsystem ID below its own.
 constexpr uint16_t kOemBoardSubsysVendor = 0x1F0E;
 constexpr uint16_t kOemBoardSubsysId = 0x0331;
