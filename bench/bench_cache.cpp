@@ -27,13 +27,7 @@ void installHost(uint32_t ports) {
   std::filesystem::create_directories(dir);
   sim::SimHost h = sim::SimHost::create(dir);
   h.setTimeScale(0);
-  for (uint32_t i = 0; i < ports / 2; ++i) {
-    char serial[16];
-    std::snprintf(serial, sizeof serial, "DRV%05u", i);
-    sim::DraventAdapterSpec desc = sim::makeDraventAdapter(serial, 2);
-    h.addDraventAdapter(desc);
-    sim::addDraventNicFunctions(h, desc);
-  }
+  sim::addNumberedDraventAdapters(h, ports / 2);
   h.install();
 }
 

@@ -21,15 +21,15 @@ inline int writeCorpusIfAsked(const char* set) {
 }
 
 // The same for targets whose starting inputs are a few literal texts or
-// buffers: each is written as seed_<n>.
-inline int writeSeedsIfAsked(std::initializer_list<std::string_view> seeds) {
+// buffers: each is written as input_<n>.
+inline int writeInputsIfAsked(std::initializer_list<std::string_view> inputs) {
   const char* dir = std::getenv("NETMIVO_FUZZ_WRITE_CORPUS");
   if (dir == nullptr) return 0;
   int n = 0;
-  for (std::string_view seed : seeds) {
-    const std::string path = std::string(dir) + "/seed_" + std::to_string(n++);
+  for (std::string_view input : inputs) {
+    const std::string path = std::string(dir) + "/input_" + std::to_string(n++);
     if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(seed.data(), 1, seed.size(), f);
+      std::fwrite(input.data(), 1, input.size(), f);
       std::fclose(f);
     }
   }

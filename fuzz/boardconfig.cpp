@@ -49,7 +49,7 @@ void quiet(uint32_t, const char*) {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   wzfuAddDevice({kDevice, readRegion, writeRegion, layout, quiet, nullptr});
-  return writeSeedsIfAsked({
+  return writeInputsIfAsked({
       "; board configuration\n"
       "DEVICE_ID_0        [0-FFFFh] = 7171\n"
       "SUBVEND_SUBDEV_0   [0-FFFFFFFFh] = 12345678\n"

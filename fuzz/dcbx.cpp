@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string seed(size_t size, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
+std::string record(size_t size, std::initializer_list<std::pair<size_t, uint8_t>> bytes) {
   std::string s(size, '\0');
   for (auto [at, v] : bytes) s[at] = char(v);
   return s;
@@ -26,12 +26,12 @@ std::string seed(size_t size, std::initializer_list<std::pair<size_t, uint8_t>> 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  static const std::string seeds[] = {
-      seed(64, {{0, 0x07}, {6, 50}, {7, 50}, {16, 0x01}, {17, 0x10}, {32, 0x07}, {38, 0xFF}}),
-      seed(1024, {{32, 0x70}, {78, 0x05}, {86, 60}, {338, 0x3B}, {344, 40}, {373, 0x12}, {412, 0x0F}}),
-      seed(1100, {{0, 0xFF}, {8, 0x09}, {16, 25}, {40, 0x06}}),
+  static const std::string inputs[] = {
+      record(64, {{0, 0x07}, {6, 50}, {7, 50}, {16, 0x01}, {17, 0x10}, {32, 0x07}, {38, 0xFF}}),
+      record(1024, {{32, 0x70}, {78, 0x05}, {86, 60}, {338, 0x3B}, {344, 40}, {373, 0x12}, {412, 0x0F}}),
+      record(1100, {{0, 0xFF}, {8, 0x09}, {16, 25}, {40, 0x06}}),
   };
-  return writeSeedsIfAsked({seeds[0], seeds[1], seeds[2]});
+  return writeInputsIfAsked({inputs[0], inputs[1], inputs[2]});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   gFile = std::make_unique<FuzzInputFile>(folder, gName);
-  return writeSeedsIfAsked({
+  return writeInputsIfAsked({
       "[Version]\nSignature=\"$Windows NT$\"\n\n"
       "[Install.NTamd64.Services]\n"
       "AddService = vxnd, 2, vxnd.Service, vxnd.EventLog\n\n"

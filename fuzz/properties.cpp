@@ -34,7 +34,7 @@ std::vector<std::string> keysOf(const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   gWindowsPath = plat::toWindowsPath(gFile.path);
-  return writeSeedsIfAsked({
+  return writeInputsIfAsked({
       "host.demomode=1\n"
       "host.cna.ethernet.hba.count=2\n"
       "host.cna.ethernet.hba0.mac=00c0dd112233\n"

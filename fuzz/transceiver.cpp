@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   for (size_t i = 256; i < 512; ++i) sfp[i] = char(i * 5);
   std::string external = sfp;
   external[92] = 0x50;  // externally calibrated
-  return writeSeedsIfAsked({sfp, external, sfp.substr(0, 96), sfp.substr(0, 93)});
+  return writeInputsIfAsked({sfp, external, sfp.substr(0, 96), sfp.substr(0, 93)});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   toolstub::start();
-  return writeSeedsIfAsked({
+  return writeInputsIfAsked({
       "Tarvex Nic Utility v2.1.0 (simulated host)\n"
       "eth0  : Tarvex Dravent 10GbE NIC  mac addr: 025A1B2C3D40\n"
       "eth1  : nic is disabled  mac addr: 025A1B2C3D41\n"

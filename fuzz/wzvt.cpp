@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   toolstub::start();
-  return writeSeedsIfAsked({
+  return writeInputsIfAsked({
       "eth0 Tarvex NIC Mac Addr: 02:5a:1b:2c:3d:40\n"
       "eth1 Tarvex NIC Mac Addr: 02:5a:1b:2c:3d:4\n"
       "eth2 Tarvex NIC Mac Addr: zz:5a:1b:2c:3d:42\r\n",

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   std::string narrow(356, '\0'), wide(712, '\0');
   for (size_t i = 0; i < narrow.size(); ++i) narrow[i] = char(i * 7);
   for (size_t i = 0; i < wide.size(); ++i) wide[i] = char(i * 13);
-  return writeSeedsIfAsked({narrow, wide, std::string(355, '\x01')});
+  return writeInputsIfAsked({narrow, wide, std::string(355, '\x01')});
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -183,6 +183,13 @@ void cnaRegisterPortBackEnd(uint8_t kind, const cnaPortBackEnd* table);
 // The table of a record's kind; nullptr for a kind without a back-end.
 const cnaPortBackEnd* cnaPortBackEndOf(uint8_t kind);
 
+// The table's operation; 29 when there is no table or it does not serve it.
+template <class Fn>
+CNA_STATUS cnaCallPortBackEnd(const cnaPortBackEnd* be, Fn cnaPortBackEnd::*member, auto&&... args) {
+  if (!be || !(be->*member)) return CNA_STATUS_NOT_SUPPORTED;
+  return (be->*member)(args...);
+}
+
 // Gives back what a record owns through its kind's release (the handle
 // table's port release hook).
 void cnaReleasePortRecord(portData* pd);

@@ -231,9 +231,8 @@ namespace {
 void InternalLoopBackThreadFunction(wzThread*, void* context, int* done) {
   auto* data = static_cast<cnaLoopbackThreadData*>(context);
   uint32_t attempts = 0, passes = 0, detail = 0;
-  const cnaPortBackEnd* be = cnaPortBackEndOf(data->backEnd);
-  CNA_STATUS st = be && be->runInternalLoopback ? be->runInternalLoopback(data, &attempts, &passes, &detail)
-                                                : CNA_STATUS_NOT_SUPPORTED;
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(data->backEnd), &cnaPortBackEnd::runInternalLoopback, data,
+                                     &attempts, &passes, &detail);
   cnaApplyLoopbackIteration("InternalLoopBackThreadFunction", data->testHandle, st, attempts, passes, detail, done);
 }
 

@@ -5,7 +5,6 @@
 #include "cnaHandles.h"
 #include "cnaMVCache.h"
 #include "cnaUtil.h"
-#include "cnaWZMIVO.h"
 #include "netMIVOAPIMain.h"
 #include "wzLock.h"
 
@@ -43,17 +42,10 @@ CNA_STATUS resolve(const char* exportName, uint32_t handle, portData** pd) {
   return st;
 }
 
-// The record's device-management handle is the record's own: closed with it.
-void releasePortRecord(uint32_t handle, const portData* pd) {
-  if (pd->portBackEnd == CNA_BACKEND_MVLIB && pd->deviceHandle != 0 && pd->deviceHandle != kCacheNoHandle)
-    mvMVCloseDevice(pd->deviceHandle);
+// What the record owns goes back through its kind's release, then the handle.
+void releasePortRecord(uint32_t handle, portData* pd) {
+  cnaReleasePortRecord(pd);
   cnaDeleteHandle(handle);
-}
-
-template <class Fn>
-CNA_STATUS callOp(const cnaPortBackEnd* be, Fn cnaPortBackEnd::*member, auto&&... args) {
-  if (!be || !(be->*member)) return CNA_STATUS_NOT_SUPPORTED;
-  return (be->*member)(args...);
 }
 
 }  // namespace
@@ -85,7 +77,7 @@ CNA_STATUS cnaGetValidPortData(uint32_t portHandle, portData** out) {
   const uint8_t kind = pd->portBackEnd;
   if (kind == CNA_BACKEND_DEMO) return CNA_STATUS_SUCCESS;
   if (kind != CNA_BACKEND_MVLIB && kind != CNA_BACKEND_NICDRV) return CNA_STATUS_NOT_SUPPORTED;
-  CNA_STATUS st = callOp(cnaPortBackEndOf(kind), &cnaPortBackEnd::checkDevice, cnaPortRef{portHandle, pd});
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(kind), &cnaPortBackEnd::checkDevice, cnaPortRef{portHandle, pd});
   if (st != CNA_STATUS_SUCCESS) {
     if (kind == CNA_BACKEND_MVLIB)
       LOG_ERROR("mvGetPortDeviceHandle() failed with error %d:%s", st, cnaGetStatusDescription(st));
@@ -154,14 +146,14 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByAdapter(CNA_HANDLE adapterHandle, uint32_t po
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
-  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  if (gDemoMode) return cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
   if (st == CNA_STATUS_SUCCESS) {
     LOG_TRACE("vkOpenPortByAdapter() input portIndex:%d; output portHandle=%d; status=0x%x", portIndex, *portHandle,
               st);
     return st;
   }
-  st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
+  st = cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByAdapter, adapterHandle, portIndex, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByAdapter() input portIndex:%d; output portHandle=%d; status=0x%x", portIndex, *portHandle,
               st);
@@ -172,14 +164,14 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByPhysMACAddr(MACADDR mac, CNA_HANDLE* portHand
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
-  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  if (gDemoMode) return cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_NICDRV), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
   if (st == CNA_STATUS_SUCCESS) {
     LOG_TRACE("vkOpenPortByPhysMACAddr() input MAC Addr:%s; output portHandle=%d; status=0x%x", cnaMACAddrToStr(mac),
               *portHandle, st);
     return st;
   }
-  st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
+  st = cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPhysMAC, mac, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByPhysMACAddr() input MAC Addr:%s; output portHandle=%d; status=0x%x", cnaMACAddrToStr(mac),
               *portHandle, st);
@@ -190,8 +182,8 @@ CNA_EXPORT CNA_STATUS cnaOpenPortByPortWWN(WWN wwn, CNA_HANDLE* portHandle) {
   if (!gLibraryLoaded) return CNA_STATUS_LIBRARY_NOT_LOADED;
   if (!portHandle) return CNA_STATUS_INVALID_PARAMETER;
   if (CNA_STATUS st = cnaEnsureAdaptersEnumerated()) return st;
-  if (gDemoMode) return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
-  CNA_STATUS st = callOp(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
+  if (gDemoMode) return cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_MVLIB), &cnaPortBackEnd::openByPortWWN, wwn, portHandle);
   if (st == CNA_STATUS_SUCCESS)
     LOG_TRACE("mvOpenPortByPortWWN() input portWWN:%s; output portHandle=%d; status=0x%x", cnaWWNToStr(wwn),
               *portHandle, st);
@@ -241,7 +233,7 @@ extern "C" CNA_STATUS cnaGetPortNo(uint32_t portHandle, uint32_t* portNumber) {
   portData* pd = nullptr;
   if (CNA_STATUS st = resolve("cnaGetPortNo", portHandle, &pd)) return st;
   if (pd->portBackEnd == CNA_BACKEND_NICDRV) return CNA_STATUS_NOT_SUPPORTED;
-  return callOp(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPortNo, cnaPortRef{portHandle, pd},
+  return cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPortNo, cnaPortRef{portHandle, pd},
                 portNumber);
 }
 
@@ -252,7 +244,7 @@ extern "C" CNA_STATUS cnaGetPortCurrentAddr(uint32_t portHandle, MACADDR* mac, u
   if (CNA_STATUS st = resolve("cnaGetPortCurrentAddr", portHandle, &pd)) return st;
   const cnaPortRef ref{portHandle, pd};
   if (pd->portBackEnd == CNA_BACKEND_DEMO)
-    return callOp(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::getConfigLocalAdminAddress, ref, mac, uint8_t{1});
+    return cnaCallPortBackEnd(cnaPortBackEndOf(CNA_BACKEND_DEMO), &cnaPortBackEnd::getConfigLocalAdminAddress, ref, mac, uint8_t{1});
   if (cnaIsCacheDataMode() && !live) {
     CacheRecordsGuard records;  // the record is copied before a refresh frees it
     if (const CacheCNAPort* rec = FindCacheCNAPortByCNAPortHandle(portHandle)) {
@@ -261,7 +253,7 @@ extern "C" CNA_STATUS cnaGetPortCurrentAddr(uint32_t portHandle, MACADDR* mac, u
     }
     LOG_ERROR("cnaGetPortCurrentAddr: FindCacheCNAPortByCNAPortHandle() failed");
   }
-  return callOp(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getCurrentAddress, ref, mac);
+  return cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getCurrentAddress, ref, mac);
 }
 
 CNA_EXPORT CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE portHandle, uint8_t* mac) {
@@ -278,7 +270,7 @@ CNA_EXPORT CNA_STATUS cnaGetPhysicalMACAddress(CNA_HANDLE portHandle, uint8_t* m
     LOG_WARNING("cnaGetPhysicalMACAddress: FindCacheCNAPortByCNAPortHandle() failed");
   }
   MACADDR out{};
-  CNA_STATUS st = callOp(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPhysicalMACAddress,
+  CNA_STATUS st = cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPhysicalMACAddress,
                          cnaPortRef{portHandle, pd}, &out);
   // The caller's buffer holds 6 bytes.
   if (st == CNA_STATUS_SUCCESS) std::memcpy(mac, out.addr, 6);
@@ -292,7 +284,7 @@ CNA_EXPORT CNA_STATUS cnaGetPortAlias(CNA_HANDLE portHandle, char* alias, int64_
   portData* pd = nullptr;
   if (CNA_STATUS st = resolve("cnaGetPortAlias", portHandle, &pd)) return st;
   const uint32_t n = size > 0x7FFFFFFF ? 0x7FFFFFFFu : static_cast<uint32_t>(size);
-  return callOp(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPortAlias, cnaPortRef{portHandle, pd}, alias,
+  return cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::getPortAlias, cnaPortRef{portHandle, pd}, alias,
                 n);
 }
 
@@ -302,7 +294,7 @@ CNA_EXPORT CNA_STATUS cnaSetPortAlias(CNA_HANDLE portHandle, const char* alias) 
   if (std::strlen(alias) >= 32) return CNA_STATUS_OUT_OF_RANGE;
   portData* pd = nullptr;
   if (CNA_STATUS st = resolve("cnaSetPortAlias", portHandle, &pd)) return st;
-  return callOp(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::setPortAlias, cnaPortRef{portHandle, pd}, alias);
+  return cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), &cnaPortBackEnd::setPortAlias, cnaPortRef{portHandle, pd}, alias);
 }
 
 // ---- port properties ----------------------------------------------------------------------
@@ -325,14 +317,14 @@ struct Filler {
 };
 
 #define CNA_FILL(who, member, ...) \
-  f.step(#who, callOp(be, &cnaPortBackEnd::member, __VA_ARGS__))
+  f.step(#who, cnaCallPortBackEnd(be, &cnaPortBackEnd::member, __VA_ARGS__))
 
 void fillNicDriver(const cnaPortBackEnd* be, cnaPortRef ref, cnaPortProperties* pp, Filler& f) {
   std::memcpy(pp->permanentAddr.addr, ref.data->MAC, 6);
   CNA_FILL(vkGetCurrentAddress, getCurrentAddress, ref, &pp->PhysicalAddr);
   CNA_FILL(vkGetPortAlias, getPortAlias, ref, pp->alias, uint32_t{sizeof pp->alias});
   CNA_FILL(vkGetIfName, getIfName, ref, pp->interfaceName, uint32_t{sizeof pp->interfaceName});
-  f.step("vkGetConfigLocalAdminAddress", callOp(be, &cnaPortBackEnd::getConfigLocalAdminAddress, ref, &pp->localAddr,
+  f.step("vkGetConfigLocalAdminAddress", cnaCallPortBackEnd(be, &cnaPortBackEnd::getConfigLocalAdminAddress, ref, &pp->localAddr,
                                                 uint8_t{1}), true);
   CNA_FILL(vkGetLinkProperties, getLinkProperties, ref, &pp->linkProperties);
   CNA_FILL(vkGetJumboFramesConfig, getJumboFramesConfig, ref, &pp->jumboFramesConfig, uint8_t{1});
@@ -364,7 +356,7 @@ void fillDeviceManagement(const cnaPortBackEnd* be, cnaPortRef ref, cnaPortPrope
   CNA_FILL(mvGetCurrentAddress, getCurrentAddress, ref, &pp->PhysicalAddr);
   CNA_FILL(mvGetPortAlias, getPortAlias, ref, pp->alias, uint32_t{sizeof pp->alias});
   CNA_FILL(mvGetIfName, getIfName, ref, pp->interfaceName, uint32_t{sizeof pp->interfaceName});
-  f.step("mvGetConfigLocalAdminAddress", callOp(be, &cnaPortBackEnd::getConfigLocalAdminAddress, ref, &pp->localAddr,
+  f.step("mvGetConfigLocalAdminAddress", cnaCallPortBackEnd(be, &cnaPortBackEnd::getConfigLocalAdminAddress, ref, &pp->localAddr,
                                                 uint8_t{1}), true);
   CNA_FILL(mvGetLinkProperties, getLinkProperties, ref, &pp->linkProperties);
   CNA_FILL(mvGetJumboFramesConfig, getJumboFramesConfig, ref, &pp->jumboFramesConfig, uint8_t{1});
@@ -394,7 +386,7 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
   const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
   if (pd->portBackEnd == CNA_BACKEND_DEMO) {
     uint32_t hba = 0, port = 0;
-    if (CNA_STATUS st = callOp(be, &cnaPortBackEnd::getPropertyIndices, ref, &hba, &port)) return st;
+    if (CNA_STATUS st = cnaCallPortBackEnd(be, &cnaPortBackEnd::getPropertyIndices, ref, &hba, &port)) return st;
   }
   if (cnaIsCacheDataMode() && !live) {
     CacheRecordsGuard records;  // the record is copied before a refresh frees it
@@ -420,7 +412,7 @@ extern "C" CNA_STATUS cnaGetPortPropertiesV2(uint32_t portHandle, cnaPortPropert
     // The file's addresses: the port's own, and the assigned one in use when
     // the file gives it. The answer stays 0 either way.
     props->permanentAddr = mac;
-    if (callOp(be, &cnaPortBackEnd::getCurrentAddress, ref, &props->PhysicalAddr) != CNA_STATUS_SUCCESS)
+    if (cnaCallPortBackEnd(be, &cnaPortBackEnd::getCurrentAddress, ref, &props->PhysicalAddr) != CNA_STATUS_SUCCESS)
       props->PhysicalAddr = mac;
   }
   return CNA_STATUS_SUCCESS;

@@ -21,11 +21,9 @@ CNA_STATUS parsed(uint32_t port, portData** pd) {
 }
 
 // The kind's member, 29 where the kind does not serve it.
-template <typename Member, typename... Args>
-CNA_STATUS dispatch(uint32_t port, portData* pd, Member member, Args... args) {
-  const cnaPortBackEnd* be = cnaPortBackEndOf(pd->portBackEnd);
-  if (be == nullptr || be->*member == nullptr) return CNA_STATUS_NOT_SUPPORTED;
-  return (be->*member)(cnaPortRef{port, pd}, args...);
+template <typename Fn, typename... Args>
+CNA_STATUS dispatch(uint32_t port, portData* pd, Fn cnaPortBackEnd::*member, Args... args) {
+  return cnaCallPortBackEnd(cnaPortBackEndOf(pd->portBackEnd), member, cnaPortRef{port, pd}, args...);
 }
 
 }  // namespace

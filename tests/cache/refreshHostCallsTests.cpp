@@ -25,13 +25,7 @@ class RefreshHostCallsTest : public CacheModeHost {
   static sim::SimHost draventHost(const std::string& folder, uint32_t ports) {
     sim::SimHost h = sim::SimHost::create(folder);
     h.setTimeScale(0);
-    for (uint32_t i = 0; i < ports / 2; ++i) {
-      char serial[16];
-      std::snprintf(serial, sizeof serial, "DRV%05u", i);
-      sim::DraventAdapterSpec desc = sim::makeDraventAdapter(serial, 2);
-      h.addDraventAdapter(desc);
-      sim::addDraventNicFunctions(h, desc);
-    }
+    sim::addNumberedDraventAdapters(h, ports / 2);
     return h;
   }
   sim::SimHost buildHost(const std::string& folder) override { return draventHost(folder, 4); }

@@ -213,4 +213,15 @@ SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter
   return host;
 }
 
+SimHost& addNumberedDraventAdapters(SimHost& host, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "DRV%05u", i);
+    const DraventAdapterSpec adapter = makeDraventAdapter(serial, 2);
+    host.addDraventAdapter(adapter);
+    addDraventNicFunctions(host, adapter);
+  }
+  return host;
+}
+
 }  // namespace sim

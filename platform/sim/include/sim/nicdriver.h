@@ -55,5 +55,8 @@ SimHost& addNicDriverService(SimHost& host);
 // than the port list is filled with defaults.
 SimHost& addDraventNicFunctions(SimHost& host, const DraventAdapterSpec& adapter,
                                 std::vector<NicFunctionSpec> functions = {});
+// count two-port Dravent adapters of serials DRV00000, DRV00001, ..., each
+// with its NIC functions: the large hosts the refresh is measured on.
+SimHost& addNumberedDraventAdapters(SimHost& host, uint32_t count);
 
 }  // namespace sim
