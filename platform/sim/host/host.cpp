@@ -223,9 +223,11 @@ fs::path joinNoCase(fs::path base, const std::string& rest) {
     fs::path exact = base / p;
     std::error_code ec;
     if (!fs::exists(exact, ec) && fs::is_directory(base, ec)) {
-      for (const auto& e : fs::directory_iterator(base, ec))
-        if (sim::iequals(e.path().filename().string(), p)) {
-          base = e.path();
+      // Stepped with an error code: a folder that vanishes while it is listed
+      // ends the listing, never the caller.
+      for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+        if (sim::iequals(it->path().filename().string(), p)) {
+          base = it->path();
           return;
         }
     }
